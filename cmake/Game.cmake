@@ -1,0 +1,12 @@
+# The game library: every subsystem folder in one static library (global namespace).
+set(OPENHAUL_GAME_DIRS core world vehicles roads environment career ui editor)
+set(game_dirs)
+foreach(d IN LISTS OPENHAUL_GAME_DIRS)
+    if(EXISTS ${CMAKE_SOURCE_DIR}/${d})
+        list(APPEND game_dirs ${CMAKE_SOURCE_DIR}/${d})
+    endif()
+endforeach()
+openhaul_sources(game_sources ${game_dirs})
+add_library(game STATIC ${game_sources})
+target_include_directories(game PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(game PUBLIC engine)
