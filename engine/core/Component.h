@@ -1,0 +1,52 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+// Something attached to a GameObject. Every concrete component can copy itself (`clone`), which is
+// how `instantiate` copies object trees; derive through `Cloneable` to get it from the copy
+// constructor. A component that owns engine resources (bodies, GPU objects) makes them when it
+// wakes, never in its constructor, so a copy of a template's component starts without any.
+class Component : public Object {
+public:
+    Component() = default;
+    Component(const Component& other);
+    ~Component() override;
+
+    GameObject* gameObject() const { return gameObject_; }
+    Transform* transform() const;
+    const std::string& name() const override;
+    void setName(std::string name) override;
+    const std::string& tag() const;
+    bool compareTag(std::string_view tag) const;
+
+    template <class T> T* getComponent() const;
+    template <class T> std::vector<T*> getComponents() const;
+    template <class T> T* getComponentInParent(bool includeInactive = false) const;
+    template <class T> T* getComponentInChildren(bool includeInactive = false) const;
+    template <class T> std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
+    template <class T> std::vector<T*> getComponentsInParent(bool includeInactive = false) const;
+
+    virtual std::unique_ptr<Component> clone() const = 0;
+    // Readable class name for logs.
+    virtual const char* typeName() const;
+    // The object's layer changed (physics refreshes its filters).
+    virtual void onLayerChanged() {}
+    // The object's parent changed.
+    virtual void onTransformParentChanged() {}
+
+private:
+    friend class GameObject;
+    friend class Runtime;
+    GameObject* gameObject_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#include "tests/support/TestWorld.h"
+
+#include "engine/io/Paths.h"
+#include "engine/resources/Resources.h"
+
+#include <atomic>
+#include <random>
+#include <unistd.h>
+
+namespace test {
+
+namespace {
+std::filesystem::path uniqueTempPath(const char* prefix) {
+    static std::atomic<int> counter{0};
+    std::random_device rd;
+    auto name = std::string(prefix) + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
+                std::to_string(rd());
+    return std::filesystem::temp_directory_path() / name;
+}
+}  // namespace
+
+TempDir::TempDir() : path_(uniqueTempPath("openhaul-test-")) { std::filesystem::create_directories(path_); }
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+TestWorld::TestWorld(double frameStep) : dataDir_(uniqueTempPath("openhaul-data-")) {
+    engine::Log::setEcho(false);
+    std::filesystem::create_directories(dataDir_);
+    engine::Paths::setPersistentDataPath(dataDir_);
+    engine::Paths::setContentPath(contentDir());
+    engine::Resources::addFileRoot(contentDir());
+    auto clock = std::make_unique<engine::FixedStepClock>(frameStep);
+    clock_ = clock.get();
+    runtime_ = std::make_unique<engine::Runtime>(std::move(clock));
+}
+
+TestWorld::~TestWorld() {
+    runtime_.reset();
+    engine::Paths::setPersistentDataPath({});
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir_, ec);
+}
+
+void TestWorld::step(int frames) {
+    for (int i = 0; i < frames; ++i) runtime_->runFrame();
+}
+
+void TestWorld::stepSeconds(double seconds) {
+    double end = clock_->now() + seconds - 1e-9;
+    while (clock_->now() < end) runtime_->runFrame();
+}
+
+std::filesystem::path TestWorld::contentDir() { return OPENHAUL_CONTENT_DIR; }
+
+}  // namespace test
