@@ -71,14 +71,15 @@ private:
 // process-wide first-in-first-out queue; the dispatcher component drains it each frame for at most
 // `maxMilliseconds` (whole milliseconds, tested before each item, so one item always finishes).
 //
-// A synchronous post blocks its worker until the item has run. From the frame thread it runs at once.
+// A synchronous post blocks its worker until the item has run; from the frame thread it runs at once.
 // Failures reach the poster, never a stale value: the post operations answer false and the invoke
 // operations an empty optional when the work threw (the exception is logged as an error) or was
 // dropped because no dispatcher is left to run it. When the last dispatcher is destroyed (a scene
-// change without a kept dispatcher, or quit), every waiting worker is released with that failure and
-// later synchronous posts fail at once; asynchronous items wait for the next dispatcher, except at
-// quit, when the queue is emptied. Before any dispatcher has woken, the frame thread's posts run at
-// once and a worker's post throws DispatchError ("cannot run paralel in editor!").
+// change that keeps none), every waiting worker is released with that failure and later synchronous
+// posts fail at once, while asynchronous items wait for the next dispatcher. At quit the whole queue
+// is emptied and asynchronous posts are refused until a dispatcher wakes again. Before any dispatcher
+// has woken, the frame thread's posts run at once and a worker's post throws DispatchError ("cannot
+// run paralel in editor!"): nothing would ever run it.
 //
 // Callables are held in std::function and arguments and results in std::any, so both must be
 // copyable. Items are pooled, so a steady stream of posts allocates little beyond its callables.
