@@ -9,6 +9,7 @@ packages=(
     nlohmann-json3-dev libssl-dev libexpat1-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth libgl1-mesa-dri mesa-utils fonts-dejavu-core
+    locales-all
 )
 
 missing=()

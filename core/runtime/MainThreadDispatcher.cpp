@@ -1,0 +1,350 @@
+#include "core/runtime/MainThreadDispatcher.h"
+
+#include <cxxabi.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <typeinfo>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/threading/WorkerThread.h"
+
+// The one place that finishes a post and waits for it.
+struct WorkItemCompletion {
+    static void finish(WorkItem& item, bool ok) {
+        item.succeeded = ok;
+        item.doneEvent.set();
+    }
+    static bool waitFor(WorkItem& item) {
+        item.doneEvent.wait();
+        return item.succeeded;
+    }
+};
+
+namespace {
+
+// Idle items kept for reuse; a burst beyond this is simply freed again.
+constexpr std::size_t kPoolLimit = 256;
+
+// Process-wide: shared by every dispatcher component and every thread, and outliving scene changes.
+struct Shared {
+    std::atomic<std::thread::id> mainThread{std::this_thread::get_id()};
+    std::atomic<bool> inlineMode{true};
+
+    std::mutex queueMutex;
+    std::deque<std::shared_ptr<WorkItem>> queue;
+    int liveDispatchers = 0;  // awake and not yet destroyed
+    bool quitting = false;    // from quit to the next wake: late asynchronous work is dropped
+    bool warnedClosed = false;
+
+    std::mutex poolMutex;
+    std::vector<std::shared_ptr<WorkItem>> pool;
+
+    std::mutex stopwatchMutex;
+    std::function<int64_t()> stopwatch;
+};
+
+Shared& shared() {
+    static Shared* s = new Shared();  // never destroyed: workers may still post during static teardown
+    return *s;
+}
+
+std::function<int64_t()> currentStopwatch() {
+    Shared& s = shared();
+    std::lock_guard lock(s.stopwatchMutex);
+    if (s.stopwatch) return s.stopwatch;
+    return [] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    };
+}
+
+std::string describeCurrentException() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        int status = 0;
+        const char* raw = typeid(e).name();
+        char* name = abi::__cxa_demangle(raw, nullptr, nullptr, &status);
+        std::string text = std::string(status == 0 && name ? name : raw) + ": " + e.what();
+        std::free(name);
+        return text;
+    } catch (...) {
+        return "unknown exception";
+    }
+}
+
+void complete(WorkItem& item, bool ok) { WorkItemCompletion::finish(item, ok); }
+
+// Takes every synchronous item out of the queue (and the asynchronous ones too when `dropAsync`) and
+// releases their posters with a failure. Called under no lock.
+void failQueued(bool dropAsync, const char* why) {
+    Shared& s = shared();
+    std::vector<std::shared_ptr<WorkItem>> failed;
+    std::size_t dropped = 0;
+    {
+        std::lock_guard lock(s.queueMutex);
+        std::deque<std::shared_ptr<WorkItem>> kept;
+        for (auto& item : s.queue) {
+            if (!item->isAsync) failed.push_back(std::move(item));
+            else if (dropAsync) ++dropped;
+            else kept.push_back(std::move(item));
+        }
+        s.queue.swap(kept);
+    }
+    if (!failed.empty() || dropped > 0)
+        engine::Log::warning("Main-thread work dropped (", why, "): ", failed.size(), " waiting, ", dropped, " queued");
+    for (auto& item : failed) complete(*item, false);
+}
+}  // namespace
+
+void WorkItem::clear() {
+    kind = WorkItemKind::ExecuteAction;
+    isAsync = true;
+    priority = 100;
+    target = nullptr;
+    activeState = false;
+    snapshot = SafeTransform{};
+    funcWithArg = nullptr;
+    actionWithArg = nullptr;
+    funcWithArgs = nullptr;
+    actionWithArgs = nullptr;
+    func = nullptr;
+    action = nullptr;
+    argument.reset();
+    arguments.clear();
+    result.reset();
+    succeeded = false;
+    doneEvent.reset();
+}
+
+// ---- component ----
+
+void MainThreadDispatcher::awake() {
+    Shared& s = shared();
+    s.mainThread.store(std::this_thread::get_id());
+    s.inlineMode.store(false);
+    std::lock_guard lock(s.queueMutex);
+    ++s.liveDispatchers;
+    s.quitting = false;
+    s.warnedClosed = false;
+}
+
+void MainThreadDispatcher::update() { drainQueue(maxMilliseconds); }
+
+void MainThreadDispatcher::onDestroy() {
+    Shared& s = shared();
+    bool last;
+    {
+        std::lock_guard lock(s.queueMutex);
+        last = --s.liveDispatchers == 0;
+    }
+    // Nobody is left to run what the workers wait for: let them go rather than block for ever.
+    if (last) failQueued(false, "no dispatcher left");
+}
+
+void MainThreadDispatcher::onApplicationQuit() {
+    {
+        Shared& s = shared();
+        std::lock_guard lock(s.queueMutex);
+        s.quitting = true;
+    }
+    failQueued(true, "quit");
+}
+
+// ---- pool ----
+
+std::shared_ptr<WorkItem> MainThreadDispatcher::takePooledItem() {
+    Shared& s = shared();
+    {
+        std::lock_guard lock(s.poolMutex);
+        if (!s.pool.empty()) {
+            auto item = std::move(s.pool.back());
+            s.pool.pop_back();
+            return item;
+        }
+    }
+    return std::make_shared<WorkItem>();
+}
+
+void MainThreadDispatcher::returnPooledItem(std::shared_ptr<WorkItem> item) {
+    // Only an item nobody else holds may be handed out again; with one owner left, that owner is us,
+    // and nobody can take a new reference to it behind our back.
+    if (!item || item.use_count() != 1) return;
+    item->clear();
+    Shared& s = shared();
+    std::lock_guard lock(s.poolMutex);
+    if (s.pool.size() < kPoolLimit) s.pool.push_back(std::move(item));
+}
+
+// ---- posting ----
+
+bool MainThreadDispatcher::isMainThread() { return shared().mainThread.load() == std::this_thread::get_id(); }
+
+bool MainThreadDispatcher::post(std::shared_ptr<WorkItem> item) {
+    if (!item) return false;
+    Shared& s = shared();
+    const bool onMain = isMainThread();
+    if (s.inlineMode.load()) {
+        if (!onMain) throw DispatchError("cannot run paralel in editor!");
+        bool ok = runItem(*item);
+        if (item->isAsync) returnPooledItem(std::move(item));
+        return ok;
+    }
+    if (!item->isAsync && onMain) return runItem(*item);
+
+    const bool async = item->isAsync;
+    std::shared_ptr<WorkItem> waitOn = async ? nullptr : item;
+    {
+        std::lock_guard lock(s.queueMutex);
+        if (async ? s.quitting : s.liveDispatchers == 0) {
+            if (!s.warnedClosed) engine::Log::warning("No main-thread dispatcher runs; work refused");
+            s.warnedClosed = true;
+            return false;
+        }
+        s.queue.push_back(std::move(item));
+    }
+    if (async) return true;
+    return WorkItemCompletion::waitFor(*waitOn);
+}
+
+bool MainThreadDispatcher::postAndRecycle(std::shared_ptr<WorkItem> item, bool isAsync) {
+    if (isAsync) return post(std::move(item));
+    bool ok = post(item);
+    returnPooledItem(std::move(item));
+    return ok;
+}
+
+bool MainThreadDispatcher::postAction(std::function<void()> action, bool isAsync, int32_t priority) {
+    auto item = takePooledItem();
+    item->kind = WorkItemKind::ExecuteAction;
+    item->isAsync = isAsync;
+    item->priority = priority;
+    item->action = std::move(action);
+    return postAndRecycle(std::move(item), isAsync);
+}
+
+bool MainThreadDispatcher::postActionArgs(std::function<void(std::vector<std::any>&)> action,
+                                          std::vector<std::any> arguments, bool isAsync, int32_t priority) {
+    auto item = takePooledItem();
+    item->kind = WorkItemKind::ExecuteActionArgs;
+    item->isAsync = isAsync;
+    item->priority = priority;
+    item->actionWithArgs = std::move(action);
+    item->arguments = std::move(arguments);
+    return postAndRecycle(std::move(item), isAsync);
+}
+
+// ---- running ----
+
+bool MainThreadDispatcher::runItem(WorkItem& item) {
+    try {
+        switch (item.kind) {
+            case WorkItemKind::GetTransform:
+            case WorkItemKind::SetTransform:
+            case WorkItemKind::SetActive: {
+                engine::GameObject* target = item.target.get();
+                if (!target) return false;  // destroyed meanwhile: stale work is dropped
+                if (item.kind == WorkItemKind::GetTransform)
+                    item.snapshot = SafeTransform::fromTransform(*target->transform(), false);
+                else if (item.kind == WorkItemKind::SetTransform)
+                    item.snapshot.applyTo(*target->transform());
+                else
+                    target->setActive(item.activeState);
+                return true;
+            }
+            case WorkItemKind::ExecuteFuncArg:
+                if (!item.funcWithArg) return false;
+                item.result = item.funcWithArg(item.argument);
+                return true;
+            case WorkItemKind::ExecuteActionArg:
+                if (!item.actionWithArg) return false;
+                item.actionWithArg(item.argument);
+                return true;
+            case WorkItemKind::ExecuteFuncArgs:
+                if (!item.funcWithArgs) return false;
+                item.result = item.funcWithArgs(item.arguments);
+                return true;
+            case WorkItemKind::ExecuteActionArgs:
+                if (!item.actionWithArgs) return false;
+                item.actionWithArgs(item.arguments);
+                return true;
+            case WorkItemKind::ExecuteFunc:
+                if (!item.func) return false;
+                item.result = item.func();
+                return true;
+            case WorkItemKind::ExecuteAction:
+                if (!item.action) return false;
+                item.action();
+                return true;
+        }
+        return false;  // a kind outside the table runs nothing
+    } catch (...) {
+        engine::Log::error("Main-thread work failed: ", describeCurrentException());
+        return false;
+    }
+}
+
+void MainThreadDispatcher::drainQueue(int32_t budgetMilliseconds) {
+    Shared& s = shared();
+    const auto now = currentStopwatch();
+    const int64_t start = now();
+    while (now() - start < budgetMilliseconds) {
+        std::shared_ptr<WorkItem> item;
+        {
+            std::lock_guard lock(s.queueMutex);
+            if (s.queue.empty()) return;
+            item = std::move(s.queue.front());
+            s.queue.pop_front();
+        }
+        // Read before running: once an asynchronous item has run, it may be in someone else's hands.
+        const bool async = item->isAsync;
+        bool ok = runItem(*item);
+        if (async) returnPooledItem(std::move(item));
+        else complete(*item, ok);  // the poster owns it from here on
+    }
+}
+
+void MainThreadDispatcher::stopWorker(engine::WorkerThread& worker) {
+    worker.requestStop();
+    if (isMainThread() && !shared().inlineMode.load()) {
+        while (worker.isRunning()) {
+            drainQueue(1000);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    }
+    worker.stop();
+}
+
+std::size_t MainThreadDispatcher::queuedCount() {
+    Shared& s = shared();
+    std::lock_guard lock(s.queueMutex);
+    return s.queue.size();
+}
+
+void MainThreadDispatcher::setStopwatch(std::function<int64_t()> clock) {
+    Shared& s = shared();
+    std::lock_guard lock(s.stopwatchMutex);
+    s.stopwatch = std::move(clock);
+}
+
+void MainThreadDispatcher::resetForTesting() {
+    failQueued(true, "reset");
+    Shared& s = shared();
+    s.mainThread.store(std::this_thread::get_id());
+    s.inlineMode.store(true);
+    {
+        std::lock_guard lock(s.queueMutex);
+        s.liveDispatchers = 0;
+        s.quitting = false;
+        s.warnedClosed = false;
+    }
+    setStopwatch(nullptr);
+}
