@@ -15,6 +15,7 @@ Transform* RaycastHit::transform() const {
 Collider::Collider(const Collider& other)
     : Behaviour(other), isTrigger_(other.isTrigger_), material_(other.material_) {}
 
+Collider::Collider() = default;
 Collider::~Collider() = default;
 
 void Collider::setIsTrigger(bool trigger) {

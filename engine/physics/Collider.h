@@ -23,7 +23,7 @@ class Rigidbody;
 // stays convex. Subclasses give the geometry; the world owns when it is (re)built.
 class Collider : public Behaviour {
 public:
-    Collider() = default;
+    Collider();
     Collider(const Collider& other);
     ~Collider() override;
 

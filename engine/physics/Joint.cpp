@@ -18,6 +18,7 @@ Joint::Joint(const Joint& o)
       breakForce_(o.breakForce_),
       breakTorque_(o.breakTorque_) {}
 
+Joint::Joint() = default;
 Joint::~Joint() = default;
 
 void Joint::settingsChanged() { dirty_ = true; }

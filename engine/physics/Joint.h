@@ -20,7 +20,7 @@ class Rigidbody;
 // rebuilt when a setting or a body's centre of mass changes; destroying the component removes it.
 class Joint : public Behaviour {
 public:
-    Joint() = default;
+    Joint();
     Joint(const Joint& other);
     ~Joint() override;
 

@@ -370,7 +370,7 @@ void PhysicsWorld::placeOwnObject(Collider* c) {
     btTransform pose = poseOf(t);
     if (Rigidbody* b = c->body_; b && b->body_) {
         // Follow the body's simulated pose, which an interpolated transform lags behind.
-        btTransform bodyObject = b->body_->getWorldTransform() * toBt(b->centerOfMass_, b->principal_).inverse();
+        btTransform bodyObject = b->body_->getWorldTransform() * toBt(b->builtCenter_, b->principal_).inverse();
         pose = bodyObject * poseOf(b->transform()).inverse() * pose;
     }
     pose = pose * btTransform(btQuaternion::getIdentity(), toBt(c->localCenter(c->shapeScale_)));
@@ -475,7 +475,7 @@ void PhysicsWorld::rebuildCompound(Rigidbody* b) {
     // The object's pose: the simulated one once the body runs, else the transform's.
     Transform* t = b->transform();
     btTransform object = poseOf(t);
-    if (b->massVersion_ > 0) object = rb->getWorldTransform() * toBt(b->centerOfMass_, b->principal_).inverse();
+    if (b->massVersion_ > 0) object = rb->getWorldTransform() * toBt(b->builtCenter_, b->principal_).inverse();
     btTransform objectFromTransform = poseOf(t).inverse();
 
     struct Part {
@@ -535,7 +535,8 @@ void PhysicsWorld::rebuildCompound(Rigidbody* b) {
     principal.getRotation(pq);
     b->principal_ = fromBt(pq).normalized();
     b->inertia_ = fromBt(inertia);
-    btTransform comFrame = toBt(b->centerOfMass_, b->principal_);
+    b->builtCenter_ = b->centerOfMass_;
+    btTransform comFrame = toBt(b->builtCenter_, b->principal_);
     btTransform comInverse = comFrame.inverse();
 
     auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(parts.size()));
@@ -593,7 +594,7 @@ void PhysicsWorld::syncTransforms() {
                 // Game code moved the body: teleport, keeping its velocity.
                 b->lastPos_ = b->prevPos_ = b->currPos_ = p;
                 b->lastRot_ = b->prevRot_ = b->currRot_ = q;
-                btTransform w = toBt(p, q) * toBt(b->centerOfMass_, b->principal_);
+                btTransform w = toBt(p, q) * toBt(b->builtCenter_, b->principal_);
                 b->body_->setWorldTransform(w);
                 b->body_->setInterpolationWorldTransform(w);
                 b->body_->activate(true);
@@ -601,7 +602,7 @@ void PhysicsWorld::syncTransforms() {
             }
             // A collider moved within its body: the compound changes.
             btTransform objectInv = poseOf(t).inverse();
-            btTransform comInv = toBt(b->centerOfMass_, b->principal_).inverse();
+            btTransform comInv = toBt(b->builtCenter_, b->principal_).inverse();
             for (auto* c : b->children_) {
                 if (c->transform()->changeVersion() == c->seenVersion_ || !b->compound_) continue;
                 c->seenVersion_ = c->transform()->changeVersion();
@@ -746,7 +747,7 @@ void PhysicsWorld::simulate(float dt) {
     for (auto* b : bodies_) {
         if (!b->inWorld_ || (!b->hasMovePos_ && !b->hasMoveRot_)) continue;
         btRigidBody* rb = b->body_.get();
-        btTransform comFrame = toBt(b->centerOfMass_, b->principal_);
+        btTransform comFrame = toBt(b->builtCenter_, b->principal_);
         btTransform object = rb->getWorldTransform() * comFrame.inverse();
         Vector3 p = b->hasMovePos_ ? b->movePos_ : fromBt(object.getOrigin());
         Quaternion q = b->hasMoveRot_ ? b->moveRot_ : rotationOf(object);
@@ -782,7 +783,7 @@ void PhysicsWorld::simulate(float dt) {
         } else {
             rb->setInterpolationWorldTransform(rb->getWorldTransform());
         }
-        btTransform object = rb->getWorldTransform() * toBt(b->centerOfMass_, b->principal_).inverse();
+        btTransform object = rb->getWorldTransform() * toBt(b->builtCenter_, b->principal_).inverse();
         b->currPos_ = fromBt(object.getOrigin());
         b->currRot_ = rotationOf(object).normalized();
     }

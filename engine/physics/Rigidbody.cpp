@@ -36,6 +36,7 @@ Rigidbody::Rigidbody(const Rigidbody& o)
       pendingVelocity_(o.velocity()),
       pendingAngularVelocity_(o.angularVelocity()) {}
 
+Rigidbody::Rigidbody() = default;
 Rigidbody::~Rigidbody() = default;
 
 void Rigidbody::awake() {}
@@ -154,14 +155,14 @@ void Rigidbody::setAngularVelocity(Vector3 w) {
 Vector3 Rigidbody::position() const {
     if (world_) world_->syncTransforms();
     if (!body_) return transform() ? transform()->position() : Vector3{};
-    btTransform object = body_->getWorldTransform() * toBt(centerOfMass_, principal_).inverse();
+    btTransform object = body_->getWorldTransform() * toBt(builtCenter_, principal_).inverse();
     return fromBt(object.getOrigin());
 }
 
 Quaternion Rigidbody::rotation() const {
     if (world_) world_->syncTransforms();
     if (!body_) return transform() ? transform()->rotation() : Quaternion{};
-    btTransform object = body_->getWorldTransform() * toBt(centerOfMass_, principal_).inverse();
+    btTransform object = body_->getWorldTransform() * toBt(builtCenter_, principal_).inverse();
     return rotationOf(object);
 }
 

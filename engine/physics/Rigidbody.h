@@ -22,7 +22,7 @@ class WheelBase;
 // game code moves it. Masses in kilograms. Settings may be changed at any time.
 class Rigidbody : public Cloneable<Rigidbody> {
 public:
-    Rigidbody() = default;
+    Rigidbody();
     Rigidbody(const Rigidbody& other);
     ~Rigidbody() override;
     const char* typeName() const override { return "Rigidbody"; }
@@ -118,6 +118,7 @@ private:
     std::vector<Collider*> children_;    // compound members, by child index
     std::vector<Collider*> satellites_;  // triggers and concave meshes following the body
     Quaternion principal_;               // inertia axes relative to the object
+    Vector3 builtCenter_;                // centre of mass the Bullet body was built with
     Vector3 inertia_{1, 1, 1};
     uint32_t childLayers_ = 0;
     uint64_t serial_ = 0;
