@@ -50,7 +50,9 @@ public:
 protected:
     bool prepare(float dt, Contact& c) override;
     void finish(float dt) override;
-    bool drivesNow() const override { return motorTorque != 0.0f; }
+    void inputs(float& motor, float& brake, float& steer) const override {
+        motor = motorTorque, brake = brakeTorque, steer = steerAngle;
+    }
     GameObject* bodySearchStart() const override;
 
 private:

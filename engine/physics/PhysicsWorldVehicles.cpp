@@ -84,7 +84,7 @@ void PhysicsWorld::stepVehicles(float dt) {
         if (b->wheels_.empty() || !b->inWorld_ || b->kinematic_) continue;
         btRigidBody* rb = b->body_.get();
         bool drive = false;
-        for (auto* w : b->wheels_) drive = drive || w->drivesNow();
+        for (auto* w : b->wheels_) drive = w->wantsWake() || drive;
         if (drive) rb->activate(true);
         bool asleep = !rb->isActive();
 

@@ -31,6 +31,14 @@ void WheelBase::onTransformParentChanged() {
 
 void WheelBase::finish(float dt) { spinAngle_ = std::fmod(spinAngle_ + omega_ * dt * Mathf::Rad2Deg, 360.0f); }
 
+bool WheelBase::wantsWake() {
+    float now[3];
+    inputs(now[0], now[1], now[2]);
+    bool changed = now[0] != lastInputs_[0] || now[1] != lastInputs_[1] || now[2] != lastInputs_[2];
+    std::copy(now, now + 3, lastInputs_);
+    return changed || now[0] != 0.0f;
+}
+
 void WheelBase::bodyChanged() {
     if (world_) world_->structureChanged();
 }

@@ -55,8 +55,9 @@ protected:
     // Where the search for the driven body starts (the wheel's own object).
     virtual GameObject* bodySearchStart() const { return gameObject(); }
     void bodyChanged();
-    // Whether the wheel is driven or braked now (a sleeping body wakes for it).
-    virtual bool drivesNow() const { return false; }
+    // Motor, brake and steer now; a sleeping body wakes when the wheel is driven or they change.
+    virtual void inputs(float& motor, float& brake, float& steer) const = 0;
+    bool wantsWake();
     // Spin of the tyre (rad/s) and its accumulated angle (degrees) for the visual.
     float omega_ = 0.0f;
     float spinAngle_ = 0.0f;
@@ -76,6 +77,7 @@ private:
     float substepThreshold_ = 5.0f;
     int stepsBelow_ = 8;
     int stepsAbove_ = 4;
+    float lastInputs_[3] = {0, 0, 0};
 };
 
 }  // namespace engine

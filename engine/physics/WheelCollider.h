@@ -28,7 +28,9 @@ public:
 
 protected:
     bool prepare(float dt, Contact& c) override;
-    bool drivesNow() const override { return motorTorque != 0.0f; }
+    void inputs(float& motor, float& brake, float& steer) const override {
+        motor = motorTorque, brake = brakeTorque, steer = steerAngle;
+    }
 
 private:
     float travel_ = -1.0f;  // wheel centre below the suspension top; < 0 until the first step
