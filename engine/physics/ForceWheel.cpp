@@ -72,29 +72,7 @@ bool ForceWheel::prepare(float dt, Contact& c) {
     float force = sprungMass_ * g + maxSpringForce * (ratio - 0.5f) * 2.0f +
                   (rate > 0.0f ? damperBump : damperRebound) * rate;
     force = std::isfinite(force) ? std::max(0.0f, force) : 0.0f;
-    suspensionForce_ = force;
-
-    Vector3 n = ground.normal;
-    Vector3 f = Vector3::projectOnPlane(forward, n).normalized();
-    if (f.sqrMagnitude() < 0.5f) f = Vector3::projectOnPlane(rot * Vector3::forward(), n).normalized();
-    Vector3 side = Vector3::cross(n, f).normalized();
-    grounded_ = true;
-    c.active = true;
-    c.point = ground.point;
-    c.normal = n;
-    c.forward = f;
-    c.side = side;
-    c.applyAt = top - up * (travel + radius);
-    c.load = force * std::max(0.0f, Vector3::dot(up, n));
-    c.suspensionDir = up;
-    c.suspensionForce = force;
-    c.groundBody = ground.rigidbody;
-    hit_.collider = ground.collider;
-    hit_.point = ground.point;
-    hit_.normal = n;
-    hit_.forwardDir = f;
-    hit_.sidewaysDir = side;
-    hit_.force = force;
+    touchGround(c, ground, forward, rot * Vector3::forward(), up, top - up * (travel + radius), force);
     return true;
 }
 

@@ -57,6 +57,32 @@ void WheelBase::configureVehicleSubsteps(float speedThreshold, int stepsBelow, i
     stepsAbove_ = std::clamp(stepsAbove, 1, 64);
 }
 
+void WheelBase::touchGround(Contact& c, const RaycastHit& ground, Vector3 forward, Vector3 fallbackForward,
+                            Vector3 up, Vector3 applyAt, float force) {
+    Vector3 n = ground.normal;
+    Vector3 f = Vector3::projectOnPlane(forward, n).normalized();
+    if (f.sqrMagnitude() < 0.5f) f = Vector3::projectOnPlane(fallbackForward, n).normalized();
+    Vector3 side = Vector3::cross(n, f).normalized();
+    grounded_ = true;
+    suspensionForce_ = force;
+    c.active = true;
+    c.point = ground.point;
+    c.normal = n;
+    c.forward = f;
+    c.side = side;
+    c.applyAt = applyAt;
+    c.load = force * std::max(0.0f, Vector3::dot(up, n));
+    c.suspensionDir = up;
+    c.suspensionForce = force;
+    c.groundBody = ground.rigidbody;
+    hit_.collider = ground.collider;
+    hit_.point = ground.point;
+    hit_.normal = n;
+    hit_.forwardDir = f;
+    hit_.sidewaysDir = side;
+    hit_.force = force;
+}
+
 bool WheelBase::castGround(Vector3 origin, Vector3 direction, float length, int32_t layerMask, RaycastHit& hit) const {
     if (!world_) return false;
     std::vector<RaycastHit> hits;

@@ -66,6 +66,9 @@ protected:
     float sprungMass_ = 0.0f;
     float suspensionForce_ = 0.0f;
 
+    // Fills the contact and the ground hit from a ray hit under the wheel.
+    void touchGround(Contact& c, const RaycastHit& ground, Vector3 forward, Vector3 fallbackForward, Vector3 up,
+                     Vector3 applyAt, float force);
     bool castGround(Vector3 origin, Vector3 direction, float length, int32_t layerMask, RaycastHit& hit) const;
     PhysicsWorld* world() const { return world_; }
 
