@@ -14,6 +14,7 @@ Transform::Transform(const Transform& other)
 
 void Transform::markDirty() {
     ++version_;
+    ++globalVersion_;
     if (dirty_) return;  // a dirty transform's children are dirty already
     dirty_ = true;
     for (auto* c : children_) c->markDirty();

@@ -87,6 +87,8 @@ public:
     // Grows whenever this transform's world pose may have changed (its own or an ancestor's change).
     // A reader compares it with the value it saw last, then reads the pose.
     uint64_t changeVersion() const { return version_; }
+    // Grows whenever any transform changes; lets physics skip polling its transforms when nothing moved.
+    static uint64_t globalChangeVersion() { return globalVersion_; }
 
 private:
     friend class GameObject;
@@ -104,6 +106,7 @@ private:
     mutable Quaternion worldRotation_;
     mutable bool dirty_ = true;
     uint64_t version_ = 1;
+    static inline uint64_t globalVersion_ = 1;
 };
 
 }  // namespace engine

@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Layers.h"
+#include "engine/physics/SphereCollider.h"
+#include "tests/engine/physics/PhysicsTestUtil.h"
+
+using namespace engine;
+using namespace physics_test;
+
+namespace {
+struct TriggerLog : Cloneable<TriggerLog> {
+    int enters = 0, stays = 0, exits = 0, collisionEnters = 0;
+    Vector3 lastNormal;
+    bool destroyOtherOnEnter = false;
+    void onTriggerEnter(Collider* other) override {
+        ++enters;
+        if (destroyOtherOnEnter) destroyImmediate(other->gameObject());
+    }
+    void onTriggerStay(Collider*) override { ++stays; }
+    void onTriggerExit(Collider*) override { ++exits; }
+    void onCollisionEnter(const Collision& c) override {
+        ++collisionEnters;
+        if (!c.contacts.empty()) lastNormal = c.contacts[0].normal;
+        if (destroyOtherOnEnter) destroyImmediate(c.collider->gameObject());
+    }
+};
+
+GameObject* trigger(Vector3 pos, Vector3 size) {
+    GameObject* g = GameObject::create("Trigger");
+    g->transform()->setPosition(pos);
+    auto* b = g->addComponent<BoxCollider>();
+    b->setSize(size);
+    b->setIsTrigger(true);
+    return g;
+}
+}  // namespace
+
+TEST(PhysicsEvents, TriggerReportsEnterAndExitOnceForABodyPassingThrough) {
+    test::TestWorld w;
+    PhysicsWorld::get().setGravity({0, 0, 0});
+    auto* log = trigger({0, 0, 0}, {2, 2, 2})->addComponent<TriggerLog>();
+    Rigidbody* rb = box({-5, 0, 0}, {0.5f, 0.5f, 0.5f});
+    auto* bodyLog = rb->gameObject()->addComponent<TriggerLog>();
+    rb->setVelocity({5, 0, 0});
+    w.stepSeconds(2.5);
+    EXPECT_EQ(log->enters, 1);
+    EXPECT_EQ(log->exits, 1);
+    EXPECT_GT(log->stays, 5);
+    EXPECT_EQ(bodyLog->enters, 1);
+    EXPECT_EQ(bodyLog->exits, 1);
+}
+
+TEST(PhysicsEvents, DisabledOrDestroyedColliderSendsItsExits) {
+    test::TestWorld w;
+    PhysicsWorld::get().setGravity({0, 0, 0});
+    GameObject* t = trigger({0, 0, 0}, {2, 2, 2});
+    auto* log = t->addComponent<TriggerLog>();
+    Rigidbody* rb = box({0, 0, 0}, {0.5f, 0.5f, 0.5f});
+    w.step(3);
+    ASSERT_EQ(log->enters, 1);
+    rb->gameObject()->getComponent<BoxCollider>()->setEnabled(false);
+    EXPECT_EQ(log->exits, 1);
+    rb->gameObject()->getComponent<BoxCollider>()->setEnabled(true);
+    w.step(3);
+    EXPECT_EQ(log->enters, 2);
+    destroy(rb->gameObject());
+    w.step();
+    EXPECT_EQ(log->exits, 2);
+    w.step(3);
+    EXPECT_EQ(log->exits, 2);
+}
+
+TEST(PhysicsEvents, CalleeMayDestroyObjectsInCallbacks) {
+    test::TestWorld w;
+    ground();
+    GameObject* t = trigger({0, 0, 0}, {4, 4, 4});
+    t->addComponent<TriggerLog>()->destroyOtherOnEnter = true;
+    std::vector<Ref<Rigidbody>> bodies;
+    for (int i = 0; i < 4; ++i) bodies.emplace_back(box({0.6f * i - 1.0f, 1.0f, 0}, {0.5f, 0.5f, 0.5f}));
+    Rigidbody* faller = box({5, 3, 0});
+    auto* fl = faller->gameObject()->addComponent<TriggerLog>();
+    fl->destroyOtherOnEnter = false;
+    w.step(5);
+    for (auto& b : bodies) EXPECT_FALSE(b.alive());
+    w.stepSeconds(1.0);
+    EXPECT_EQ(fl->collisionEnters, 1);
+    EXPECT_NEAR(fl->lastNormal.y, 1.0f, 0.05f);  // from the ground towards the box
+}
+
+TEST(PhysicsQueries, RaycastHonoursMasksTriggersAndLayerChanges) {
+    test::TestWorld w;
+    auto& pw = PhysicsWorld::get();
+    ground();
+    GameObject* t = trigger({0, 2, 0}, {1, 1, 1});
+    RaycastHit hit;
+    ASSERT_TRUE(pw.raycast({0, 10, 0}, {0, -1, 0}, hit, 100.0f, PhysicsWorld::AllLayers, QueryTriggerInteraction::Collide));
+    EXPECT_EQ(hit.collider->gameObject(), t);
+    EXPECT_NEAR(hit.distance, 7.5f, 1e-3f);
+    EXPECT_NEAR(hit.normal.y, 1.0f, 1e-3f);
+    ASSERT_TRUE(pw.raycast({0, 10, 0}, {0, -1, 0}, hit, 100.0f, PhysicsWorld::AllLayers, QueryTriggerInteraction::Ignore));
+    EXPECT_EQ(hit.collider->gameObject()->name(), "Ground");
+    EXPECT_NEAR(hit.point.y, 0.0f, 1e-3f);
+    pw.queriesHitTriggers = false;
+    ASSERT_TRUE(pw.raycast({0, 10, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider->gameObject()->name(), "Ground");
+    pw.queriesHitTriggers = true;
+    auto all = pw.raycastAll({0, 10, 0}, {0, -1, 0}, 100.0f, PhysicsWorld::AllLayers);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_LT(all[0].distance, all[1].distance);
+    // Layer change seen by the next query.
+    int temp = LayerMask::nameToLayer("Temp");
+    t->setLayer(temp);
+    int32_t notTemp = ~LayerMask::getMask({"Temp"});
+    ASSERT_TRUE(pw.raycast({0, 10, 0}, {0, -1, 0}, hit, 100.0f, notTemp));
+    EXPECT_EQ(hit.collider->gameObject()->name(), "Ground");
+    EXPECT_TRUE(pw.checkSphere({0, 2, 0}, 0.01f, LayerMask::getMask({"Temp"}), QueryTriggerInteraction::Collide));
+    EXPECT_FALSE(pw.checkSphere({0, 2, 0}, 0.01f, LayerMask::getMask({"Temp"}), QueryTriggerInteraction::Ignore));
+    EXPECT_FALSE(pw.raycast({0, 10, 0}, {0, -1, 0}, hit, 5.0f, PhysicsWorld::AllLayers));
+}
+
+TEST(PhysicsQueries, SameFrameCreationAndMovesAreSeen) {
+    test::TestWorld w;
+    auto& pw = PhysicsWorld::get();
+    w.step();
+    GameObject* g = GameObject::create("Wall");
+    g->addComponent<BoxCollider>();
+    g->transform()->setPosition({0, 0, 5});
+    RaycastHit hit;
+    ASSERT_TRUE(pw.raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    g->transform()->setPosition({0, 0, 8});
+    ASSERT_TRUE(pw.raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 7.5f, 1e-3f);
+    Rigidbody* rb = box({3, 0, 0});
+    ASSERT_TRUE(pw.raycast({0, 0, 0}, {1, 0, 0}, hit));
+    EXPECT_EQ(hit.rigidbody, rb);
+    EXPECT_EQ(pw.overlapSphere({0, 0, 8}, 1.0f).size(), 1u);
+    Collider* buf[4];
+    EXPECT_EQ(pw.overlapBoxNonAlloc({3, 0, 0}, {0.2f, 0.2f, 0.2f}, buf, 4), 1);
+    EXPECT_EQ(buf[0]->attachedRigidbody(), rb);
+}
+
+TEST(PhysicsQueries, ShapeCastsAndSweepsStartingInside) {
+    test::TestWorld w;
+    auto& pw = PhysicsWorld::get();
+    ground();
+    GameObject* wall = GameObject::create("Wall");
+    wall->transform()->setPosition({0, 1, 10});
+    wall->addComponent<BoxCollider>()->setSize({4, 2, 1});
+    RaycastHit hit;
+    ASSERT_TRUE(pw.sphereCast({0, 1, 0}, 0.5f, {0, 0, 1}, hit, 50.0f, ~LayerMask::getMask({"Default"}) | 1));
+    EXPECT_NEAR(hit.distance, 9.0f, 0.05f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 0.05f);
+    // Starting inside the ground: distance 0, origin as point, -direction as normal.
+    ASSERT_TRUE(pw.sphereCast({0, 0, 0}, 0.5f, {0, 0, 1}, hit, 50.0f));
+    EXPECT_EQ(hit.distance, 0.0f);
+    EXPECT_EQ(hit.point, Vector3(0, 0, 0));
+    EXPECT_EQ(hit.normal, Vector3(0, 0, -1));
+    RaycastHit buf[8];
+    int n = pw.sphereCastNonAlloc({0, 0, 0}, 0.5f, {0, 0, 1}, buf, 8, 50.0f);
+    ASSERT_EQ(n, 2);
+    EXPECT_EQ(buf[0].distance, 0.0f);
+    EXPECT_GT(buf[1].distance, 8.0f);
+    ASSERT_TRUE(pw.boxCast({0, 1, 0}, {0.5f, 0.5f, 0.5f}, {0, 0, 1}, hit, Quaternion::identity(), 50.0f,
+                           ~LayerMask::getMask({"Default"}) | 1));
+    EXPECT_TRUE(pw.checkBox({0, 1, 10}, {0.1f, 0.1f, 0.1f}));
+    EXPECT_FALSE(pw.checkBox({0, 5, 10}, {0.1f, 0.1f, 0.1f}));
+    // A body's sweep skips its own colliders.
+    Rigidbody* rb = box({0, 1, 5});
+    rb->setIsKinematic(true);
+    ASSERT_TRUE(rb->sweepTest({0, 0, 1}, hit, 20.0f));
+    EXPECT_EQ(hit.collider->gameObject(), wall);
+    EXPECT_NEAR(hit.distance, 4.0f, 0.05f);
+}
+
+TEST(PhysicsQueries, LayerMatrixStopsCollisions) {
+    test::TestWorld w;
+    auto& pw = PhysicsWorld::get();
+    int a = LayerMask::nameToLayer("Wheel"), b = LayerMask::nameToLayer("Entity");
+    pw.ignoreLayerCollision(a, b);
+    EXPECT_TRUE(pw.getIgnoreLayerCollision(b, a));
+    GameObject* g = ground();
+    g->setLayer(a);
+    Rigidbody* rb = box({0, 2, 0});
+    rb->gameObject()->setLayer(b);
+    w.stepSeconds(1.0);
+    EXPECT_LT(rb->position().y, -1.0f);  // fell through
+    pw.ignoreLayerCollision(a, b, false);
+    rb->setPosition({0, 2, 0});
+    rb->setVelocity({});
+    w.stepSeconds(1.5);
+    EXPECT_NEAR(rb->position().y, 0.5f, 0.05f);
+}
+
+TEST(PhysicsQueries, HeightfieldAndMeshGround) {
+    test::TestWorld w;
+    auto& pw = PhysicsWorld::get();
+    GameObject* tile = GameObject::create("Tile");
+    tile->transform()->setPosition({-50, 0, -50});
+    auto* hf = tile->addComponent<HeightfieldCollider>();
+    auto heights = std::make_shared<std::vector<float>>(65 * 65);
+    for (int z = 0; z < 65; ++z)
+        for (int x = 0; x < 65; ++x) (*heights)[z * 65 + x] = 0.1f * x;  // a plane rising towards +X
+    hf->setHeights(65, 100.0f, 100.0f, heights);
+    RaycastHit hit;
+    ASSERT_TRUE(pw.raycast({0, 50, 0}, {0, -1, 0}, hit));
+    float expected = 0.1f * 32.0f;  // x = 0 is sample 32
+    EXPECT_NEAR(hit.point.y, expected, 1e-3f);
+    EXPECT_NEAR(hf->sampleHeight(50.0f, 50.0f), expected, 1e-4f);
+    for (auto& h : *heights) h += 1.0f;
+    hf->heightsChanged();
+    ASSERT_TRUE(pw.raycast({0, 50, 0}, {0, -1, 0}, hit));
+    EXPECT_NEAR(hit.point.y, expected + 1.0f, 1e-3f);
+    EXPECT_NEAR(hf->bounds().min().y, 1.0f, 1e-3f);
+    // A bad grid is refused with a log line and leaves no ground.
+    hf->setHeights(65, 100.0f, 100.0f, std::make_shared<std::vector<float>>(10));
+    EXPECT_TRUE(w.logContains("do not fill"));
+    EXPECT_FALSE(pw.raycast({0, 50, 0}, {0, -1, 0}, hit));
+}
