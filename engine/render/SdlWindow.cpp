@@ -72,7 +72,8 @@ SdlWindow::~SdlWindow() {
     device_.reset();
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    // SDL's video stays initialised for the process: unloading the GL driver on every window close
+    // gains nothing, and a later window opens faster.
 }
 
 void SdlWindow::refreshSize() {
