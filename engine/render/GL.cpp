@@ -41,6 +41,24 @@ RectInt targetRect() {
         return {int(s.viewport.x), int(s.viewport.y), int(s.viewport.width), int(s.viewport.height)};
     return rt ? RectInt{0, 0, rt->width(), rt->height()} : RectInt{0, 0, Screen::width(), Screen::height()};
 }
+// Draws into the active target with the immediate-mode matrices and material.
+void submit(const Mesh& mesh, const Matrix4x4& model, int submesh) {
+    State& s = st();
+    RenderDevice& dev = RenderDevice::current();
+    dev.setRenderTarget(RenderTexture::active(), 0);
+    dev.setViewport(targetRect());
+    CameraState cs;
+    cs.view = s.modelview;
+    cs.projection = s.projection;
+    dev.setCameraState(cs);
+    DrawCall d;
+    d.mesh = &mesh;
+    d.submesh = submesh;
+    d.material = s.material;
+    d.model = model;
+    d.invertCulling = s.invert;
+    dev.draw(d);
+}
 }  // namespace
 
 void GL::pushMatrix() { st().stack.push_back(st().modelview); }
@@ -133,37 +151,11 @@ void GL::end() {
     scratch->setColors(s.colors);
     scratch->setUVs(0, s.uvs);
     scratch->setIndices(std::move(idx), topo, 0);
-    RenderDevice& dev = RenderDevice::current();
-    dev.setRenderTarget(RenderTexture::active(), 0);
-    dev.setViewport(targetRect());
-    CameraState cs;
-    cs.view = s.modelview;
-    cs.projection = s.projection;
-    dev.setCameraState(cs);
-    DrawCall d;
-    d.mesh = scratch;
-    d.material = s.material;
-    d.invertCulling = s.invert;
-    dev.draw(d);
+    submit(*scratch, Matrix4x4::identity(), 0);
 }
 
 void GL::drawMesh(const Mesh& mesh, const Matrix4x4& matrix, int submesh) {
-    State& s = st();
-    if (!s.material) return;
-    RenderDevice& dev = RenderDevice::current();
-    dev.setRenderTarget(RenderTexture::active(), 0);
-    dev.setViewport(targetRect());
-    CameraState cs;
-    cs.view = s.modelview;
-    cs.projection = s.projection;
-    dev.setCameraState(cs);
-    DrawCall d;
-    d.mesh = &mesh;
-    d.submesh = submesh;
-    d.material = s.material;
-    d.model = matrix;
-    d.invertCulling = s.invert;
-    dev.draw(d);
+    if (st().material) submit(mesh, matrix, submesh);
 }
 
 void GL::clear(bool clearDepth, bool clearColor, Color background) {

@@ -78,11 +78,7 @@ void LineRenderer::collect(const RenderContext& ctx, std::vector<RenderItem>& ou
             idx.insert(idx.end(), {a, a + 1, a + 3, a, a + 3, a + 2});
         }
     }
-    mesh_->clear();
-    mesh_->setVertices(std::move(v));
-    mesh_->setColors(std::move(c));
-    mesh_->setUVs(0, std::move(uv));
-    mesh_->setTriangles(std::move(idx));
+    mesh_->setTriangleData(std::move(v), std::move(c), std::move(uv), std::move(idx));
     addItemsForMesh(mesh_.get(), Matrix4x4::identity(), ctx, out);
 }
 

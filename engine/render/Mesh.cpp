@@ -197,6 +197,15 @@ void Mesh::clear(bool) {
     touch();
 }
 
+void Mesh::setTriangleData(std::vector<Vector3> vertices, std::vector<Color> colors, std::vector<Vector2> uv0,
+                           std::vector<uint32_t> indices) {
+    clear();
+    setVertices(std::move(vertices));
+    setColors(std::move(colors));
+    setUVs(0, std::move(uv0));
+    setTriangles(std::move(indices));
+}
+
 void Mesh::append(const Mesh& other) {
     uint32_t base = uint32_t(vertices_.size());
     size_t before = vertices_.size();

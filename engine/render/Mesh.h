@@ -65,6 +65,9 @@ public:
     bool isDynamic() const { return dynamic_; }
     bool isReadable() const { return true; }
     void clear(bool keepVertexLayout = true);
+    // Replaces everything by coloured, textured triangles (the per-frame meshes of lines and particles).
+    void setTriangleData(std::vector<Vector3> vertices, std::vector<Color> colors, std::vector<Vector2> uv0,
+                         std::vector<uint32_t> indices);
     // Grows the mesh by another's vertices and triangles (submesh by submesh).
     void append(const Mesh& other);
 

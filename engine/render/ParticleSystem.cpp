@@ -160,11 +160,7 @@ void ParticleSystemRenderer::collect(const RenderContext& ctx, std::vector<Rende
         uv.insert(uv.end(), {{0, 0}, {0, 1}, {1, 1}, {1, 0}});
         idx.insert(idx.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
     }
-    mesh_->clear();
-    mesh_->setVertices(std::move(v));
-    mesh_->setColors(std::move(c));
-    mesh_->setUVs(0, std::move(uv));
-    mesh_->setTriangles(std::move(idx));
+    mesh_->setTriangleData(std::move(v), std::move(c), std::move(uv), std::move(idx));
     addItemsForMesh(mesh_.get(), Matrix4x4::identity(), ctx, out);
 }
 
