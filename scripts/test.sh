@@ -19,6 +19,7 @@ echo "== AddressSanitizer + UndefinedBehaviorSanitizer"
 configure "$root/build-asan" -DOPENHAUL_SANITIZE=address -DOPENHAUL_BUILD_BENCH=OFF
 ninja -C "$root/build-asan" -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    LSAN_OPTIONS=suppressions="$root/scripts/lsan-suppressions.txt" \
     run_tests "$root/build-asan"
 
 echo "== ThreadSanitizer (threaded tests)"

@@ -1,0 +1,105 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderTypes.h"
+
+struct ImDrawData;
+
+namespace engine {
+
+class Camera;
+class CommandBuffer;
+class Light;
+class LODGroup;
+class Projector;
+class Renderer;
+class RenderTexture;
+
+struct RenderStats {
+    int drawCalls = 0;
+    int triangles = 0;
+    int cameras = 0;
+};
+
+// The frame's drawing: every enabled camera in depth order (when a GPU device is installed; headless
+// only on request), then the UI overlay, then any screenshot asked for. Renderers, cameras, lights,
+// LOD groups and projectors register themselves while enabled.
+class RenderSystem : public EngineSystem {
+public:
+    RenderSystem();
+    ~RenderSystem() override;
+    int order() const override { return 1000; }
+    void beginFrame() override;
+    void render() override;
+    void endFrame() override;
+    void shutdown() override;
+
+    // Headless frames draw no cameras unless asked (tests that look at draw counts do).
+    void setRenderCamerasHeadless(bool on) { renderHeadless_ = on; }
+    // Called after all cameras each frame with the UI's draw data (null: nothing to draw).
+    void setOverlay(std::function<const ImDrawData*()> overlay) { overlay_ = std::move(overlay); }
+    void requestScreenshot(std::filesystem::path path, int superSize);
+
+    void renderCamera(Camera& camera);
+    bool renderCameraToCubemap(Camera& camera, const std::shared_ptr<RenderTexture>& cube, int faceMask);
+    // The renderers `camera` would draw now (layer mask, frustum, LOD), in registration order.
+    std::vector<Renderer*> cull(Camera& camera);
+    Camera* currentCamera() const { return cameraStack_.empty() ? nullptr : cameraStack_.back(); }
+    const std::vector<Camera*>& cameras() const { return cameras_; }
+    const std::vector<Renderer*>& renderers() const { return renderers_; }
+    RenderStats lastFrameStats() const { return lastStats_; }
+    // Draws of the frame so far.
+    RenderStats frameStats() const;
+
+    void registerRenderer(Renderer* r);
+    void unregisterRenderer(Renderer* r);
+    void registerCamera(Camera* c);
+    void unregisterCamera(Camera* c);
+    void registerLight(Light* l);
+    void unregisterLight(Light* l);
+    void registerLODGroup(LODGroup* g);
+    void unregisterLODGroup(LODGroup* g);
+    void registerProjector(Projector* p);
+    void unregisterProjector(Projector* p);
+    const std::vector<Light*>& lights() const { return lights_; }
+
+    // While a screenshot renders, cameras without a target draw into this instead of the screen.
+    static RenderTexture* screenOverride();
+
+private:
+    struct Pass;
+    void renderPass(Camera& camera, RenderTexture* target, int face, const Matrix4x4* viewOverride,
+                    const Matrix4x4* projOverride, bool flipY);
+    void buildContext(Camera& camera, const Matrix4x4& view, const Matrix4x4& proj, RenderContext& ctx);
+    void cullInto(Camera& camera, RenderContext& ctx, std::vector<Renderer*>& out);
+    CameraState cameraState(const RenderContext& ctx) const;
+    void drawItems(std::vector<RenderItem>& items, bool invertCulling);
+    void drawProjectors(const std::vector<RenderItem>& items, bool invertCulling);
+    void drawSky(const RenderContext& ctx, bool invertCulling);
+    void takeScreenshots();
+
+    std::vector<Renderer*> renderers_;
+    std::vector<Camera*> cameras_;
+    std::vector<Light*> lights_;
+    std::vector<LODGroup*> lodGroups_;
+    std::vector<Projector*> projectors_;
+    std::vector<Camera*> cameraStack_;
+    std::function<const ImDrawData*()> overlay_;
+    struct ScreenshotRequest {
+        std::filesystem::path path;
+        int superSize;
+    };
+    std::vector<ScreenshotRequest> screenshots_;
+    bool renderHeadless_ = false;
+    int passCounter_ = 0;
+    RenderStats lastStats_;
+    int frameCameras_ = 0;
+};
+
+}  // namespace engine

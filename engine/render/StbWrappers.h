@@ -1,0 +1,27 @@
+#pragma once
+// Our only door to the stb libraries, whose implementations are compiled privately in StbImpl.cpp.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine::stb {
+
+// Size of an encoded image without decoding it; false when the header is not an image stb reads.
+bool imageInfo(const uint8_t* bytes, size_t size, int& width, int& height);
+// Decodes to RGBA8 rows, top row first. Empty on failure, with the reason in `error`.
+std::vector<uint8_t> decodeRgba8(const uint8_t* bytes, size_t size, int& width, int& height, std::string& error);
+// PNG of RGBA8 rows given top row first.
+std::vector<uint8_t> encodePngRgba8(const uint8_t* rgba, int width, int height);
+
+// Glyph baking for text meshes: ASCII 32..126 into a single-channel atlas.
+struct BakedGlyph {
+    float x0, y0, x1, y1;      // atlas rectangle in pixels
+    float xoff, yoff, xadvance;  // placement relative to the pen (y down)
+};
+bool bakeFont(const std::vector<uint8_t>& ttf, float pixelHeight, int atlasSize, std::vector<uint8_t>& atlas,
+              std::vector<BakedGlyph>& glyphs, float& ascent, float& lineHeight);
+// The built-in fallback: glyphs drawn from stb's tiny vector font into an atlas.
+void bakeFallbackFont(int atlasSize, std::vector<uint8_t>& atlas, std::vector<BakedGlyph>& glyphs, float& ascent,
+                      float& lineHeight);
+
+}  // namespace engine::stb

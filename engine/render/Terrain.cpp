@@ -1,0 +1,336 @@
+#include "engine/render/Terrain.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Projector.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+
+Terrain::Terrain(const Terrain& o)
+    : Cloneable<Terrain, Renderer>(o), heightmapPixelError(o.heightmapPixelError), basemapDistance(o.basemapDistance),
+      treeDistance(o.treeDistance), treeBillboardDistance(o.treeBillboardDistance),
+      detailObjectDistance(o.detailObjectDistance), detailObjectDensity(o.detailObjectDensity),
+      drawTreesAndFoliage(o.drawTreesAndFoliage), drawHeightmap(o.drawHeightmap), materialTemplate(o.materialTemplate),
+      data_(o.data_) {}
+
+void Terrain::setTerrainData(std::shared_ptr<TerrainData> d) {
+    data_ = std::move(d);
+    chunks_.clear();
+    builtRes_ = 0;
+    builtAlphaVersion_ = 0;
+    builtTreeProtoVersion_ = 0;
+}
+
+void Terrain::setNeighbors(Terrain* left, Terrain* top, Terrain* right, Terrain* bottom) {
+    left_ = left;
+    top_ = top;
+    right_ = right;
+    bottom_ = bottom;
+}
+
+Vector3 Terrain::origin() const { return transform() ? transform()->position() : Vector3(); }
+
+float Terrain::sampleHeight(Vector3 p) const {
+    if (!data_) return 0.0f;
+    Vector3 rel = p - origin();
+    Vector3 s = data_->size();
+    return data_->getInterpolatedHeight(rel.x / s.x, rel.z / s.z);
+}
+
+Bounds Terrain::bounds() const {
+    Vector3 s = data_ ? data_->size() : Vector3();
+    Bounds b;
+    b.setMinMax(origin(), origin() + s);
+    return b;
+}
+
+Terrain* Terrain::activeTerrain() {
+    Runtime* rt = Runtime::currentOrNull();
+    if (auto* rs = rt ? rt->findSystem<RenderSystem>() : nullptr)
+        for (Renderer* r : rs->renderers())
+            if (auto* t = dynamic_cast<Terrain*>(r)) return t;
+    return nullptr;
+}
+
+void Terrain::rebuildChunks() {
+    int res = data_->heightmapResolution();
+    chunkQuads_ = std::min(32, res - 1);
+    levels_ = 1;
+    while ((1 << levels_) <= chunkQuads_) ++levels_;
+    int n = (res - 1) / chunkQuads_;
+    chunks_.assign(size_t(n) * size_t(n), Chunk());
+    for (int z = 0; z < n; ++z)
+        for (int x = 0; x < n; ++x) {
+            Chunk& c = chunks_[size_t(z) * size_t(n) + size_t(x)];
+            c.x0 = x * chunkQuads_;
+            c.z0 = z * chunkQuads_;
+            c.meshes.assign(size_t(levels_), nullptr);
+        }
+    builtRes_ = res;
+    builtSize_ = data_->size();
+    int a, b, cc, d;
+    data_->takeDirtyRect(a, b, cc, d);
+    builtHeightVersion_ = data_->heightmapVersion();
+}
+
+void Terrain::updateDirty() {
+    if (builtRes_ != data_->heightmapResolution() || !(builtSize_ == data_->size())) rebuildChunks();
+    int x0, y0, x1, y1;
+    if (data_->takeDirtyRect(x0, y0, x1, y1)) {
+        for (auto& c : chunks_) {
+            // A chunk's normals read one sample beyond it.
+            if (c.x0 + chunkQuads_ + 1 < x0 || c.x0 - 1 > x1 || c.z0 + chunkQuads_ + 1 < y0 || c.z0 - 1 > y1) continue;
+            std::fill(c.meshes.begin(), c.meshes.end(), nullptr);
+            c.errorDirty = true;
+        }
+    }
+}
+
+void Terrain::computeErrors(Chunk& c) {
+    const auto& h = data_->heights();
+    int res = data_->heightmapResolution();
+    float hy = data_->size().y;
+    c.error.assign(size_t(levels_), 0.0f);
+    c.minH = 1e30f;
+    c.maxH = -1e30f;
+    auto at = [&](int x, int z) { return h[size_t(z) * size_t(res) + size_t(x)]; };
+    for (int z = 0; z <= chunkQuads_; ++z)
+        for (int x = 0; x <= chunkQuads_; ++x) {
+            float v = at(c.x0 + x, c.z0 + z);
+            c.minH = std::min(c.minH, v * hy);
+            c.maxH = std::max(c.maxH, v * hy);
+        }
+    for (int l = 1; l < levels_; ++l) {
+        int s = 1 << l;
+        float err = 0.0f;
+        for (int z = 0; z <= chunkQuads_; ++z)
+            for (int x = 0; x <= chunkQuads_; ++x) {
+                int gx = (x / s) * s, gz = (z / s) * s;
+                int gx1 = std::min(gx + s, chunkQuads_), gz1 = std::min(gz + s, chunkQuads_);
+                float tx = gx1 > gx ? float(x - gx) / float(gx1 - gx) : 0.0f;
+                float tz = gz1 > gz ? float(z - gz) / float(gz1 - gz) : 0.0f;
+                float a = at(c.x0 + gx, c.z0 + gz), b = at(c.x0 + gx1, c.z0 + gz);
+                float cc = at(c.x0 + gx, c.z0 + gz1), d = at(c.x0 + gx1, c.z0 + gz1);
+                float approx = (a + (b - a) * tx) * (1 - tz) + (cc + (d - cc) * tx) * tz;
+                err = std::max(err, std::fabs(approx - at(c.x0 + x, c.z0 + z)) * hy);
+            }
+        c.error[size_t(l)] = std::max(err, c.error[size_t(l - 1)]);
+    }
+    c.errorDirty = false;
+}
+
+std::shared_ptr<Mesh> Terrain::buildChunkMesh(const Chunk& c, int level) {
+    int s = 1 << level;
+    int n = chunkQuads_ / s;
+    int res = data_->heightmapResolution();
+    Vector3 size = data_->size();
+    Vector3 scale = data_->heightmapScale();
+    const auto& h = data_->heights();
+    auto H = [&](int x, int z) {
+        x = std::clamp(x, 0, res - 1);
+        z = std::clamp(z, 0, res - 1);
+        return h[size_t(z) * size_t(res) + size_t(x)] * size.y;
+    };
+    std::vector<Vector3> v;
+    std::vector<Vector3> nrm;
+    std::vector<Vector2> uv;
+    std::vector<uint32_t> idx;
+    v.reserve(size_t(n + 1) * size_t(n + 1) + size_t(n) * 8);
+    for (int z = 0; z <= n; ++z)
+        for (int x = 0; x <= n; ++x) {
+            int sx = c.x0 + x * s, sz = c.z0 + z * s;
+            v.push_back({float(sx) * scale.x, H(sx, sz), float(sz) * scale.z});
+            Vector3 g(-(H(sx + 1, sz) - H(sx - 1, sz)) / (2.0f * scale.x), 1.0f, -(H(sx, sz + 1) - H(sx, sz - 1)) / (2.0f * scale.z));
+            nrm.push_back(g.normalized());
+            uv.push_back({float(sx) / float(res - 1), float(sz) / float(res - 1)});
+        }
+    for (int z = 0; z < n; ++z)
+        for (int x = 0; x < n; ++x) {
+            uint32_t a = uint32_t(z * (n + 1) + x), b = a + uint32_t(n + 1);
+            idx.insert(idx.end(), {a, b, b + 1, a, b + 1, a + 1});
+        }
+    // Skirts hanging below the chunk's border hide cracks against neighbours drawn at other levels.
+    float drop = (c.error.empty() ? 0.0f : c.error.back()) + scale.x * 0.5f + 0.5f;
+    auto border = [&](std::vector<uint32_t> edge) {
+        uint32_t first = uint32_t(v.size());
+        for (uint32_t e : edge) {
+            v.push_back(v[e] - Vector3(0, drop, 0));
+            nrm.push_back(nrm[e]);
+            uv.push_back(uv[e]);
+        }
+        for (size_t i = 0; i + 1 < edge.size(); ++i) {
+            uint32_t a = edge[i], b = edge[i + 1], a2 = first + uint32_t(i), b2 = a2 + 1;
+            // Both windings, so the skirt shows from either side.
+            idx.insert(idx.end(), {a, b, b2, a, b2, a2, a, b2, b, a, a2, b2});
+        }
+    };
+    std::vector<uint32_t> south, north, west, east;
+    for (int i = 0; i <= n; ++i) {
+        south.push_back(uint32_t(i));
+        north.push_back(uint32_t(n * (n + 1) + i));
+        west.push_back(uint32_t(i * (n + 1)));
+        east.push_back(uint32_t(i * (n + 1) + n));
+    }
+    border(south);
+    border(north);
+    border(west);
+    border(east);
+    auto m = Mesh::create("Terrain chunk");
+    m->setVertices(std::move(v));
+    m->setNormals(std::move(nrm));
+    m->setUVs(0, std::move(uv));
+    m->setTriangles(std::move(idx));
+    return m;
+}
+
+void Terrain::refreshMaterial() {
+    if (!material_) {
+        material_ = materialTemplate ? Material::create(*materialTemplate) : Material::create("Nature/Terrain/Standard");
+        material_->setName("Terrain material");
+        builtAlphaVersion_ = 0;
+    }
+    if (builtAlphaVersion_ == data_->alphamapVersion()) return;
+    builtAlphaVersion_ = data_->alphamapVersion();
+    int res = data_->alphamapResolution(), L = data_->alphamapLayers();
+    Array3D<float> a = data_->getAlphamaps(0, 0, res, res);
+    for (int k = 0; k < 2; ++k) {
+        if (!control_[k] || control_[k]->width() != res) {
+            control_[k] = Texture2D::create(res, res, TextureFormat::RGBA32, false);
+            control_[k]->setWrapMode(TextureWrapMode::Clamp);
+        }
+        for (int y = 0; y < res; ++y)
+            for (int x = 0; x < res; ++x) {
+                float c[4] = {0, 0, 0, 0};
+                for (int i = 0; i < 4; ++i)
+                    if (k * 4 + i < L) c[i] = a(y, x, k * 4 + i);
+                control_[k]->setPixel(x, y, {c[0], c[1], c[2], c[3]});
+            }
+        control_[k]->apply(false);
+        material_->setTexture(k == 0 ? "_Control0" : "_Control1", control_[k]);
+    }
+    Vector3 size = data_->size();
+    for (int i = 0; i < std::min(L, 8); ++i) {
+        const TerrainLayer& l = data_->terrainLayers()[size_t(i)];
+        std::string name = "_Splat" + std::to_string(i);
+        material_->setTexture(name, l.diffuseTexture ? std::shared_ptr<Texture>(l.diffuseTexture) : nullptr);
+        Vector2 tile(std::max(l.tileSize.x, 1e-3f), std::max(l.tileSize.y, 1e-3f));
+        material_->setTextureScale(name, {size.x / tile.x, size.z / tile.y});
+        material_->setTextureOffset(name, {l.tileOffset.x / tile.x, l.tileOffset.y / tile.y});
+    }
+    material_->setFloat("_LayerCount", float(std::max(L, 1)));
+}
+
+void Terrain::refreshTreeParts() {
+    if (builtTreeProtoVersion_ == data_->treeVersion() && treeParts_.size() == data_->treePrototypes().size()) return;
+    builtTreeProtoVersion_ = data_->treeVersion();
+    treeParts_.clear();
+    for (auto& proto : data_->treePrototypes()) {
+        std::vector<TreePart> parts;
+        if (GameObject* root = proto.prefab.get()) {
+            Matrix4x4 toRoot = root->transform()->worldToLocalMatrix();
+            for (MeshRenderer* r : root->getComponentsInChildren<MeshRenderer>(true)) {
+                auto* f = r->getComponent<MeshFilter>();
+                if (!f || !f->sharedMesh()) continue;
+                parts.push_back({f->sharedMesh(), r->sharedMaterials(), toRoot * r->transform()->localToWorldMatrix()});
+            }
+        }
+        treeParts_.push_back(std::move(parts));
+    }
+}
+
+void Terrain::collect(const RenderContext& ctx, std::vector<RenderItem>& out) {
+    if (!data_) return;
+    updateDirty();
+    refreshMaterial();
+    Vector3 o = origin();
+    Matrix4x4 model = Matrix4x4::translate(o);
+    int layer = gameObject() ? gameObject()->layer() : 0;
+    lastChunks_ = 0;
+    float pixelsPerUnit = ctx.orthographic ? ctx.pixelHeight / (2.0f * std::max(ctx.orthographicSize, 1e-4f))
+                                           : ctx.pixelHeight / (2.0f * std::tan(ctx.fieldOfView * Mathf::Deg2Rad * 0.5f));
+    Vector3 scale = data_->heightmapScale();
+    if (drawHeightmap) {
+        for (auto& c : chunks_) {
+            if (c.errorDirty) computeErrors(c);
+            Vector3 mn = o + Vector3(float(c.x0) * scale.x, c.minH, float(c.z0) * scale.z);
+            Vector3 mx = o + Vector3(float(c.x0 + chunkQuads_) * scale.x, c.maxH, float(c.z0 + chunkQuads_) * scale.z);
+            Bounds b;
+            b.setMinMax(mn - Vector3(0, 1, 0), mx + Vector3(0, 1, 0));
+            if (!boundsInFrustum(b, ctx.frustum)) continue;
+            float dist = ctx.orthographic ? 1.0f : std::max(std::sqrt(b.sqrDistance(ctx.cameraPosition)), 1e-3f);
+            int level = 0;
+            for (int l = levels_ - 1; l > 0; --l)
+                if (c.error[size_t(l)] * pixelsPerUnit / dist <= heightmapPixelError) {
+                    level = l;
+                    break;
+                }
+            c.lastLevel = level;
+            auto& mesh = c.meshes[size_t(level)];
+            if (!mesh) mesh = buildChunkMesh(c, level);
+            RenderItem it;
+            it.mesh = mesh.get();
+            it.material = material_.get();
+            it.model = model;
+            it.queue = material_->renderQueue();
+            it.distance = dist;
+            it.owner = this;
+            it.layer = layer;
+            out.push_back(it);
+            ++lastChunks_;
+        }
+    }
+    lastTrees_ = 0;
+    if (!drawTreesAndFoliage || data_->treeInstances().empty()) return;
+    refreshTreeParts();
+    size_t parts = 0;
+    for (auto& p : treeParts_) parts += p.size();
+    treeMatrices_.resize(parts);
+    for (auto& m : treeMatrices_) m.clear();
+    Vector3 size = data_->size();
+    float maxD2 = treeDistance * treeDistance;
+    for (auto& t : data_->treeInstances()) {
+        if (t.prototypeIndex < 0 || size_t(t.prototypeIndex) >= treeParts_.size()) continue;
+        Vector3 p = o + Vector3(t.position.x * size.x, t.position.y * size.y, t.position.z * size.z);
+        if ((p - ctx.cameraPosition).sqrMagnitude() > maxD2) continue;
+        float hgt = 10.0f * std::max(t.heightScale, 0.1f);
+        Bounds tb(p + Vector3(0, hgt * 0.5f, 0), Vector3(hgt, hgt, hgt));
+        if (!boundsInFrustum(tb, ctx.frustum)) continue;
+        Matrix4x4 pose = Matrix4x4::TRS(p, Quaternion::angleAxis(t.rotation * Mathf::Rad2Deg, Vector3::up()),
+                                        {t.widthScale, t.heightScale, t.widthScale});
+        size_t base = 0;
+        for (int k = 0; k < t.prototypeIndex; ++k) base += treeParts_[size_t(k)].size();
+        for (size_t i = 0; i < treeParts_[size_t(t.prototypeIndex)].size(); ++i)
+            treeMatrices_[base + i].push_back(pose * treeParts_[size_t(t.prototypeIndex)][i].local);
+        ++lastTrees_;
+    }
+    size_t slot = 0;
+    for (auto& protoParts : treeParts_)
+        for (auto& part : protoParts) {
+            auto& mats = treeMatrices_[slot++];
+            if (mats.empty()) continue;
+            for (int s = 0; s < part.mesh->subMeshCount() && s < int(part.materials.size()); ++s) {
+                if (!part.materials[size_t(s)]) continue;
+                RenderItem it;
+                it.mesh = part.mesh.get();
+                it.submesh = s;
+                it.material = part.materials[size_t(s)].get();
+                it.instances = &mats;
+                it.queue = it.material->renderQueue();
+                it.owner = this;
+                it.layer = layer;
+                it.receiveProjectors = false;
+                out.push_back(it);
+            }
+        }
+}
+
+}  // namespace engine

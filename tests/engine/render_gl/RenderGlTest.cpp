@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+#include <imgui/imgui.h>
+
+#include "engine/io/FileSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ImGuiOverlay.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/GLRenderDevice.h"
+#include "engine/render/Screen.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/render/SdlWindow.h"
+#include "engine/render/Terrain.h"
+#include "tests/support/TestWorld.h"
+
+using namespace engine;
+
+namespace {
+const Color kFog(0.6f, 0.7f, 0.8f, 1.0f);
+
+std::shared_ptr<Texture2D> solid(Color c) {
+    auto t = Texture2D::create(4, 4);
+    t->fill(c);
+    t->apply();
+    return t;
+}
+
+// Reads a block of a render texture through whichever device is installed.
+std::vector<Color> readBack(const std::shared_ptr<RenderTexture>& rt) {
+    Texture2D t(rt->width(), rt->height(), TextureFormat::RGBAFloat, false);
+    RenderTexture::setActive(rt.get());
+    t.readPixels({0, 0, rt->width(), rt->height()}, 0, 0);
+    RenderTexture::setActive(nullptr);
+    return t.getPixels();
+}
+
+bool near(Color a, Color b, float eps) {
+    return std::fabs(a.r - b.r) < eps && std::fabs(a.g - b.g) < eps && std::fabs(a.b - b.b) < eps;
+}
+}  // namespace
+
+class RenderGlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window = SdlWindow::open({"OpenHaul render test", 640, 360, false, false});
+        ASSERT_NE(window, nullptr) << "no OpenGL 3.3 window (run under xvfb-run)";
+    }
+    void TearDown() override { window.reset(); }
+    std::unique_ptr<SdlWindow> window;
+};
+
+TEST_F(RenderGlTest, LitBoxOnFoggyTerrainWithOverlayInAScreenshot) {
+    test::TestWorld w;
+    RenderSettings::setFog(true);
+    RenderSettings::setFogColor(kFog);
+    RenderSettings::setFogStartDistance(30);
+    RenderSettings::setFogEndDistance(80);
+    RenderSettings::setAmbientLight({0.25f, 0.25f, 0.25f, 1});
+
+    GameObject* camObj = w.create("Main Camera");
+    camObj->setTag("MainCamera");
+    camObj->transform()->setPosition({0, 5, -12});
+    camObj->transform()->lookAt({0, 1.5f, 0});
+    auto* cam = camObj->addComponent<Camera>();
+    cam->setClearFlags(CameraClearFlags::SolidColor);
+    cam->setBackgroundColor(kFog);
+    cam->setFarClipPlane(500);
+
+    GameObject* sun = w.create("Sun");
+    sun->transform()->setRotation(Quaternion::euler(50, 30, 0));
+    auto* light = sun->addComponent<Light>();
+    light->setType(LightType::Directional);
+    light->setIntensity(1.0f);
+
+    auto data = TerrainData::create();
+    data->setHeightmapResolution(129);
+    data->setSize({400, 20, 400});
+    data->setTerrainLayers({TerrainLayer{solid({0.2f, 0.6f, 0.15f, 1}), nullptr, {10, 10}, {}}});
+    Array2D<float> h(129, 129, 0.05f);  // 1 m
+    data->setHeights(0, 0, h);
+    GameObject* tg = w.create("Terrain");
+    tg->transform()->setPosition({-200, 0, -200});
+    tg->addComponent<Terrain>()->setTerrainData(data);
+
+    GameObject* box = Primitives::create(PrimitiveType::Cube, "Box");
+    box->transform()->setPosition({0, 2.5f, 0});
+    box->transform()->setLocalScale({3, 3, 3});
+    auto red = Material::create("Standard");
+    red->setColor({0.9f, 0.1f, 0.1f, 1});
+    box->getComponent<MeshRenderer>()->setSharedMaterial(red);
+
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(float(Screen::width()), float(Screen::height()));
+    io.IniFilename = nullptr;
+    ASSERT_NE(ImGuiOverlay::prepareFonts(), nullptr);
+    bool pressed = false;
+    auto& rs = w.runtime().system<RenderSystem>();
+    rs.setOverlay([&]() -> const ImDrawData* {
+        ImGui::NewFrame();
+        ImGui::SetNextWindowPos(ImVec2(10, 10));
+        ImGui::SetNextWindowSize(ImVec2(160, 80));
+        ImGui::Begin("Panel");
+        pressed |= ImGui::Button("Press");
+        ImGui::End();
+        ImGui::GetForegroundDrawList()->AddRectFilled(ImVec2(500, 20), ImVec2(600, 60), IM_COL32(255, 0, 255, 255));
+        ImGui::Render();
+        return ImGui::GetDrawData();
+    });
+
+    w.step(2);
+    EXPECT_GT(rs.lastFrameStats().drawCalls, 3);
+    test::TempDir dir;
+    auto path = dir / "shot.png";
+    ScreenCapture::captureScreenshot(path);
+    w.step();
+    rs.setOverlay(nullptr);
+    ImGui::DestroyContext();
+    EXPECT_TRUE(w.logContains("Screenshot saved"));
+    auto bytes = FileSystem::readAllBytes(path);
+    ASSERT_TRUE(bytes);
+    auto shot = Texture2D::create(1, 1);
+    ASSERT_TRUE(shot->loadImage(*bytes));
+    if (const char* keep = std::getenv("OPENHAUL_KEEP_SCREENSHOT")) FileSystem::writeAllBytes(keep, *bytes);
+    ASSERT_EQ(shot->width(), 640);
+    ASSERT_EQ(shot->height(), 360);
+
+    Color top = shot->getPixel(320, 355);
+    EXPECT_TRUE(near(top, kFog, 0.03f)) << top.r << " " << top.g << " " << top.b;
+    Vector3 c = cam->worldToScreenPoint({0, 2.5f, -1.5f});
+    Color middle = shot->getPixel(int(c.x), int(c.y));
+    EXPECT_GT(middle.r, 0.35f) << "the lit front of the box";
+    EXPECT_LT(middle.g, 0.2f);
+    EXPECT_LT(middle.b, 0.25f);
+    Color ground = shot->getPixel(320, 15);
+    EXPECT_GT(ground.g, ground.r) << "terrain below: " << ground.r << " " << ground.g << " " << ground.b;
+    EXPECT_GT(ground.g, ground.b);
+    // Just below the horizon the ground is far away and mostly fog.
+    Vector3 horizon = cam->worldToScreenPoint({-60, 1, 150});
+    Color far = shot->getPixel(int(horizon.x), int(horizon.y));
+    auto fogDistance = [](Color c) { return std::fabs(c.r - kFog.r) + std::fabs(c.g - kFog.g) + std::fabs(c.b - kFog.b); };
+    EXPECT_LT(fogDistance(far), 0.5f * fogDistance(ground)) << "the distant ground fades into the fog";
+    // ImGui's y grows downwards.
+    Color overlay = shot->getPixel(550, 360 - 40);
+    EXPECT_TRUE(near(overlay, Color::magenta(), 0.02f)) << overlay.r << " " << overlay.g << " " << overlay.b;
+    Color panel = shot->getPixel(40, 360 - 60);
+    EXPECT_FALSE(near(panel, kFog, 0.05f)) << "the ImGui window covers the sky";
+}
+
+TEST_F(RenderGlTest, ReadBackMatchesTheCpuRasteriser) {
+    test::TestWorld w;
+    GameObject* g = w.create("Top");
+    g->transform()->setPosition({0, 50, 0});
+    g->transform()->setRotation(Quaternion::lookRotation(Vector3::down(), Vector3::forward()));
+    auto* cam = g->addComponent<Camera>();
+    cam->setOrthographic(true);
+    cam->setOrthographicSize(5);
+    cam->setClearFlags(CameraClearFlags::SolidColor);
+    cam->setBackgroundColor(Color::clear());
+    cam->setEnabled(false);  // rendered by hand below
+    auto rt = RenderTexture::create(32, 32, 0, RenderTextureFormat::ARGBHalf);
+    cam->setTargetTexture(rt);
+
+    GameObject* s = w.create("Skirt");
+    s->transform()->setPosition({0, 30, 0});
+    auto mesh = Mesh::create();
+    mesh->setVertices({{-1, 0, -1}, {-1, 0, 1}, {1, 0, 1}, {1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {4, 0, 1}, {4, 0, -1}});
+    mesh->setNormals({{}, {}, {}, {}, {-1, 0, 0}, {-1, 0, 0}, {-1, 0, 0}, {-1, 0, 0}});
+    mesh->setUVs(0, std::vector<Vector2>(8, Vector2(1, -1)));
+    mesh->setUVs(1, std::vector<Vector2>(8, Vector2(1, 1)));
+    mesh->setTriangles(std::vector<uint32_t>{0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7});
+    s->addComponent<MeshFilter>()->setSharedMesh(mesh);
+    auto mat = Material::create("Custom/EditorBuildTerrain");
+    mat->setVector("_Offset", {30, 60, 0, 0});
+    mat->setFloat("_Width", 2.5f);
+    mat->setFloat("_Hardness", 0.2f);
+    s->addComponent<MeshRenderer>()->setSharedMaterial(mat);
+
+    cam->render();
+    std::vector<Color> gpu = readBack(rt);
+    RenderDevice::install(nullptr);
+    cam->render();
+    std::vector<Color> cpu = readBack(rt);
+    RenderDevice::install(&window->device());
+    ASSERT_EQ(gpu.size(), cpu.size());
+    int differing = 0, covered = 0;
+    for (size_t i = 0; i < gpu.size(); ++i) {
+        if (!near(gpu[i], cpu[i], 0.01f)) ++differing;
+        covered += cpu[i].g > 0.0f;
+    }
+    EXPECT_GT(covered, 50);
+    EXPECT_LE(differing, 8) << "only edge pixels may differ";
+}
