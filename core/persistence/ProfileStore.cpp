@@ -396,6 +396,7 @@ void ProfileStore::ensureLoaded() {
     if (loaded_) return;
     loaded_ = true;  // first, so the accessors used below do not load again
     Log::info("Loading Profile");
+    if (folder.empty()) return;  // a scratch store (a download being checked) has no files
 
     std::string crypt = folder + cryptFileName;
     std::string plain = folder + plainFileName;
@@ -437,6 +438,10 @@ void ProfileStore::save() {
     if (readOnly) return;
     ensureLoaded();
     Log::info("Saving Profile");
+    if (folder.empty()) {
+        Log::error("Profile not saved: it has no folder");
+        return;
+    }
     if (keepFile_) {
         Log::error("Profile not saved: its damaged file in ", folder, " could not be moved aside");
         return;
