@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
+#include <algorithm>
 #include <string>
 
 #include "core/persistence/ProfileStore.h"
@@ -10,6 +10,15 @@
 #include "tests/support/TestWorld.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+// "Profile " and an 18-digit uid.
+bool isProfileFolderName(const std::string& name) {
+    std::string prefix = "Profile ";
+    return name.size() == prefix.size() + 18 && name.rfind(prefix, 0) == 0 &&
+           std::all_of(name.begin() + prefix.size(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+}  // namespace
 
 TEST(ProfilePersistenceTest, TheGameCreatesAProfileAndLoadsItOnTheNextRun) {
     test::TempDir data;
@@ -20,7 +29,7 @@ TEST(ProfilePersistenceTest, TheGameCreatesAProfileAndLoadsItOnTheNextRun) {
     auto folders = engine::FileSystem::listDirectories(data.path(), "Profile *");
     ASSERT_EQ(folders.size(), 1u) << first.output;
     std::string name = folders[0].filename().string();
-    EXPECT_TRUE(std::regex_match(name, std::regex("Profile [0-9]{18}"))) << name;
+    EXPECT_TRUE(isProfileFolderName(name)) << name;
     std::string file = folders[0].string() + ProfileStore::cryptFileName;
     ASSERT_TRUE(fs::exists(file));
     EXPECT_NE(first.output.find("Saving Profile"), std::string::npos);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,6 +20,13 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// "Profile " and an 18-digit uid.
+bool isProfileFolderName(const std::string& name) {
+    std::string prefix = "Profile ";
+    return name.size() == prefix.size() + 18 && name.rfind(prefix, 0) == 0 &&
+           std::all_of(name.begin() + prefix.size(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 std::vector<std::string> journal;
 
@@ -131,7 +138,7 @@ TEST_F(ProfileManagerTest, FirstRunCreatesAMainProfileWithoutSelectingIt) {
     EXPECT_TRUE(p->creationDate.has_value());
     EXPECT_EQ(manager->profile, nullptr);
     std::string folderName = fs::path(p->folder).filename().string();
-    EXPECT_TRUE(std::regex_match(folderName, std::regex("Profile [0-9]{18}"))) << folderName;
+    EXPECT_TRUE(isProfileFolderName(folderName)) << folderName;
     EXPECT_TRUE(fs::exists(p->folder + ProfileStore::cryptFileName));
     EXPECT_EQ(manager->getCurrentProfile(), p);
     EXPECT_EQ(manager->profileList().size(), 1u);
