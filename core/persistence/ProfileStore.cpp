@@ -8,6 +8,7 @@
 #include <ctime>
 #include <exception>
 #include <filesystem>
+#include <initializer_list>
 #include <mutex>
 #include <stdexcept>
 #include <type_traits>
@@ -59,8 +60,11 @@ std::optional<std::array<std::uint8_t, 8>> parseHex8(const char* text) {
     std::array<std::uint8_t, 8> out{};
     for (int i = 0; i < 16; ++i) {
         char c = text[i];
-        int v = (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
-        if (v < 0) return std::nullopt;
+        int v;
+        if (c >= '0' && c <= '9') v = c - '0';
+        else if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
+        else return std::nullopt;
         out[i / 2] = static_cast<std::uint8_t>(out[i / 2] << 4 | v);
     }
     return out;
@@ -75,7 +79,8 @@ ProfileStore::CipherKey keyFromEnvironment() {
     auto key = parseHex8(keyText);
     auto iv = parseHex8(ivText);
     if (!key || !iv) {
-        Log::warning("OPENHAUL_PROFILE_DES_KEY and OPENHAUL_PROFILE_DES_IV need 16 hex digits each; using the built-in profile key");
+        Log::warning("OPENHAUL_PROFILE_DES_KEY and OPENHAUL_PROFILE_DES_IV need 16 hex digits each; ",
+                     "using the built-in profile key");
         return k;
     }
     k.key = *key;
@@ -108,6 +113,10 @@ std::string localTimeStamp() {
     char buf[32];
     std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
     return buf;
+}
+
+void writeFloats(engine::BinaryWriter& w, std::initializer_list<float> values) {
+    for (float f : values) w.writeFloat(f);
 }
 
 std::string currentMapUid() {
@@ -274,25 +283,17 @@ void ProfileStore::save(engine::BinaryWriter& w) const {
             case TagString: w.writeString(*static_cast<const std::string*>(e.value)); break;
             case TagColor: {
                 auto& c = *static_cast<const engine::Color*>(e.value);
-                w.writeFloat(c.r);
-                w.writeFloat(c.g);
-                w.writeFloat(c.b);
-                w.writeFloat(c.a);
+                writeFloats(w, {c.r, c.g, c.b, c.a});
                 break;
             }
             case TagVector: {
                 auto& v = *static_cast<const engine::Vector3*>(e.value);
-                w.writeFloat(v.x);
-                w.writeFloat(v.y);
-                w.writeFloat(v.z);
+                writeFloats(w, {v.x, v.y, v.z});
                 break;
             }
             case TagRotation: {
                 auto& q = *static_cast<const engine::Quaternion*>(e.value);
-                w.writeFloat(q.x);
-                w.writeFloat(q.y);
-                w.writeFloat(q.z);
-                w.writeFloat(q.w);
+                writeFloats(w, {q.x, q.y, q.z, q.w});
                 break;
             }
             case TagLong: w.writeInt64(*static_cast<const std::int64_t*>(e.value)); break;
@@ -382,8 +383,9 @@ bool ProfileStore::readRecords(engine::BinaryReader& r) {
 // ---- files ----
 
 void ProfileStore::setAside(const std::string& path, const std::string& why) {
-    std::string aside = path + ".corrupt-" + localTimeStamp();
-    for (int n = 2; engine::FileSystem::exists(aside); ++n) aside = path + ".corrupt-" + localTimeStamp() + "-" + std::to_string(n);
+    const std::string stem = path + ".corrupt-" + localTimeStamp();
+    std::string aside = stem;
+    for (int n = 2; engine::FileSystem::exists(aside); ++n) aside = stem + "-" + std::to_string(n);
     if (engine::FileSystem::move(path, aside)) {
         Log::error("Profile file ", path, " is damaged (", why, "); kept as ", aside);
     } else {

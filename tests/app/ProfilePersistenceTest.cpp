@@ -11,14 +11,6 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-// "Profile " and an 18-digit uid.
-bool isProfileFolderName(const std::string& name) {
-    std::string prefix = "Profile ";
-    return name.size() == prefix.size() + 18 && name.rfind(prefix, 0) == 0 &&
-           std::all_of(name.begin() + prefix.size(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-}  // namespace
 
 TEST(ProfilePersistenceTest, TheGameCreatesAProfileAndLoadsItOnTheNextRun) {
     test::TempDir data;
@@ -29,7 +21,9 @@ TEST(ProfilePersistenceTest, TheGameCreatesAProfileAndLoadsItOnTheNextRun) {
     auto folders = engine::FileSystem::listDirectories(data.path(), "Profile *");
     ASSERT_EQ(folders.size(), 1u) << first.output;
     std::string name = folders[0].filename().string();
-    EXPECT_TRUE(isProfileFolderName(name)) << name;
+    EXPECT_TRUE(name.size() == 26 && name.rfind("Profile ", 0) == 0 &&
+                name.find_first_not_of("0123456789", 8) == std::string::npos)
+        << name;
     std::string file = folders[0].string() + ProfileStore::cryptFileName;
     ASSERT_TRUE(fs::exists(file));
     EXPECT_NE(first.output.find("Saving Profile"), std::string::npos);

@@ -21,13 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// "Profile " and an 18-digit uid.
-bool isProfileFolderName(const std::string& name) {
-    std::string prefix = "Profile ";
-    return name.size() == prefix.size() + 18 && name.rfind(prefix, 0) == 0 &&
-           std::all_of(name.begin() + prefix.size(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 std::vector<std::string> journal;
 
 // A saved component that writes one value and notes what it was asked to do.
@@ -138,7 +131,9 @@ TEST_F(ProfileManagerTest, FirstRunCreatesAMainProfileWithoutSelectingIt) {
     EXPECT_TRUE(p->creationDate.has_value());
     EXPECT_EQ(manager->profile, nullptr);
     std::string folderName = fs::path(p->folder).filename().string();
-    EXPECT_TRUE(isProfileFolderName(folderName)) << folderName;
+    EXPECT_TRUE(folderName.size() == 26 && folderName.rfind("Profile ", 0) == 0 &&
+                folderName.find_first_not_of("0123456789", 8) == std::string::npos)
+        << folderName;
     EXPECT_TRUE(fs::exists(p->folder + ProfileStore::cryptFileName));
     EXPECT_EQ(manager->getCurrentProfile(), p);
     EXPECT_EQ(manager->profileList().size(), 1u);
