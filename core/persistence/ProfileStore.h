@@ -108,6 +108,20 @@ private:
     template <class V>
     class Values {
     public:
+        Values() = default;
+        // A copy's index must view the copy's own keys.
+        Values(const Values& other) : items_(other.items_) { reindex(); }
+        Values& operator=(const Values& other) {
+            if (this != &other) {
+                items_ = other.items_;
+                reindex();
+            }
+            return *this;
+        }
+        // Moving a deque keeps its elements where they are, so the index stays valid.
+        Values(Values&&) = default;
+        Values& operator=(Values&&) = default;
+
         V* find(std::string_view key) {
             auto it = index_.find(key);
             return it == index_.end() ? nullptr : &items_[it->second].second;
@@ -129,6 +143,11 @@ private:
         const std::deque<std::pair<std::string, V>>& items() const { return items_; }
 
     private:
+        void reindex() {
+            index_.clear();
+            for (std::size_t i = 0; i < items_.size(); ++i) index_.emplace(items_[i].first, i);
+        }
+
         std::deque<std::pair<std::string, V>> items_;
         std::unordered_map<std::string_view, std::size_t> index_;
     };

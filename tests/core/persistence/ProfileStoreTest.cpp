@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -195,6 +196,18 @@ TEST_F(ProfileStoreTest, EveryTypeSurvivesTheFileAndColoursPassThrough) {
     Bytes tint = StreamBuilder(0).record("tint", 5).bytes();
     EXPECT_NE(std::search(stream.begin(), stream.end(), tint.begin() + 4, tint.end()), stream.end());
     EXPECT_EQ(back.valueCount(), 11u);
+}
+
+TEST_F(ProfileStoreTest, ACopyKeepsItsValuesWhenTheOriginalGoes) {
+    auto original = std::make_unique<ProfileStore>();
+    original->setString("who", "driver");
+    original->setInt("n", 4);
+    ProfileStore copy = *original;
+    original.reset();
+    copy.setInt("n", 5);  // finds the key through the copy's own index
+    EXPECT_EQ(copy.getString("who", ""), "driver");
+    EXPECT_EQ(copy.getInt("n", 0), 5);
+    EXPECT_EQ(copy.valueCount(), 2u);
 }
 
 TEST_F(ProfileStoreTest, WhichFileIsReadAndWhatASaveLeaves) {
