@@ -8,7 +8,6 @@
 #include <ctime>
 #include <exception>
 #include <filesystem>
-#include <initializer_list>
 #include <mutex>
 #include <stdexcept>
 #include <type_traits>
@@ -21,27 +20,10 @@
 #include "engine/io/BinaryWriter.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/MemoryStream.h"
-#include "engine/io/ReadError.h"
 
 using engine::Log;
 
 namespace {
-
-// Record tags of the profile stream.
-enum Tag : std::int32_t {
-    TagInt = 1,
-    TagFloat = 2,
-    TagBool = 3,
-    TagString = 4,
-    TagColor = 5,
-    TagVector = 6,
-    TagRotation = 7,
-    TagLong = 8,
-    TagBytes = 9,
-};
-
-// The smallest record: an empty key (one byte) and its tag.
-constexpr std::int64_t minRecordBytes = 1 + 4;
 
 // ---- cipher key ----
 
@@ -113,10 +95,6 @@ std::string localTimeStamp() {
     char buf[32];
     std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
     return buf;
-}
-
-void writeFloats(engine::BinaryWriter& w, std::initializer_list<float> values) {
-    for (float f : values) w.writeFloat(f);
 }
 
 std::string currentMapUid() {
@@ -194,7 +172,7 @@ std::optional<std::vector<std::uint8_t>> ProfileStore::decryptBytes(std::span<co
     }                                                                          \
     void ProfileStore::Set(std::string_view key, Param value) {                \
         ensureLoaded();                                                        \
-        member.set(key, Type(value));                                          \
+        member.put(key, Type(value));                                          \
     }
 
 PROFILE_ACCESSORS(getInt, setInt, int, int, ints_)
@@ -214,7 +192,7 @@ std::vector<std::uint8_t> ProfileStore::getBytes(std::string_view key, std::vect
 
 void ProfileStore::setBytes(std::string_view key, std::vector<std::uint8_t> value) {
     ensureLoaded();
-    bytes_.set(key, std::move(value));
+    bytes_.put(key, std::move(value));
 }
 
 void ProfileStore::clearAll() {
@@ -244,140 +222,46 @@ bool ProfileStore::isOtherMap() { return getMapName() != currentMapUid(); }
 // ---- record stream ----
 
 void ProfileStore::save(engine::BinaryWriter& w) const {
-    // One entry per distinct key: a key in several maps keeps its first position and takes the
+    // One record per distinct key: a key in several maps keeps its first position and takes the
     // value of the map walked last.
-    struct Entry {
-        const std::string* key;
-        Tag tag;
-        const void* value;
+    RecordList list;
+    auto gather = [&list](const auto& map) {
+        for (const auto& [key, value] : map) list.put(key, RecordValue(std::in_place_type<std::decay_t<decltype(value)>>, value));
     };
-    std::vector<Entry> list;
-    list.reserve(valueCount());
-    std::unordered_map<std::string_view, std::size_t> position;
-    position.reserve(valueCount());
-    auto gather = [&](const auto& values, Tag tag) {
-        for (const auto& [key, value] : values.items()) {
-            auto [it, added] = position.emplace(key, list.size());
-            if (added) list.push_back({&key, tag, &value});
-            else list[it->second] = {list[it->second].key, tag, &value};
-        }
-    };
-    gather(ints_, TagInt);
-    gather(bools_, TagBool);
-    gather(floats_, TagFloat);
-    gather(strings_, TagString);
-    gather(colors_, TagColor);
-    gather(longs_, TagLong);
-    gather(vectors_, TagVector);
-    gather(rotations_, TagRotation);
-    gather(bytes_, TagBytes);
-
-    w.writeInt32(static_cast<std::int32_t>(list.size()));
-    for (const Entry& e : list) {
-        w.writeString(*e.key);
-        w.writeInt32(e.tag);
-        switch (e.tag) {
-            case TagInt: w.writeInt32(*static_cast<const std::int32_t*>(e.value)); break;
-            case TagFloat: w.writeFloat(*static_cast<const float*>(e.value)); break;
-            case TagBool: w.writeBool(*static_cast<const bool*>(e.value)); break;
-            case TagString: w.writeString(*static_cast<const std::string*>(e.value)); break;
-            case TagColor: {
-                auto& c = *static_cast<const engine::Color*>(e.value);
-                writeFloats(w, {c.r, c.g, c.b, c.a});
-                break;
-            }
-            case TagVector: {
-                auto& v = *static_cast<const engine::Vector3*>(e.value);
-                writeFloats(w, {v.x, v.y, v.z});
-                break;
-            }
-            case TagRotation: {
-                auto& q = *static_cast<const engine::Quaternion*>(e.value);
-                writeFloats(w, {q.x, q.y, q.z, q.w});
-                break;
-            }
-            case TagLong: w.writeInt64(*static_cast<const std::int64_t*>(e.value)); break;
-            case TagBytes: {
-                auto& b = *static_cast<const std::vector<std::uint8_t>*>(e.value);
-                w.writeInt32(static_cast<std::int32_t>(b.size()));
-                w.writeBytes(b);
-                break;
-            }
-        }
-    }
+    gather(ints_);
+    gather(bools_);
+    gather(floats_);
+    gather(strings_);
+    gather(colors_);
+    gather(longs_);
+    gather(vectors_);
+    gather(rotations_);
+    gather(bytes_);
+    TypedRecordCodec::write(w, list, RecordTagTable::profile());
 }
 
 bool ProfileStore::readRecords(engine::BinaryReader& r) {
-    using Value = std::variant<std::int32_t, float, bool, std::string, engine::Color, engine::Vector3,
-                               engine::Quaternion, std::int64_t, std::vector<std::uint8_t>>;
-    std::vector<std::pair<std::string, Value>> records;
-    std::unordered_map<std::string, std::size_t> seen;
-    bool clean = true;
-    try {
-        std::int32_t count = r.readLength(minRecordBytes);
-        records.reserve(static_cast<std::size_t>(count));
-        for (std::int32_t i = 0; i < count; ++i) {
-            std::string key = r.readString();
-            std::int32_t tag = r.readInt32();
-            Value value;
-            switch (tag) {
-                case TagInt: value = r.readInt32(); break;
-                case TagFloat: value = r.readFloat(); break;
-                case TagBool: value = r.readBool(); break;
-                case TagString: value = r.readString(); break;
-                case TagColor: {
-                    float c[4];
-                    for (float& f : c) f = r.readFloat();
-                    value = engine::Color(c[0], c[1], c[2], c[3]);
-                    break;
-                }
-                case TagVector: {
-                    float x = r.readFloat(), y = r.readFloat(), z = r.readFloat();
-                    value = engine::Vector3(x, y, z);
-                    break;
-                }
-                case TagRotation: {
-                    float q[4];
-                    for (float& f : q) f = r.readFloat();
-                    value = engine::Quaternion(q[0], q[1], q[2], q[3]);
-                    break;
-                }
-                case TagLong: value = r.readInt64(); break;
-                case TagBytes: value = r.readBytes(r.readLength(1)); break;
-                default:
-                    // The value's width is unknown: what follows cannot be read safely.
-                    throw engine::ReadError(Log::concat("Unknown profile record tag ", tag, " for key '", key, "'"));
-            }
-            if (auto it = seen.find(key); it != seen.end()) {
-                records[it->second].second = std::move(value);
-            } else {
-                seen.emplace(key, records.size());
-                records.emplace_back(std::move(key), std::move(value));
-            }
-        }
-    } catch (const std::exception& e) {
-        Log::error(e.what());
-        clean = false;
-    }
-
+    RecordList records;
+    auto error = TypedRecordCodec::read(r, RecordTagTable::profile(), records, TypedRecordCodec::UnknownTag::Stop);
+    if (error) Log::error(*error);
     clearAll();
-    for (auto& [key, value] : records) {
+    for (const auto& [key, value] : records) {
         std::visit(
-            [&, &k = key](auto&& v) {
+            [this, &k = key](const auto& v) {
                 using T = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<T, std::int32_t>) ints_.set(k, v);
-                else if constexpr (std::is_same_v<T, float>) floats_.set(k, v);
-                else if constexpr (std::is_same_v<T, bool>) bools_.set(k, v);
-                else if constexpr (std::is_same_v<T, std::string>) strings_.set(k, std::move(v));
-                else if constexpr (std::is_same_v<T, engine::Color>) colors_.set(k, v);
-                else if constexpr (std::is_same_v<T, engine::Vector3>) vectors_.set(k, v);
-                else if constexpr (std::is_same_v<T, engine::Quaternion>) rotations_.set(k, v);
-                else if constexpr (std::is_same_v<T, std::int64_t>) longs_.set(k, v);
-                else bytes_.set(k, std::move(v));
+                if constexpr (std::is_same_v<T, std::int32_t>) ints_.put(k, v);
+                else if constexpr (std::is_same_v<T, float>) floats_.put(k, v);
+                else if constexpr (std::is_same_v<T, bool>) bools_.put(k, v);
+                else if constexpr (std::is_same_v<T, std::string>) strings_.put(k, v);
+                else if constexpr (std::is_same_v<T, engine::Color>) colors_.put(k, v);
+                else if constexpr (std::is_same_v<T, engine::Vector3>) vectors_.put(k, v);
+                else if constexpr (std::is_same_v<T, engine::Quaternion>) rotations_.put(k, v);
+                else if constexpr (std::is_same_v<T, std::int64_t>) longs_.put(k, v);
+                else bytes_.put(k, v);
             },
-            std::move(value));
+            value);
     }
-    return clean;
+    return !error;
 }
 
 // ---- files ----

@@ -2,7 +2,6 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <span>
 #include <string>
@@ -11,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/persistence/TypedRecordCodec.h"
 #include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
@@ -104,67 +104,19 @@ public:
     static const CipherKey& builtInCipherKey();
 
 private:
-    // A map that keeps its keys in first-insertion order.
-    template <class V>
-    class Values {
-    public:
-        Values() = default;
-        // A copy's index must view the copy's own keys.
-        Values(const Values& other) : items_(other.items_) { reindex(); }
-        Values& operator=(const Values& other) {
-            if (this != &other) {
-                items_ = other.items_;
-                reindex();
-            }
-            return *this;
-        }
-        // Moving a deque keeps its elements where they are, so the index stays valid.
-        Values(Values&&) = default;
-        Values& operator=(Values&&) = default;
-
-        V* find(std::string_view key) {
-            auto it = index_.find(key);
-            return it == index_.end() ? nullptr : &items_[it->second].second;
-        }
-        void set(std::string_view key, V value) {
-            if (V* v = find(key)) {
-                *v = std::move(value);
-                return;
-            }
-            items_.emplace_back(std::string(key), std::move(value));
-            index_.emplace(items_.back().first, items_.size() - 1);
-        }
-        void clear() {
-            index_.clear();
-            items_.clear();
-        }
-        std::size_t size() const { return items_.size(); }
-        // deque: elements never move, so the index may view their keys.
-        const std::deque<std::pair<std::string, V>>& items() const { return items_; }
-
-    private:
-        void reindex() {
-            index_.clear();
-            for (std::size_t i = 0; i < items_.size(); ++i) index_.emplace(items_[i].first, i);
-        }
-
-        std::deque<std::pair<std::string, V>> items_;
-        std::unordered_map<std::string_view, std::size_t> index_;
-    };
-
     void setAside(const std::string& path, const std::string& why);
 
     bool loaded_ = false;
     // The file could not be read and could not be moved aside: never write over it.
     bool keepFile_ = false;
 
-    Values<std::int32_t> ints_;
-    Values<float> floats_;
-    Values<bool> bools_;
-    Values<std::string> strings_;
-    Values<std::int64_t> longs_;
-    Values<engine::Color> colors_;
-    Values<engine::Vector3> vectors_;
-    Values<engine::Quaternion> rotations_;
-    Values<std::vector<std::uint8_t>> bytes_;
+    OrderedKeyMap<std::int32_t> ints_;
+    OrderedKeyMap<float> floats_;
+    OrderedKeyMap<bool> bools_;
+    OrderedKeyMap<std::string> strings_;
+    OrderedKeyMap<std::int64_t> longs_;
+    OrderedKeyMap<engine::Color> colors_;
+    OrderedKeyMap<engine::Vector3> vectors_;
+    OrderedKeyMap<engine::Quaternion> rotations_;
+    OrderedKeyMap<std::vector<std::uint8_t>> bytes_;
 };
