@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "core/persistence/PersistentObject.h"
 #include "core/persistence/ProfileServices.h"

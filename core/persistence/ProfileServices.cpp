@@ -1,7 +1,5 @@
 #include "core/persistence/ProfileServices.h"
 
-#include <memory>
-
 #include "core/persistence/ProfileManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"

@@ -112,7 +112,7 @@ const ProfileStore::CipherKey& ProfileStore::builtInCipherKey() {
     return k;
 }
 
-const ProfileStore::CipherKey& ProfileStore::cipherKey() {
+ProfileStore::CipherKey ProfileStore::cipherKey() {
     auto& s = keyState();
     std::lock_guard lock(s.mutex);
     if (!s.key) s.key = keyFromEnvironment();

@@ -6,7 +6,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -97,7 +96,7 @@ public:
     // The key in force: set by setCipherKey, else from OPENHAUL_PROFILE_DES_KEY and
     // OPENHAUL_PROFILE_DES_IV (16 hex digits each), else the built-in pair. Files written under one
     // key cannot be read under another.
-    static const CipherKey& cipherKey();
+    static CipherKey cipherKey();
     static void setCipherKey(const CipherKey& key);
     // Back to the environment or the built-in pair.
     static void resetCipherKey();
