@@ -10,3 +10,7 @@ openhaul_sources(game_sources ${game_dirs})
 add_library(game STATIC ${game_sources})
 target_include_directories(game PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(game PUBLIC engine)
+# The encrypted profile file (DES-CBC) and the XML language files.
+find_package(OpenSSL REQUIRED)
+find_package(EXPAT REQUIRED)
+target_link_libraries(game PUBLIC OpenSSL::Crypto EXPAT::EXPAT)

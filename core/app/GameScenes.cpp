@@ -1,14 +1,53 @@
 #include "core/app/GameScenes.h"
 
+#include "core/persistence/ProfileManager.h"
+#include "core/persistence/ProfileServices.h"
+#include "core/runtime/TimeSlicedUpdater.h"
+#include "engine/app/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
+#include "ui/Localization.h"
+
+namespace {
+
+// Stands in for the start-up screen until the screens exist: takes the current profile, empties it
+// when its tutorial was left unfinished, and shows the map list, which selects it and starts the game.
+class StartupFlow : public engine::Cloneable<StartupFlow> {
+public:
+    void start() override {
+        engine::Log::info(Localization::format(Localization::translate("version_info"), engine::Application::version()));
+        ProfileManager* manager = ProfileManager::instance;
+        if (!manager) return;
+        auto profile = manager->getCurrentProfile();
+        if (profile->getInt("Tutorial", 0) > 0) profile->clearAll();
+        ProfileServices::get().showMapList();
+    }
+};
+
+// The managers the whole game reaches through their instance; made once and kept across scene loads.
+void makeCoreManagers() {
+    if (!TimeSlicedUpdater::instance) {
+        auto* o = engine::GameObject::create("TimeSlicedUpdater");
+        o->addComponent<TimeSlicedUpdater>();
+        engine::dontDestroyOnLoad(o);
+    }
+    if (!ProfileManager::instance) {
+        auto* o = engine::GameObject::create("ProfileManager");
+        o->addComponent<ProfileManager>();
+        engine::dontDestroyOnLoad(o);
+    }
+}
+
+}  // namespace
 
 void registerGameScenes() {
-    // The start-up flow (logo, profile, map loading) builds on this scene as it arrives; for now the
-    // game opens on an empty world root.
+    // The start-up flow (logo, profile list, map loading) builds on this scene as the screens arrive.
     engine::SceneManager::registerScene("Main", [](engine::Scene&) {
+        makeCoreManagers();
         engine::GameObject::create("GameRoot");
+        engine::GameObject::create("Startup")->addComponent<StartupFlow>();
         engine::Log::info("Main scene ready");
     });
 }

@@ -110,7 +110,8 @@ int32_t TypedRecordCodec::write(engine::BinaryWriter& w, const RecordList& recor
     return count;
 }
 
-std::optional<std::string> TypedRecordCodec::read(engine::BinaryReader& r, const RecordTagTable& tags, RecordList& out) {
+std::optional<std::string> TypedRecordCodec::read(engine::BinaryReader& r, const RecordTagTable& tags, RecordList& out,
+                                                  UnknownTag unknown) {
     try {
         // The count is not checked against the bytes left up front: a stream cut short still gives
         // every record before the cut.
@@ -120,7 +121,11 @@ std::optional<std::string> TypedRecordCodec::read(engine::BinaryReader& r, const
             std::string key = r.readString();
             int32_t tag = r.readInt32();
             auto type = tags.typeOf(tag);
-            if (!type) continue;
+            if (!type) {
+                if (unknown == UnknownTag::Stop)
+                    throw engine::ReadError(engine::Log::concat("Unknown record tag ", tag, " for key '", key, "'"));
+                continue;
+            }
             out.put(key, readValue(r, *type));
         }
     } catch (const engine::ReadError& e) {

@@ -110,9 +110,14 @@ public:
     // left out with a log line. Returns the number of records written.
     static int32_t write(engine::BinaryWriter& w, const RecordList& records, const RecordTagTable& tags);
 
-    // Reads a stream into `out` (a repeated key takes the later value at its first place). A record
-    // whose tag is not in the table has no value: it is dropped and the next record starts right
-    // after its tag. A read error ends the stream: the records before it stay in `out`, and the
-    // error's text is returned so the caller can log it in its own words.
-    static std::optional<std::string> read(engine::BinaryReader& r, const RecordTagTable& tags, RecordList& out);
+    // What a record whose tag is not in the table does: it has no value, so either it is dropped and
+    // the next record starts right after its tag, or the stream ends there (the profile: what follows
+    // an unknown value cannot be read safely).
+    enum class UnknownTag { Skip, Stop };
+
+    // Reads a stream into `out` (a repeated key takes the later value at its first place). A read
+    // error, or an unknown tag under Stop, ends the stream: the records before it stay in `out`, and
+    // the error's text is returned so the caller can log it in its own words.
+    static std::optional<std::string> read(engine::BinaryReader& r, const RecordTagTable& tags, RecordList& out,
+                                           UnknownTag unknown = UnknownTag::Skip);
 };

@@ -1,0 +1,355 @@
+#include "core/persistence/ProfileStore.h"
+
+#include <openssl/crypto.h>
+#include <openssl/des.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <exception>
+#include <filesystem>
+#include <mutex>
+#include <stdexcept>
+#include <type_traits>
+#include <variant>
+
+#include "core/persistence/ProfileServices.h"
+#include "engine/app/Application.h"
+#include "engine/core/Log.h"
+#include "engine/io/BinaryReader.h"
+#include "engine/io/BinaryWriter.h"
+#include "engine/io/FileSystem.h"
+#include "engine/io/MemoryStream.h"
+
+using engine::Log;
+
+namespace {
+
+// ---- cipher key ----
+
+struct KeyState {
+    std::mutex mutex;
+    std::optional<ProfileStore::CipherKey> key;
+};
+
+KeyState& keyState() {
+    static KeyState s;
+    return s;
+}
+
+std::optional<std::array<std::uint8_t, 8>> parseHex8(const char* text) {
+    if (!text || std::strlen(text) != 16) return std::nullopt;
+    std::array<std::uint8_t, 8> out{};
+    for (int i = 0; i < 16; ++i) {
+        char c = text[i];
+        int v;
+        if (c >= '0' && c <= '9') v = c - '0';
+        else if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
+        else return std::nullopt;
+        out[i / 2] = static_cast<std::uint8_t>(out[i / 2] << 4 | v);
+    }
+    return out;
+}
+
+// The environment's key, when both halves are set and well formed; never logs the values.
+ProfileStore::CipherKey keyFromEnvironment() {
+    ProfileStore::CipherKey k = ProfileStore::builtInCipherKey();
+    const char* keyText = std::getenv("OPENHAUL_PROFILE_DES_KEY");
+    const char* ivText = std::getenv("OPENHAUL_PROFILE_DES_IV");
+    if (!keyText && !ivText) return k;
+    auto key = parseHex8(keyText);
+    auto iv = parseHex8(ivText);
+    if (!key || !iv) {
+        Log::warning("OPENHAUL_PROFILE_DES_KEY and OPENHAUL_PROFILE_DES_IV need 16 hex digits each; ",
+                     "using the built-in profile key");
+        return k;
+    }
+    k.key = *key;
+    k.iv = *iv;
+    return k;
+}
+
+// ---- DES-CBC ----
+
+// Single DES through the low-level calls: OpenSSL 3 keeps them (deprecated) without needing the
+// legacy provider that its high-level DES cipher would.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+void desCbc(const ProfileStore::CipherKey& k, const std::uint8_t* in, std::uint8_t* out, std::size_t size, bool encrypt) {
+    DES_cblock keyBlock;
+    DES_cblock ivBlock;
+    std::memcpy(keyBlock, k.key.data(), 8);
+    std::memcpy(ivBlock, k.iv.data(), 8);
+    DES_key_schedule schedule;
+    DES_set_key_unchecked(&keyBlock, &schedule);
+    DES_ncbc_encrypt(in, out, static_cast<long>(size), &schedule, &ivBlock, encrypt ? DES_ENCRYPT : DES_DECRYPT);
+    OPENSSL_cleanse(&schedule, sizeof schedule);
+}
+#pragma GCC diagnostic pop
+
+std::string localTimeStamp() {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
+}
+
+std::string currentMapUid() {
+    auto& s = ProfileServices::get();
+    return s.currentMapUid ? s.currentMapUid() : std::string();
+}
+
+}  // namespace
+
+// ---- key ----
+
+const ProfileStore::CipherKey& ProfileStore::builtInCipherKey() {
+    static const CipherKey k{{0x4F, 0x70, 0x65, 0x6E, 0x48, 0x61, 0x75, 0x6C},
+                             {0x50, 0x72, 0x6F, 0x66, 0x69, 0x6C, 0x65, 0x31}};
+    return k;
+}
+
+ProfileStore::CipherKey ProfileStore::cipherKey() {
+    auto& s = keyState();
+    std::lock_guard lock(s.mutex);
+    if (!s.key) s.key = keyFromEnvironment();
+    return *s.key;
+}
+
+void ProfileStore::setCipherKey(const CipherKey& key) {
+    auto& s = keyState();
+    std::lock_guard lock(s.mutex);
+    s.key = key;
+}
+
+void ProfileStore::resetCipherKey() {
+    auto& s = keyState();
+    std::lock_guard lock(s.mutex);
+    s.key.reset();
+}
+
+std::vector<std::uint8_t> ProfileStore::encryptBytes(std::span<const std::uint8_t> bytes) {
+    return encryptBytes(bytes, cipherKey());
+}
+
+std::optional<std::vector<std::uint8_t>> ProfileStore::decryptBytes(std::span<const std::uint8_t> bytes) {
+    return decryptBytes(bytes, cipherKey());
+}
+
+std::vector<std::uint8_t> ProfileStore::encryptBytes(std::span<const std::uint8_t> bytes, const CipherKey& key) {
+    // PKCS#7: always 1 to 8 bytes of padding, each holding the pad length.
+    std::size_t pad = 8 - bytes.size() % 8;
+    std::vector<std::uint8_t> plain(bytes.begin(), bytes.end());
+    plain.insert(plain.end(), pad, static_cast<std::uint8_t>(pad));
+    std::vector<std::uint8_t> out(plain.size());
+    desCbc(key, plain.data(), out.data(), plain.size(), true);
+    return out;
+}
+
+std::optional<std::vector<std::uint8_t>> ProfileStore::decryptBytes(std::span<const std::uint8_t> bytes,
+                                                                    const CipherKey& key) {
+    if (bytes.empty() || bytes.size() % 8 != 0) return std::nullopt;
+    std::vector<std::uint8_t> out(bytes.size());
+    desCbc(key, bytes.data(), out.data(), bytes.size(), false);
+    std::uint8_t pad = out.back();
+    if (pad < 1 || pad > 8) return std::nullopt;
+    for (std::size_t i = out.size() - pad; i < out.size(); ++i)
+        if (out[i] != pad) return std::nullopt;
+    out.resize(out.size() - pad);
+    return out;
+}
+
+// ---- values ----
+
+#define PROFILE_ACCESSORS(Get, Set, Type, Param, member)                      \
+    Type ProfileStore::Get(std::string_view key, Param defaultValue) {         \
+        ensureLoaded();                                                        \
+        if (auto* v = member.find(key)) return *v;                             \
+        return Type(defaultValue);                                             \
+    }                                                                          \
+    void ProfileStore::Set(std::string_view key, Param value) {                \
+        ensureLoaded();                                                        \
+        member.put(key, Type(value));                                          \
+    }
+
+PROFILE_ACCESSORS(getInt, setInt, int, int, ints_)
+PROFILE_ACCESSORS(getFloat, setFloat, float, float, floats_)
+PROFILE_ACCESSORS(getBool, setBool, bool, bool, bools_)
+PROFILE_ACCESSORS(getString, setString, std::string, std::string_view, strings_)
+PROFILE_ACCESSORS(getLong, setLong, std::int64_t, std::int64_t, longs_)
+PROFILE_ACCESSORS(getVector3, setVector3, engine::Vector3, engine::Vector3, vectors_)
+PROFILE_ACCESSORS(getQuaternion, setQuaternion, engine::Quaternion, engine::Quaternion, rotations_)
+#undef PROFILE_ACCESSORS
+
+std::vector<std::uint8_t> ProfileStore::getBytes(std::string_view key, std::vector<std::uint8_t> defaultValue) {
+    ensureLoaded();
+    if (auto* v = bytes_.find(key)) return *v;
+    return defaultValue;
+}
+
+void ProfileStore::setBytes(std::string_view key, std::vector<std::uint8_t> value) {
+    ensureLoaded();
+    bytes_.put(key, std::move(value));
+}
+
+void ProfileStore::clearAll() {
+    ints_.clear();
+    floats_.clear();
+    bools_.clear();
+    strings_.clear();
+    longs_.clear();
+    colors_.clear();
+    vectors_.clear();
+    rotations_.clear();
+    bytes_.clear();
+}
+
+std::size_t ProfileStore::valueCount() const {
+    return ints_.size() + floats_.size() + bools_.size() + strings_.size() + longs_.size() + colors_.size() +
+           vectors_.size() + rotations_.size() + bytes_.size();
+}
+
+std::string ProfileStore::getMapName() {
+    auto& s = ProfileServices::get();
+    return getString("Map", s.firstMapUid ? s.firstMapUid() : std::string());
+}
+
+bool ProfileStore::isOtherMap() { return getMapName() != currentMapUid(); }
+
+// ---- record stream ----
+
+void ProfileStore::save(engine::BinaryWriter& w) const {
+    // One record per distinct key: a key in several maps keeps its first position and takes the
+    // value of the map walked last.
+    RecordList list;
+    auto gather = [&list](const auto& map) {
+        for (const auto& [key, value] : map) list.put(key, RecordValue(std::in_place_type<std::decay_t<decltype(value)>>, value));
+    };
+    gather(ints_);
+    gather(bools_);
+    gather(floats_);
+    gather(strings_);
+    gather(colors_);
+    gather(longs_);
+    gather(vectors_);
+    gather(rotations_);
+    gather(bytes_);
+    TypedRecordCodec::write(w, list, RecordTagTable::profile());
+}
+
+bool ProfileStore::readRecords(engine::BinaryReader& r) {
+    RecordList records;
+    auto error = TypedRecordCodec::read(r, RecordTagTable::profile(), records, TypedRecordCodec::UnknownTag::Stop);
+    if (error) Log::error(*error);
+    clearAll();
+    for (const auto& [key, value] : records) {
+        std::visit(
+            [this, &k = key](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, std::int32_t>) ints_.put(k, v);
+                else if constexpr (std::is_same_v<T, float>) floats_.put(k, v);
+                else if constexpr (std::is_same_v<T, bool>) bools_.put(k, v);
+                else if constexpr (std::is_same_v<T, std::string>) strings_.put(k, v);
+                else if constexpr (std::is_same_v<T, engine::Color>) colors_.put(k, v);
+                else if constexpr (std::is_same_v<T, engine::Vector3>) vectors_.put(k, v);
+                else if constexpr (std::is_same_v<T, engine::Quaternion>) rotations_.put(k, v);
+                else if constexpr (std::is_same_v<T, std::int64_t>) longs_.put(k, v);
+                else bytes_.put(k, v);
+            },
+            value);
+    }
+    return !error;
+}
+
+// ---- files ----
+
+void ProfileStore::setAside(const std::string& path, const std::string& why) {
+    const std::string stem = path + ".corrupt-" + localTimeStamp();
+    std::string aside = stem;
+    for (int n = 2; engine::FileSystem::exists(aside); ++n) aside = stem + "-" + std::to_string(n);
+    if (engine::FileSystem::move(path, aside)) {
+        Log::error("Profile file ", path, " is damaged (", why, "); kept as ", aside);
+    } else {
+        keepFile_ = true;
+        Log::error("Profile file ", path, " is damaged (", why, ") and could not be moved aside; this profile will not be saved");
+    }
+}
+
+void ProfileStore::ensureLoaded() {
+    if (loaded_) return;
+    loaded_ = true;  // first, so the accessors used below do not load again
+    Log::info("Loading Profile");
+    if (folder.empty()) return;  // a scratch store (a download being checked) has no files
+
+    std::string crypt = folder + cryptFileName;
+    std::string plain = folder + plainFileName;
+    std::string source;
+    std::vector<std::uint8_t> data;
+    std::string fault;
+    if (engine::FileSystem::exists(crypt)) {
+        source = crypt;
+        auto bytes = engine::FileSystem::readAllBytes(crypt);
+        if (!bytes) {
+            fault = "unreadable";
+        } else if (auto clear = decryptBytes(*bytes)) {
+            data = std::move(*clear);
+        } else {
+            fault = "it does not decrypt";
+        }
+    } else if (engine::FileSystem::exists(plain)) {
+        source = plain;
+        if (auto bytes = engine::FileSystem::readAllBytes(plain)) data = std::move(*bytes);
+        else fault = "unreadable";
+    }
+    if (source.empty()) {
+        clearAll();  // a new profile: nothing to read
+        return;
+    }
+    if (fault.empty()) {
+        auto stream = engine::MemoryStream::readOnly(data);
+        engine::BinaryReader reader(stream);
+        if (!readRecords(reader)) fault = "its records are cut short or malformed";
+    } else {
+        Log::error("Cannot read profile ", source, ": ", fault);
+        clearAll();
+    }
+    if (!fault.empty()) setAside(source, fault);
+    Log::info("Profile read: ", valueCount(), " values from ", source);
+}
+
+void ProfileStore::save() {
+    if (readOnly) return;
+    ensureLoaded();
+    Log::info("Saving Profile");
+    if (folder.empty()) {
+        Log::error("Profile not saved: it has no folder");
+        return;
+    }
+    if (keepFile_) {
+        Log::error("Profile not saved: its damaged file in ", folder, " could not be moved aside");
+        return;
+    }
+    setMapName(currentMapUid());
+    setString("Version", engine::Application::version());
+
+    engine::MemoryStream buffer;
+    engine::BinaryWriter writer(buffer);
+    save(writer);
+    std::string crypt = folder + cryptFileName;
+    std::string plain = folder + plainFileName;
+    try {
+        if (!writer.ok()) throw std::runtime_error("Cannot serialise the profile");
+        // The new file is complete on disk before the older form goes.
+        if (!engine::FileSystem::atomicReplace(crypt, encryptBytes(buffer.bytes()))) return;  // logged there
+        if (engine::FileSystem::exists(plain)) {
+            std::error_code ec;
+            std::filesystem::remove(plain, ec);
+            if (ec) Log::error("Cannot delete ", plain, ": ", ec.message());
+        }
+    } catch (const std::exception& e) {
+        Log::error("Save failed! ", e.what());
+    }
+}
