@@ -1,7 +1,9 @@
 #include "core/app/GameScenes.h"
 
+#include "core/persistence/GameSettings.h"
 #include "core/persistence/ProfileManager.h"
 #include "core/persistence/ProfileServices.h"
+#include "core/runtime/MainThreadDispatcher.h"
 #include "core/runtime/TimeSlicedUpdater.h"
 #include "engine/app/Application.h"
 #include "engine/core/GameObject.h"
@@ -28,6 +30,12 @@ public:
 
 // The managers the whole game reaches through their instance; made once and kept across scene loads.
 void makeCoreManagers() {
+    if (!GameSettings::instance) {
+        auto* o = engine::GameObject::create("GameSettings");
+        o->addComponent<GameSettings>();
+        o->addComponent<MainThreadDispatcher>();
+        engine::dontDestroyOnLoad(o);
+    }
     if (!TimeSlicedUpdater::instance) {
         auto* o = engine::GameObject::create("TimeSlicedUpdater");
         o->addComponent<TimeSlicedUpdater>();
