@@ -1,0 +1,16 @@
+#include "engine/services/AdService.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/services/LocalAdService.h"
+#include "engine/services/ServiceRegistry.h"
+
+namespace engine {
+
+AdService& AdService::instance() {
+    if (auto* r = ServiceRegistry::find(); r && r->ads) return *r->ads;
+    return Runtime::current().system<LocalAdService>();
+}
+
+void AdService::setInstance(std::shared_ptr<AdService> service) { ServiceRegistry::get().ads = std::move(service); }
+
+}  // namespace engine

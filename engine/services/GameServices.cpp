@@ -1,0 +1,18 @@
+#include "engine/services/GameServices.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/services/LocalGameServices.h"
+#include "engine/services/ServiceRegistry.h"
+
+namespace engine {
+
+GameServices& GameServices::instance() {
+    if (auto* r = ServiceRegistry::find(); r && r->gameServices) return *r->gameServices;
+    return Runtime::current().system<LocalGameServices>();
+}
+
+void GameServices::setInstance(std::shared_ptr<GameServices> service) {
+    ServiceRegistry::get().gameServices = std::move(service);
+}
+
+}  // namespace engine
