@@ -39,6 +39,12 @@ struct InputEvent {
     Vector2 vector;
     Vector3 vector3;
     std::string text;
+
+    static InputEvent of(Type t) {
+        InputEvent e;
+        e.type = t;
+        return e;
+    }
 };
 
 }  // namespace engine

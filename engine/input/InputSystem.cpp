@@ -242,8 +242,7 @@ void InputSystem::handleNativeEvent(const void* native) {
             bool down = ev.type == SDL_KEYDOWN;
             // Repeats keep editing text but are no new presses.
             if (down && (k == KeyCode::Backspace || k == KeyCode::Return || k == KeyCode::KeypadEnter)) {
-                InputEvent t;
-                t.type = T::Text;
+                InputEvent t = InputEvent::of(T::Text);
                 t.text = k == KeyCode::Backspace ? "\b" : "\n";
                 post(t);
             }
@@ -252,8 +251,7 @@ void InputSystem::handleNativeEvent(const void* native) {
             return;
         }
         case SDL_TEXTINPUT: {
-            InputEvent t;
-            t.type = T::Text;
+            InputEvent t = InputEvent::of(T::Text);
             t.text = ev.text.text;
             post(t);
             return;
@@ -271,8 +269,7 @@ void InputSystem::handleNativeEvent(const void* native) {
             }
             e.type = T::MouseMove;
             post(e);
-            InputEvent r;
-            r.type = T::MouseMoveBy;
+            InputEvent r = InputEvent::of(T::MouseMoveBy);
             r.vector = rel;
             post(r);
             return;
@@ -287,8 +284,7 @@ void InputSystem::handleNativeEvent(const void* native) {
         }
         case SDL_MOUSEWHEEL: {
             if (ev.wheel.which == SDL_TOUCH_MOUSEID) return;
-            InputEvent e;
-            e.type = T::MouseWheel;
+            InputEvent e = InputEvent::of(T::MouseWheel);
             float flip = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
             e.vector = Vector2(ev.wheel.preciseX, ev.wheel.preciseY) * flip;
             post(e);
@@ -328,8 +324,7 @@ void InputSystem::handleNativeEvent(const void* native) {
                 }
                 case SDL_WINDOWEVENT_FOCUS_LOST: {
                     // Keys released while another window has focus never reach us.
-                    InputEvent e;
-                    e.type = T::ReleaseAll;
+                    InputEvent e = InputEvent::of(T::ReleaseAll);
                     post(e);
                     return;
                 }
@@ -367,16 +362,14 @@ void InputSystem::handleNativeEvent(const void* native) {
                 name = s.name;
             }
             Log::info("Joystick ", slot + 1, " connected: ", name);
-            InputEvent c;
-            c.type = T::JoystickConnect;
+            InputEvent c = InputEvent::of(T::JoystickConnect);
             c.slot = slot;
             c.text = name;
             post(c);
             // Axes report their resting values (a trigger may rest at -1) so capture ignores them.
             int axes = gc ? SDL_CONTROLLER_AXIS_MAX : SDL_JoystickNumAxes(js);
             for (int a = 0; a < std::min(axes, kJoystickAxes); ++a) {
-                InputEvent e;
-                e.type = T::JoystickAxis;
+                InputEvent e = InputEvent::of(T::JoystickAxis);
                 e.slot = slot;
                 e.index = a;
                 bool trigger = gc && (a == SDL_CONTROLLER_AXIS_TRIGGERLEFT || a == SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
@@ -398,8 +391,7 @@ void InputSystem::handleNativeEvent(const void* native) {
                 devices_->close(devices_->slots[slot]);
             }
             Log::info("Joystick ", slot + 1, " disconnected");
-            InputEvent e;
-            e.type = T::JoystickDisconnect;
+            InputEvent e = InputEvent::of(T::JoystickDisconnect);
             e.slot = slot;
             post(e);
             return;
@@ -431,8 +423,7 @@ void InputSystem::handleNativeEvent(const void* native) {
                 }
             }
             if (connectNow) {
-                InputEvent c;
-                c.type = T::JoystickConnect;
+                InputEvent c = InputEvent::of(T::JoystickConnect);
                 c.slot = slot;
                 c.text = "Joystick";
                 post(c);
@@ -666,8 +657,7 @@ void InputSystem::apply(const InputEvent& e, std::vector<InputEvent>& carry, std
         case T::ReleaseAll: {
             for (size_t i = 1; i < kKeyCodeCount; ++i) {
                 if (!state_.held[i] || KeyCodes::isJoystick(static_cast<KeyCode>(i))) continue;
-                InputEvent up;
-                up.type = T::KeyUp;
+                InputEvent up = InputEvent::of(T::KeyUp);
                 up.key = static_cast<KeyCode>(i);
                 apply(up, carry, deferred);
             }

@@ -6,11 +6,7 @@
 namespace engine {
 
 namespace {
-InputEvent make(InputEvent::Type t) {
-    InputEvent e;
-    e.type = t;
-    return e;
-}
+InputEvent make(InputEvent::Type t) { return InputEvent::of(t); }
 }  // namespace
 
 InputSystem& ScriptedInput::system() const { return InputSystem::get(); }

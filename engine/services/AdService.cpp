@@ -7,8 +7,7 @@
 namespace engine {
 
 AdService& AdService::instance() {
-    if (auto* r = ServiceRegistry::find(); r && r->ads) return *r->ads;
-    return Runtime::current().system<LocalAdService>();
+    return ServiceRegistry::resolve<LocalAdService>(&ServiceRegistry::ads);
 }
 
 void AdService::setInstance(std::shared_ptr<AdService> service) { ServiceRegistry::get().ads = std::move(service); }

@@ -75,8 +75,7 @@ void AnalyticsService::tutorialBegin() { logEvent(kEventTutorialBegin); }
 void AnalyticsService::tutorialComplete() { logEvent(kEventTutorialComplete); }
 
 AnalyticsService& AnalyticsService::instance() {
-    if (auto* r = ServiceRegistry::find(); r && r->analytics) return *r->analytics;
-    return Runtime::current().system<LocalAnalytics>();
+    return ServiceRegistry::resolve<LocalAnalytics>(&ServiceRegistry::analytics);
 }
 
 void AnalyticsService::setInstance(std::shared_ptr<AnalyticsService> service) {

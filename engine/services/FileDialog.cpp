@@ -153,8 +153,7 @@ void FileDialog::cancel() {
 }
 
 FileDialogService& FileDialogService::instance() {
-    if (auto* r = ServiceRegistry::find(); r && r->fileDialogs) return *r->fileDialogs;
-    return Runtime::current().system<LocalFileDialogs>();
+    return ServiceRegistry::resolve<LocalFileDialogs>(&ServiceRegistry::fileDialogs);
 }
 
 void FileDialogService::setInstance(std::shared_ptr<FileDialogService> service) {

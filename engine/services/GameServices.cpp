@@ -7,8 +7,7 @@
 namespace engine {
 
 GameServices& GameServices::instance() {
-    if (auto* r = ServiceRegistry::find(); r && r->gameServices) return *r->gameServices;
-    return Runtime::current().system<LocalGameServices>();
+    return ServiceRegistry::resolve<LocalGameServices>(&ServiceRegistry::gameServices);
 }
 
 void GameServices::setInstance(std::shared_ptr<GameServices> service) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
 
@@ -25,6 +26,13 @@ public:
     std::shared_ptr<GameServices> gameServices;
     std::shared_ptr<FileDialogService> fileDialogs;
     std::function<bool(const std::vector<std::string>& argv)> urlLauncher;
+
+    // The service in `slot` when one is set, else the runtime's local implementation `Local`.
+    template <class Local, class Service>
+    static Service& resolve(std::shared_ptr<Service> ServiceRegistry::*slot) {
+        if (auto* r = find(); r && r->*slot) return *(r->*slot);
+        return Runtime::current().system<Local>();
+    }
 };
 
 }  // namespace engine
