@@ -1,5 +1,6 @@
 #include "tests/support/TestWorld.h"
 
+#include "engine/input/ScriptedInput.h"
 #include "engine/io/Paths.h"
 #include "engine/resources/Resources.h"
 
@@ -51,6 +52,11 @@ void TestWorld::step(int frames) {
 void TestWorld::stepSeconds(double seconds) {
     double end = clock_->now() + seconds - 1e-9;
     while (clock_->now() < end) runtime_->runFrame();
+}
+
+engine::ScriptedInput& TestWorld::input() {
+    static engine::ScriptedInput scripted;  // stateless: it feeds the running world's input
+    return scripted;
 }
 
 std::filesystem::path TestWorld::contentDir() { return OPENHAUL_CONTENT_DIR; }

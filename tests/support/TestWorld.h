@@ -10,6 +10,10 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 
+namespace engine {
+class ScriptedInput;
+}
+
 namespace test {
 
 // A fresh headless engine for one test: its own runtime on a fixed-step clock (60 frames a second),
@@ -32,6 +36,9 @@ public:
     const std::filesystem::path& dataDir() const { return dataDir_; }
     engine::LogCapture& log() { return log_; }
     bool logContains(std::string_view fragment) const { return log_.contains(fragment); }
+
+    // Drives keys, mouse, touches and joysticks of this world (include engine/input/ScriptedInput.h).
+    engine::ScriptedInput& input();
 
     // A root object in the test's scene.
     engine::GameObject* create(std::string name = "Test") { return engine::GameObject::create(std::move(name)); }

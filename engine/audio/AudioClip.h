@@ -1,0 +1,41 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+// PCM sound: interleaved float samples (-1..1) with a channel count and a sample rate. Its samples
+// never change once made, so the mixer thread reads them without a lock. Always held by shared_ptr.
+class AudioClip : public Object, public std::enable_shared_from_this<AudioClip> {
+public:
+    // Null (and logged) when the numbers do not describe sound: 1 to 8 channels, 1000 to 384000
+    // samples a second, a whole number of frames. Samples that are not finite become silence.
+    static std::shared_ptr<AudioClip> create(std::string name, std::vector<float> samples, int channels, int frequency);
+    // Decodes a RIFF WAVE file (integer PCM of 8, 16, 24 or 32 bits, or 32-bit float); null and a log
+    // line for a file that is damaged or of another kind.
+    static std::shared_ptr<AudioClip> fromWav(std::string name, std::span<const std::uint8_t> bytes);
+    // Lets Resources::load<AudioClip> read ".wav" files from the content folders.
+    static void registerFileLoader();
+
+    AudioClip(std::string name, std::vector<float> samples, int channels, int frequency);
+
+    int channels() const { return channels_; }
+    int frequency() const { return frequency_; }
+    // Frames: samples per channel.
+    int samples() const { return frames_; }
+    float length() const { return static_cast<float>(frames_) / static_cast<float>(frequency_); }
+    const std::vector<float>& data() const { return data_; }
+
+private:
+    std::vector<float> data_;
+    int channels_;
+    int frequency_;
+    int frames_;
+};
+
+}  // namespace engine
