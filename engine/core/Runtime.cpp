@@ -80,9 +80,31 @@ void Runtime::reportException(const char* where, const Component* c) {
 void Runtime::addSystem(std::type_index key, std::unique_ptr<EngineSystem> s) {
     EngineSystem* raw = s.get();
     systemIndex_[key] = raw;
+    if (systemWalks_ > 0) {
+        // Made from inside another system's step (a sound first played from a collision): joins the
+        // list once the walk is over.
+        pendingSystems_.push_back(std::move(s));
+        return;
+    }
+    insertSystem(std::move(s));
+}
+
+void Runtime::insertSystem(std::unique_ptr<EngineSystem> s) {
+    EngineSystem* raw = s.get();
     auto pos = std::upper_bound(systems_.begin(), systems_.end(), raw->order(),
                                 [](int o, const std::unique_ptr<EngineSystem>& x) { return o < x->order(); });
     systems_.insert(pos, std::move(s));
+}
+
+template <class F>
+void Runtime::forEachSystem(F&& f) {
+    ++systemWalks_;
+    for (auto& s : systems_) f(*s);
+    if (--systemWalks_ == 0 && !pendingSystems_.empty()) {
+        auto pending = std::move(pendingSystems_);
+        pendingSystems_.clear();
+        for (auto& s : pending) insertSystem(std::move(s));
+    }
 }
 
 // ---- objects ----
@@ -455,7 +477,7 @@ void Runtime::runFrame() {
     time_.unscaledTime += raw;
     time_.time += time_.deltaTime;
 
-    for (auto& s : systems_) s->beginFrame();
+    forEachSystem([&](EngineSystem& s) { s.beginFrame(); });
     flushStarts();
 
     time_.fixedAccumulator += time_.deltaTime;
@@ -466,7 +488,7 @@ void Runtime::runFrame() {
             time_.fixedTime += step;
             time_.inFixedStep = true;
             runPhase(Behaviour::FixedPhase);
-            for (auto& s : systems_) s->fixedStep(static_cast<float>(step));
+            forEachSystem([&](EngineSystem& s) { s.fixedStep(static_cast<float>(step)); });
             resumeCoroutines(WaitKind::FixedUpdate);
             time_.inFixedStep = false;
             flushStarts();
@@ -476,13 +498,13 @@ void Runtime::runFrame() {
     flushStarts();
     runPhase(Behaviour::UpdatePhase);
     resumeCoroutines(WaitKind::NextFrame);
-    for (auto& s : systems_) s->afterUpdate();
+    forEachSystem([&](EngineSystem& s) { s.afterUpdate(); });
     runPhase(Behaviour::LatePhase);
-    for (auto& s : systems_) s->render();
+    forEachSystem([&](EngineSystem& s) { s.render(); });
     resumeCoroutines(WaitKind::EndOfFrame);
     processDestroyQueue();
     processSceneLoad();
-    for (auto& s : systems_) s->endFrame();
+    forEachSystem([&](EngineSystem& s) { s.endFrame(); });
 
     if (freeSlots_ > 1024 && freeSlots_ * 2 > objects_.size()) {
         size_t w = 0;
@@ -533,7 +555,7 @@ std::shared_ptr<AsyncOperation> Runtime::loadSceneAsync(const std::string& name)
 }
 
 void Runtime::unloadScene(Scene& scene) {
-    for (auto& s : systems_) s->sceneUnloading(scene);
+    forEachSystem([&](EngineSystem& s) { s.sceneUnloading(scene); });
     // Destroying may create objects in the dying scene (onDestroy handlers); repeat until it is empty.
     for (int pass = 0; pass < 8 && !scene.roots_.empty(); ++pass) {
         auto roots = scene.roots_;
@@ -612,6 +634,7 @@ void Runtime::shutdown() {
     coroutines_.clear();
     destroyQueue_.clear();
     pendingStart_.clear();
+    ++systemWalks_;  // a system made while shutting down is never inserted; it just goes with the runtime
     for (auto it = systems_.rbegin(); it != systems_.rend(); ++it) (*it)->shutdown();
 }
 

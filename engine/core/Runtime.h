@@ -104,6 +104,9 @@ private:
     };
 
     void addSystem(std::type_index key, std::unique_ptr<EngineSystem> s);
+    void insertSystem(std::unique_ptr<EngineSystem> s);
+    template <class F>
+    void forEachSystem(F&& f);
     void flushStarts();
     void runPhase(int phase);
     void compactPhase(int phase);
@@ -137,6 +140,8 @@ private:
     std::unique_ptr<SceneLoad> sceneLoad_;
 
     std::vector<std::unique_ptr<EngineSystem>> systems_;
+    std::vector<std::unique_ptr<EngineSystem>> pendingSystems_;  // made during a walk of systems_
+    int systemWalks_ = 0;
     std::unordered_map<std::type_index, EngineSystem*> systemIndex_;
 };
 

@@ -223,3 +223,24 @@ TEST_F(LifecycleTest, ManyObjectsKeepUpdatingAcrossCompaction) {
     for (int i = 1; i < 200; i += 2) EXPECT_EQ(all[static_cast<size_t>(i)]->updates, 5);
     EXPECT_EQ(w.runtime().objectCount(), 100u);
 }
+
+namespace {
+struct LateSystem : engine::EngineSystem {
+    int frames = 0;
+    void beginFrame() override { ++frames; }
+};
+struct MakerSystem : engine::EngineSystem {
+    void beginFrame() override { engine::Runtime::current().system<LateSystem>(); }
+};
+}  // namespace
+
+TEST(EngineSystemTest, ASystemMadeInsideAnotherSystemsStepJoinsAfterTheWalk) {
+    test::TestWorld w;
+    w.runtime().system<MakerSystem>();
+    w.step();
+    auto* late = w.runtime().findSystem<LateSystem>();
+    ASSERT_NE(late, nullptr);
+    EXPECT_EQ(late->frames, 0) << "joins once the walk that made it is over";
+    w.step(2);
+    EXPECT_EQ(late->frames, 2);
+}
