@@ -194,7 +194,7 @@ bool CloudSaveManager::isSignedIn() { return GameServices::instance().isSignedIn
 void CloudSaveManager::signIn(Completion done) {
     done = orNothing(std::move(done));
     GameServices& services = GameServices::instance();
-    // Whoever signed in earlier was synchronised then (or will be by the next save with upload).
+    // Whoever was signed in already is not synchronised again; saves with upload keep the copy current.
     if (services.isSignedIn()) return done(true);
     engine::GameServicesConfig config;
     config.savedGames = true;
