@@ -1,5 +1,6 @@
 #include "core/app/GameScenes.h"
 
+#include "core/persistence/CloudSaveManager.h"
 #include "core/persistence/GameSettings.h"
 #include "core/persistence/ProfileManager.h"
 #include "core/persistence/ProfileServices.h"
@@ -44,6 +45,7 @@ void makeCoreManagers() {
     if (!ProfileManager::instance) {
         auto* o = engine::GameObject::create("ProfileManager");
         o->addComponent<ProfileManager>();
+        o->addComponent<CloudSaveManager>();
         engine::dontDestroyOnLoad(o);
     }
 }
