@@ -7,11 +7,10 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "career/SettingsRecord.h"
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Random.h"
-#include "engine/resources/DataRecord.h"
-#include "engine/resources/Resources.h"
 
 using engine::Log;
 using engine::Mathf;
@@ -29,18 +28,12 @@ void ContractPricing::awake() {
 void ContractPricing::onDestroy() { releaseInstance(); }
 
 bool ContractPricing::configure(std::string_view resourcePath) {
-    auto* record = engine::Resources::load<engine::DataRecord>(resourcePath);
-    if (!record) {
-        Log::error("Contract pricing '", resourcePath, "' not found; keeping the current settings");
-        return false;
-    }
     // Read into a copy first, so a bad file changes nothing.
     struct {
         float priceLevelStart, priceLevelFactor, priceFactor, distancePricePow, travelsPricePow;
         std::vector<LoadTypeInfo> infos;
     } read{};
-    try {
-        const auto& j = record->json();
+    bool ok = readSettingsRecord(resourcePath, "contract pricing", [&](const nlohmann::json& j) {
         read.priceLevelStart = j.value("priceLevelStart", priceLevelStart);
         read.priceLevelFactor = j.value("priceLevelFactor", priceLevelFactor);
         read.priceFactor = j.value("priceFactor", priceFactor);
@@ -65,10 +58,8 @@ bool ContractPricing::configure(std::string_view resourcePath) {
                 if (other.type == info.type) throw std::runtime_error(name + " is listed twice");
             read.infos.push_back(std::move(info));
         }
-    } catch (const std::exception& e) {
-        Log::error("Invalid contract pricing '", resourcePath, "': ", e.what(), "; keeping the current settings");
-        return false;
-    }
+    });
+    if (!ok) return false;
     priceLevelStart = read.priceLevelStart;
     priceLevelFactor = read.priceLevelFactor;
     priceFactor = read.priceFactor;

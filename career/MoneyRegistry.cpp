@@ -5,26 +5,18 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "engine/core/Log.h"
-#include "engine/resources/DataRecord.h"
-#include "engine/resources/Resources.h"
+#include "career/SettingsRecord.h"
 #include "ui/Localization.h"
 
-using engine::Log;
 
 void MoneyRegistry::awake() { claimInstance(); }
 
 void MoneyRegistry::onDestroy() { releaseInstance(); }
 
 bool MoneyRegistry::configure(std::string_view resourcePath) {
-    auto* record = engine::Resources::load<engine::DataRecord>(resourcePath);
-    if (!record) {
-        Log::error("Currencies '", resourcePath, "' not found; keeping the current ones");
-        return false;
-    }
     std::vector<MoneyInfo> read;
-    try {
-        for (const auto& e : record->json().at("moneys")) {
+    bool ok = readSettingsRecord(resourcePath, "currencies", [&](const nlohmann::json& j) {
+        for (const auto& e : j.at("moneys")) {
             MoneyInfo m;
             std::string type = e.at("type").get<std::string>();
             if (type == "Money") m.type = MoneyType::Money;
@@ -36,10 +28,8 @@ bool MoneyRegistry::configure(std::string_view resourcePath) {
             m.startValue = e.value("startValue", m.startValue);
             read.push_back(std::move(m));
         }
-    } catch (const std::exception& e) {
-        Log::error("Invalid currencies '", resourcePath, "': ", e.what(), "; keeping the current ones");
-        return false;
-    }
+    });
+    if (!ok) return false;
     moneys = std::move(read);
     indexed_ = false;
     byType_.clear();

@@ -6,13 +6,12 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 
+#include "career/SettingsRecord.h"
 #include "core/persistence/ProfileManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/resources/DataRecord.h"
-#include "engine/resources/Resources.h"
 
 using engine::Log;
 
@@ -28,15 +27,9 @@ void GameClock::awake() { claimInstance(); }
 void GameClock::onDestroy() { releaseInstance(); }
 
 bool GameClock::configure(std::string_view resourcePath) {
-    auto* record = engine::Resources::load<engine::DataRecord>(resourcePath);
-    if (!record) {
-        Log::error("Game clock settings '", resourcePath, "' not found; keeping the current ones");
-        return false;
-    }
     float readSpeed = speed;
     std::vector<engine::GradientColorKey> keys;
-    try {
-        const auto& j = record->json();
+    bool ok = readSettingsRecord(resourcePath, "game clock settings", [&](const nlohmann::json& j) {
         readSpeed = j.value("speed", speed);
         for (const auto& k : j.at("ambients")) {
             const auto& c = k.at("color");
@@ -44,10 +37,8 @@ bool GameClock::configure(std::string_view resourcePath) {
                             k.at("time").get<float>()});
         }
         if (keys.empty()) throw std::runtime_error("no ambient colours");
-    } catch (const std::exception& e) {
-        Log::error("Invalid game clock settings '", resourcePath, "': ", e.what(), "; keeping the current ones");
-        return false;
-    }
+    });
+    if (!ok) return false;
     speed = readSpeed;
     ambients.setKeys(std::move(keys), {{1.0f, 0.0f}, {1.0f, 1.0f}});
     return true;

@@ -245,6 +245,6 @@ TEST_F(PricingTest, ABadTableIsRefusedAndTheSettingsStay) {
         EXPECT_EQ(pricing->infos.size(), 4u);
     }
     EXPECT_FALSE(pricing->configure("Bad/Missing"));
-    EXPECT_TRUE(world.logContains("Contract pricing 'Bad/Missing' not found"));
+    EXPECT_TRUE(world.logContains("Invalid contract pricing 'Bad/Missing': not found; keeping the current settings"));
     EXPECT_FLOAT_EQ(pricing->weightOfBulk(LoadType::Sawdust, 2), 2.5f);
 }
