@@ -8,7 +8,6 @@
 #include "career/SettingsRecord.h"
 #include "ui/Localization.h"
 
-
 void MoneyRegistry::awake() { claimInstance(); }
 
 void MoneyRegistry::onDestroy() { releaseInstance(); }
