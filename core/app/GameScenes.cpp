@@ -1,5 +1,7 @@
 #include "core/app/GameScenes.h"
 
+#include "career/ContractPricing.h"
+#include "career/MoneyRegistry.h"
 #include "core/persistence/CloudSaveManager.h"
 #include "core/persistence/GameSettings.h"
 #include "core/persistence/ProfileManager.h"
@@ -11,6 +13,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
+#include "environment/GameClock.h"
+#include "environment/SleepMeter.h"
 #include "ui/Localization.h"
 
 namespace {
@@ -46,6 +50,20 @@ void makeCoreManagers() {
         auto* o = engine::GameObject::create("ProfileManager");
         o->addComponent<ProfileManager>();
         o->addComponent<CloudSaveManager>();
+        engine::dontDestroyOnLoad(o);
+    }
+    if (!ContractPricing::instance) {
+        auto* o = engine::GameObject::create("Economy");
+        o->setActive(false);  // configured before it wakes: the pricing logs its table then
+        o->addComponent<ContractPricing>()->configure("Career/ContractPricing");
+        o->addComponent<MoneyRegistry>()->configure("Career/Currencies");
+        o->setActive(true);
+        engine::dontDestroyOnLoad(o);
+    }
+    if (!GameClock::instance) {
+        auto* o = engine::GameObject::create("GameClock");
+        o->addComponent<GameClock>()->configure("Environment/GameClock");
+        o->addComponent<SleepMeter>();
         engine::dontDestroyOnLoad(o);
     }
 }
