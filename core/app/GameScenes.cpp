@@ -1,5 +1,6 @@
 #include "core/app/GameScenes.h"
 
+#include "core/input/InputManager.h"
 #include "core/persistence/GameSettings.h"
 #include "core/persistence/ProfileManager.h"
 #include "core/persistence/ProfileServices.h"
@@ -39,6 +40,11 @@ void makeCoreManagers() {
     if (!TimeSlicedUpdater::instance) {
         auto* o = engine::GameObject::create("TimeSlicedUpdater");
         o->addComponent<TimeSlicedUpdater>();
+        engine::dontDestroyOnLoad(o);
+    }
+    if (!InputManager::instance) {
+        auto* o = engine::GameObject::create("InputManager");
+        InputManager::configureStandard(*o->addComponent<InputManager>());
         engine::dontDestroyOnLoad(o);
     }
     if (!ProfileManager::instance) {
