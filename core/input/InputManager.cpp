@@ -119,22 +119,27 @@ void InputManager::loadButtonBinding(std::string_view name) {
     buttons_.insert_or_assign(std::string(name), &b);
 }
 
-AxisBinding& InputManager::findAxisBinding(std::string_view name) {
-    auto it = axes_.find(name);
-    if (it == axes_.end()) {
-        loadAxisBinding(name);
-        it = axes_.find(name);
+namespace {
+
+// The entry of `name`, read from the settings by `load` the first time it is asked for.
+template <class T, class Load>
+T& findOrLoad(std::map<std::string, T*, std::less<>>& loaded, std::string_view name, Load&& load) {
+    auto it = loaded.find(name);
+    if (it == loaded.end()) {
+        load(name);
+        it = loaded.find(name);
     }
     return *it->second;
 }
 
+}  // namespace
+
+AxisBinding& InputManager::findAxisBinding(std::string_view name) {
+    return findOrLoad(axes_, name, [this](std::string_view n) { loadAxisBinding(n); });
+}
+
 KeyBinding& InputManager::findButtonBinding(std::string_view name) {
-    auto it = buttons_.find(name);
-    if (it == buttons_.end()) {
-        loadButtonBinding(name);
-        it = buttons_.find(name);
-    }
-    return *it->second;
+    return findOrLoad(buttons_, name, [this](std::string_view n) { loadButtonBinding(n); });
 }
 
 void InputManager::saveAxisBinding(std::string_view name) {
