@@ -1,6 +1,7 @@
 #include "core/app/GameScenes.h"
 
 #include "core/input/InputManager.h"
+#include "core/persistence/CloudSaveManager.h"
 #include "core/persistence/GameSettings.h"
 #include "core/persistence/ProfileManager.h"
 #include "core/persistence/ProfileServices.h"
@@ -50,6 +51,7 @@ void makeCoreManagers() {
     if (!ProfileManager::instance) {
         auto* o = engine::GameObject::create("ProfileManager");
         o->addComponent<ProfileManager>();
+        o->addComponent<CloudSaveManager>();
         engine::dontDestroyOnLoad(o);
     }
 }

@@ -168,7 +168,7 @@ std::vector<std::uint8_t> ProfileManager::profileToBytes() {
     return buffer.takeBytes();
 }
 
-void ProfileManager::profileFromBytes(std::span<const std::uint8_t> bytes) {
+bool ProfileManager::profileFromBytes(std::span<const std::uint8_t> bytes) {
     // Try the bytes on a scratch store first: a damaged download must not replace a good profile.
     {
         ProfileStore scratch;
@@ -176,7 +176,12 @@ void ProfileManager::profileFromBytes(std::span<const std::uint8_t> bytes) {
         engine::BinaryReader reader(stream);
         if (!scratch.readRecords(reader)) {
             Log::error("The downloaded profile is damaged; keeping the local one");
-            return;
+            return false;
+        }
+        // Every saved profile holds at least its map and version: an empty one was never a real save.
+        if (scratch.valueCount() == 0) {
+            Log::error("The downloaded profile is empty; keeping the local one");
+            return false;
         }
     }
     auto p = getCurrentProfile();
@@ -186,6 +191,7 @@ void ProfileManager::profileFromBytes(std::span<const std::uint8_t> bytes) {
     p->readRecords(reader);
     p->save();
     startCoroutine(reloadAfterDownload(p));
+    return true;
 }
 
 engine::Coroutine ProfileManager::reloadAfterDownload(std::shared_ptr<ProfileStore> store) {

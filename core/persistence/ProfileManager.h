@@ -43,8 +43,8 @@ public:
     // The current profile's record stream, unencrypted.
     std::vector<std::uint8_t> profileToBytes();
     // Replaces the current profile with the records in the bytes, saves it and reloads "Main".
-    // Damaged bytes are refused and leave the profile as it is.
-    void profileFromBytes(std::span<const std::uint8_t> bytes);
+    // Damaged bytes, or bytes holding no values, are refused (false) and leave the profile as it is.
+    bool profileFromBytes(std::span<const std::uint8_t> bytes);
 
     // Called by SavedBehaviour.
     void registerObject(SavedBehaviour* object);

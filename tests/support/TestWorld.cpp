@@ -18,14 +18,18 @@ std::filesystem::path uniqueTempPath(const char* prefix) {
                 std::to_string(rd());
     return std::filesystem::temp_directory_path() / name;
 }
+
+// The local game services keep snapshots in a folder beside the data folder.
+void removeWithCloudFolder(const std::filesystem::path& dir) {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    std::filesystem::remove_all(dir.string() + "-cloud", ec);
+}
 }  // namespace
 
 TempDir::TempDir() : path_(uniqueTempPath("openhaul-test-")) { std::filesystem::create_directories(path_); }
 
-TempDir::~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-}
+TempDir::~TempDir() { removeWithCloudFolder(path_); }
 
 TestWorld::TestWorld(double frameStep) : dataDir_(uniqueTempPath("openhaul-data-")) {
     engine::Log::setEcho(false);
@@ -41,8 +45,7 @@ TestWorld::TestWorld(double frameStep) : dataDir_(uniqueTempPath("openhaul-data-
 TestWorld::~TestWorld() {
     runtime_.reset();
     engine::Paths::setPersistentDataPath({});
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir_, ec);
+    removeWithCloudFolder(dataDir_);
 }
 
 void TestWorld::step(int frames) {
