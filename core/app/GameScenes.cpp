@@ -2,6 +2,7 @@
 
 #include "career/ContractPricing.h"
 #include "career/MoneyRegistry.h"
+#include "core/input/InputManager.h"
 #include "core/persistence/CloudSaveManager.h"
 #include "core/persistence/GameSettings.h"
 #include "core/persistence/ProfileManager.h"
@@ -44,6 +45,11 @@ void makeCoreManagers() {
     if (!TimeSlicedUpdater::instance) {
         auto* o = engine::GameObject::create("TimeSlicedUpdater");
         o->addComponent<TimeSlicedUpdater>();
+        engine::dontDestroyOnLoad(o);
+    }
+    if (!InputManager::instance) {
+        auto* o = engine::GameObject::create("InputManager");
+        InputManager::configureStandard(*o->addComponent<InputManager>());
         engine::dontDestroyOnLoad(o);
     }
     if (!ProfileManager::instance) {
