@@ -1,5 +1,6 @@
 #include "environment/TerrainQualityApplier.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/render/Terrain.h"
 #include "environment/QualityConfigLevel.h"
 #include "world/terrain/TerrainTile.h"

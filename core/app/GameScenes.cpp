@@ -11,6 +11,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "ui/Localization.h"
+#include "world/mapfile/MapCatalog.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ void makeCoreManagers() {
 }  // namespace
 
 void registerGameScenes() {
+    MapCatalog::installProfileServices();
     // The start-up flow (logo, profile list, map loading) builds on this scene as the screens arrive.
     engine::SceneManager::registerScene("Main", [](engine::Scene&) {
         makeCoreManagers();

@@ -62,7 +62,9 @@ void MapFile::readHeader(std::int32_t appVersion) {
     if (r.readString() != signature) throw MapFileError("Invalid file format");
     std::int32_t version = r.readInt32();
     if (appVersion < version) throw MapFileError("File version greater app version");
-    FileBlock main = FileBlock::fromPosLength(r.readInt64(), r.readInt64());
+    FileBlock main;
+    main.pos = r.readInt64();
+    main.length = r.readInt64();
     if (main.length < 0 || (main.length > 0 && (main.pos < headerSize || main.pos > r.length() - main.length)))
         throw engine::ReadError(Log::concat("Main block [", main.start(), "-", main.end(), "] lies beyond the end of the file (",
                                             r.length(), " bytes)"));
@@ -82,7 +84,9 @@ void MapFile::readFreeList() {
         list.reserve(static_cast<std::size_t>(n));
         const std::int64_t length = r.length();
         for (std::int32_t i = 0; i < n; ++i) {
-            FileBlock b = FileBlock::fromPosLength(r.readInt64(), r.readInt64());
+            FileBlock b;
+            b.pos = r.readInt64();
+            b.length = r.readInt64();
             if (b.length == 0) continue;
             // A range outside the file would be handed out over the header or past the end.
             if (b.length < 0 || b.pos < headerSize || b.pos > length - b.length) throw MapFileError("Invalid file format");

@@ -12,7 +12,8 @@ class BinaryWriter;
 // One tree of a tile as stored in its block: position normalised to the tile (x, z 0..1, y 0..1 of
 // the height range), rotation in radians about the vertical.
 struct EditorTreeInstance {
-    static constexpr int storedSize = 33;
+    // The fields below: 4 + 12 + 4 + 4 + 4 + 4 bytes.
+    static constexpr int storedSize = 32;
 
     std::int32_t prototypeIndex = 0;
     engine::Vector3 position;

@@ -186,7 +186,8 @@ void TerrainManager::hideFarCells(Vector3 local) {
     const bool final = finalMode();
     for (std::size_t i = 0; i < visibleCells.size();) {
         VectorInt c = visibleCells[i];
-        if ((cellCentre(c.x, c.y) - local).magnitude() <= limit) {
+        // Measured over the ground: a camera high above shown tiles keeps them (loading is by cell).
+        if ((cellCentre(c.x, c.y) - Vector3(local.x, 0.0f, local.z)).magnitude() <= limit) {
             ++i;
             continue;
         }
@@ -355,7 +356,9 @@ void TerrainManager::readTerrainSection(BinaryReader& r, std::int32_t /*mapVersi
         Vector2Int cell;
         cell.x = r.readInt32();
         cell.y = r.readInt32();
-        FileBlock b = FileBlock::fromPosLength(r.readInt64(), r.readInt64());
+        FileBlock b;
+        b.pos = r.readInt64();
+        b.length = r.readInt64();
         if (cell.x == std::numeric_limits<std::int32_t>::min() || cell.y == std::numeric_limits<std::int32_t>::min()) continue;
         map.insert(cell);
         blocks[cell] = b;

@@ -62,7 +62,7 @@ struct TileReadRequest {
 // paint, the elevation image of the objects on it, the tile's trees). Its block in the map file:
 //   int32 version, int32 H, H*H float heights, H*H float base heights, int32 S, int32 L,
 //   S*S*L float splat weights, S*S*L float manual weights, int32 D, int32 N, N*D*D int32 details,
-//   int32 T, T tree records of 33 bytes.
+//   int32 T, T tree records of 32 bytes.
 // Tiles are pooled, placed and streamed by the terrain manager.
 class TerrainTile : public engine::Cloneable<TerrainTile, SlicedUpdateClient> {
 public:
