@@ -28,6 +28,20 @@ Bounds TerrainManager::brushBox(Vector3 centre, float radius) {
     return Bounds(centre, Vector3(2.0f * radius, 2.0f * radius, 2.0f * radius));
 }
 
+std::vector<TerrainTile*> TerrainManager::tilesToEdit(Vector2Int a, Vector2Int b) {
+    std::vector<TerrainTile*> out;
+    for (int x = a.x; x <= b.x; ++x)
+        for (int y = a.y; y <= b.y; ++y) {
+            TerrainTile* tile = ensureTile({x, y});
+            if (!tile || tile->isLoading) continue;
+            // Rendered lazily: the first edit or query that needs the image.
+            if (tile->dirtElevation) renderElevation(*tile);
+            tile->dirtData = true;
+            out.push_back(tile);
+        }
+    return out;
+}
+
 bool TerrainManager::anyLoading(Vector2Int a, Vector2Int b) const {
     for (int x = a.x; x <= b.x; ++x)
         for (int y = a.y; y <= b.y; ++y)
@@ -146,39 +160,34 @@ void TerrainManager::applyHeights(Bounds box, const Array2D<float>* grid) {
     const float e = elevationWidth / ElevationSkirt::maxWidth;
     if (grid) dirtyRegion.encapsulate(box);
     if (anyLoading(a, b)) return;
-    for (int x = a.x; x <= b.x; ++x)
-        for (int y = a.y; y <= b.y; ++y) {
-            TerrainTile* tile = ensureTile({x, y});
-            if (!tile || tile->isLoading) continue;
-            if (tile->dirtElevation) renderElevation(*tile);
-            tile->dirtData = true;
-            const int N = tile->data()->heightmapResolution();
-            TileRegion r = regionOnTile(box, *tile, N);
-            if (r.width == 0 || r.height == 0) continue;
-            Array2D<float> result(r.height, r.width);
-            TerrainTileState& st = tile->state();
-            Array2D<float> current = tile->data()->getHeights(r.clampedMin.x, r.clampedMin.y, r.width, r.height);
-            {
-                std::lock_guard<std::mutex> lock(st.lock);
-                if (st.hs.rows() != N || st.hs.cols() != N) st.hs = Array2D<float>(N, N);
-                for (int i = r.clampedMin.x; i <= r.clampedMax.x; ++i)
-                    for (int j = r.clampedMin.y; j <= r.clampedMax.y; ++j) {
-                        int gr = j - r.min.y, gc = i - r.min.x;
-                        if (grid) {
-                            // An entry outside the given grid keeps the ground as it is.
-                            if (!grid->contains(gr, gc)) {
-                                result(j - r.clampedMin.y, i - r.clampedMin.x) = current(j - r.clampedMin.y, i - r.clampedMin.x);
-                                continue;
-                            }
-                            st.hs(j, i) = Mathf::clamp01((*grid)(gr, gc));
+    for (TerrainTile* tile : tilesToEdit(a, b)) {
+        const int N = tile->data()->heightmapResolution();
+        TileRegion r = regionOnTile(box, *tile, N);
+        if (r.width == 0 || r.height == 0) continue;
+        Array2D<float> result(r.height, r.width);
+        TerrainTileState& st = tile->state();
+        Array2D<float> current = tile->data()->getHeights(r.clampedMin.x, r.clampedMin.y, r.width, r.height);
+        {
+            std::lock_guard<std::mutex> lock(st.lock);
+            if (st.hs.rows() != N || st.hs.cols() != N) st.hs = Array2D<float>(N, N);
+            for (int i = r.clampedMin.x; i <= r.clampedMax.x; ++i)
+                for (int j = r.clampedMin.y; j <= r.clampedMax.y; ++j) {
+                    int gr = j - r.min.y, gc = i - r.min.x;
+                    if (grid) {
+                        // An entry outside the given grid keeps the ground as it is.
+                        if (!grid->contains(gr, gc)) {
+                            result(j - r.clampedMin.y, i - r.clampedMin.x) = current(j - r.clampedMin.y, i - r.clampedMin.x);
+                            continue;
                         }
-                        Color px = tile->elevation ? tile->elevation->getPixel(i, j) : Color(0, 0, 0, 0);
-                        float w = Mathf::clamp01((px.g - (1.0f - e)) / e);
-                        result(j - r.clampedMin.y, i - r.clampedMin.x) = px.r * w + (1.0f - w) * st.hs(j, i);
+                        st.hs(j, i) = Mathf::clamp01((*grid)(gr, gc));
                     }
-            }
-            tile->data()->setHeightsDelayLOD(r.clampedMin.x, r.clampedMin.y, result);
+                    Color px = tile->elevation ? tile->elevation->getPixel(i, j) : Color(0, 0, 0, 0);
+                    float w = Mathf::clamp01((px.g - (1.0f - e)) / e);
+                    result(j - r.clampedMin.y, i - r.clampedMin.x) = px.r * w + (1.0f - w) * st.hs(j, i);
+                }
         }
+        tile->data()->setHeightsDelayLOD(r.clampedMin.x, r.clampedMin.y, result);
+    }
 }
 
 void TerrainManager::applyHeightsAround(Vector3 centre, float radius, const Array2D<float>& grid) {

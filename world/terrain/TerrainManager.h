@@ -168,6 +168,9 @@ public:
 private:
     void streamingWorker();
     bool anyLoading(engine::Vector2Int a, engine::Vector2Int b) const;
+    // The shown tiles of the cell range that can be edited now (ensured, elevation current, marked
+    // changed).
+    std::vector<TerrainTile*> tilesToEdit(engine::Vector2Int a, engine::Vector2Int b);
     static engine::Bounds normalised(engine::Bounds box);
     static engine::Bounds brushBox(engine::Vector3 centre, float radius);
     void ensureElevationCamera();

@@ -111,15 +111,10 @@ void TerrainManager::applySplat(Bounds box, const Array3D<float>* grid) {
     box = normalised(box);
     Vector2Int a = cellOf(box.min()), b = cellOfCeil(box.max());
     if (anyLoading(a, b)) return;
-    for (int x = a.x; x <= b.x; ++x)
-        for (int y = a.y; y <= b.y; ++y) {
-            TerrainTile* tile = ensureTile({x, y});
-            if (!tile || tile->isLoading) continue;
-            if (tile->dirtElevation) renderElevation(*tile);
-            tile->dirtData = true;
-            TileRegion r = regionOnTile(box, *tile, tile->data()->alphamapResolution());
-            tile->autoPaintRegion(r.min, r.clampedMin, r.width, r.height, grid);
-        }
+    for (TerrainTile* tile : tilesToEdit(a, b)) {
+        TileRegion r = regionOnTile(box, *tile, tile->data()->alphamapResolution());
+        tile->autoPaintRegion(r.min, r.clampedMin, r.width, r.height, grid);
+    }
 }
 
 void TerrainManager::applySplatAround(Vector3 centre, float radius, const Array3D<float>& grid) {
@@ -167,39 +162,34 @@ void TerrainManager::applyTrees(Bounds box, const Array2D<float>& grid, int prot
     Vector2Int a = cellOf(box.min()), b = cellOfCeil(box.max());
     if (anyLoading(a, b)) return;
     const int N = TerrainTile::treeResolution;
-    for (int x = a.x; x <= b.x; ++x)
-        for (int y = a.y; y <= b.y; ++y) {
-            TerrainTile* tile = ensureTile({x, y});
-            if (!tile || tile->isLoading) continue;
-            if (tile->dirtElevation) renderElevation(*tile);
-            tile->dirtData = true;
-            TileRegion r = regionOnTile(box, *tile, N);
-            const int kinds = static_cast<int>(tile->data()->treePrototypes().size());
-            bool removed = false;
-            for (int i = r.clampedMin.x; i <= r.clampedMax.x; ++i)
-                for (int j = r.clampedMin.y; j <= r.clampedMax.y; ++j) {
-                    // Inside tree cell (i, j), so a tree never lands beyond its cell or its tile.
-                    constexpr float below1 = 0.9999f;
-                    float r1 = std::min(Random::value(), below1), r2 = std::min(Random::value(), below1);
-                    float u = (float(i) + r1) / float(N), v = (float(j) + r2) / float(N);
-                    int gr = j - r.min.y, gc = i - r.min.x;
-                    if (!grid.contains(gr, gc)) continue;
-                    float g = tile->elevation ? tile->elevation->getPixelBilinear(u, v).g : 0.0f;
-                    float dens = grid(gr, gc);
-                    bool act = (g < 1.0f && dens > Random::value()) || dens < 0.0f;
-                    if (!act) continue;
-                    if (dens > 0.0f) {
-                        int kind = prototype;
-                        if (kind == -1) kind = kinds > 0 ? Random::range(0, kinds) : 0;
-                        float scale = Random::range(1.0f - treeHeightVar, 1.0f + treeHeightVar);
-                        tile->addTree(u, v, kind, scale);
-                    } else {
-                        tile->removeTreesInCell(u, v);
-                        removed = true;
-                    }
+    for (TerrainTile* tile : tilesToEdit(a, b)) {
+        TileRegion r = regionOnTile(box, *tile, N);
+        const int kinds = static_cast<int>(tile->data()->treePrototypes().size());
+        bool removed = false;
+        for (int i = r.clampedMin.x; i <= r.clampedMax.x; ++i)
+            for (int j = r.clampedMin.y; j <= r.clampedMax.y; ++j) {
+                // Inside tree cell (i, j), so a tree never lands beyond its cell or its tile.
+                constexpr float below1 = 0.9999f;
+                float r1 = std::min(Random::value(), below1), r2 = std::min(Random::value(), below1);
+                float u = (float(i) + r1) / float(N), v = (float(j) + r2) / float(N);
+                int gr = j - r.min.y, gc = i - r.min.x;
+                if (!grid.contains(gr, gc)) continue;
+                float g = tile->elevation ? tile->elevation->getPixelBilinear(u, v).g : 0.0f;
+                float dens = grid(gr, gc);
+                bool act = (g < 1.0f && dens > Random::value()) || dens < 0.0f;
+                if (!act) continue;
+                if (dens > 0.0f) {
+                    int kind = prototype;
+                    if (kind == -1) kind = kinds > 0 ? Random::range(0, kinds) : 0;
+                    float scale = Random::range(1.0f - treeHeightVar, 1.0f + treeHeightVar);
+                    tile->addTree(u, v, kind, scale);
+                } else {
+                    tile->removeTreesInCell(u, v);
+                    removed = true;
                 }
-            if (removed) tile->compactTrees();
-        }
+            }
+        if (removed) tile->compactTrees();
+    }
 }
 
 void TerrainManager::applyTreesAround(Vector3 centre, float radius, const Array2D<float>& grid, int prototype) {
