@@ -17,6 +17,7 @@
 #include "environment/GameClock.h"
 #include "environment/SleepMeter.h"
 #include "ui/Localization.h"
+#include "world/mapfile/MapCatalog.h"
 
 namespace {
 
@@ -77,6 +78,7 @@ void makeCoreManagers() {
 }  // namespace
 
 void registerGameScenes() {
+    MapCatalog::installProfileServices();
     // The start-up flow (logo, profile list, map loading) builds on this scene as the screens arrive.
     engine::SceneManager::registerScene("Main", [](engine::Scene&) {
         makeCoreManagers();
