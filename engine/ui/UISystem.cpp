@@ -1,0 +1,298 @@
+#include "engine/ui/UISystem.h"
+
+#include <imgui/imgui.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <tuple>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/io/FileSystem.h"
+#include "engine/math/Mathf.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ImGuiOverlay.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/UIMesh.h"
+
+namespace engine {
+
+namespace {
+// Pixel sizes baked into the atlas; texts pick the nearest one at or above their size and scale.
+constexpr float kBakedSizes[] = {14.0f, 20.0f, 28.0f, 40.0f, 56.0f};
+constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// One atlas for the whole process: every runtime's context shares it, so the fonts are baked once.
+ImFontAtlas& sharedAtlas() {
+    static ImFontAtlas atlas;
+    static bool built = false;
+    if (!built) {
+        built = true;
+        auto bytes = FileSystem::readAllBytes(kFontPath);
+        for (float size : kBakedSizes) {
+            ImFontConfig cfg;
+            cfg.OversampleH = 2;
+            cfg.OversampleV = 1;
+            cfg.PixelSnapH = false;
+            if (bytes && !bytes->empty()) {
+                // The atlas keeps its own copy of the file for each size.
+                void* data = IM_ALLOC(bytes->size());
+                std::memcpy(data, bytes->data(), bytes->size());
+                cfg.FontDataOwnedByAtlas = true;
+                atlas.AddFontFromMemoryTTF(data, int(bytes->size()), size, &cfg);
+            } else {
+                cfg.SizePixels = size;
+                atlas.AddFontDefault(&cfg);
+            }
+        }
+        if (!bytes || bytes->empty()) Log::warning("UI font ", kFontPath, " not found; using the built-in font");
+        unsigned char* px = nullptr;
+        int w = 0, h = 0;
+        atlas.GetTexDataAsRGBA32(&px, &w, &h);
+    }
+    return atlas;
+}
+
+ImU32 toImColor(Color c) {
+    auto b = [](float v) { return unsigned(std::lround(Mathf::clamp01(v) * 255.0f)); };
+    return IM_COL32(b(c.r), b(c.g), b(c.b), b(c.a));
+}
+
+// Makes `ctx` current for a scope and puts back whatever was current before.
+struct ContextScope {
+    ImGuiContext* previous;
+    explicit ContextScope(ImGuiContext* ctx) : previous(ImGui::GetCurrentContext()) { ImGui::SetCurrentContext(ctx); }
+    ~ContextScope() { ImGui::SetCurrentContext(previous); }
+};
+}  // namespace
+
+UISystem::UISystem() {
+    makeContext();
+    registerUIAnimationProperties();
+}
+
+UISystem::~UISystem() {
+    if (context_) {
+        if (ImGui::GetCurrentContext() == context_) ImGui::SetCurrentContext(nullptr);
+        ImGui::DestroyContext(context_);
+    }
+}
+
+void UISystem::makeContext() {
+    ImFontAtlas& atlas = sharedAtlas();
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    context_ = ImGui::CreateContext(&atlas);
+    ImGui::SetCurrentContext(context_);
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+    io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
+    io.DisplaySize = ImVec2(float(Screen::width()), float(Screen::height()));
+    if (!atlas.TexID || !ImGuiOverlay::fontTexture()) ImGuiOverlay::prepareFonts();
+    whiteU_ = atlas.TexUvWhitePixel.x;
+    whiteV_ = atlas.TexUvWhitePixel.y;
+    ImGui::SetCurrentContext(previous);
+}
+
+UISystem& UISystem::get() { return Runtime::current().system<UISystem>(); }
+
+UISystem* UISystem::find() {
+    Runtime* rt = Runtime::currentOrNull();
+    return rt ? rt->findSystem<UISystem>() : nullptr;
+}
+
+void UISystem::registerCanvas(Canvas* c) {
+    if (std::find(canvases_.begin(), canvases_.end(), c) == canvases_.end()) canvases_.push_back(c);
+    if (!overlayInstalled_) {
+        // Drawn after every camera whenever a GPU device renders the frame.
+        Runtime::current().system<RenderSystem>().setOverlay([this]() { return buildDrawData(); });
+        overlayInstalled_ = true;
+    }
+}
+
+void UISystem::unregisterCanvas(Canvas* c) { std::erase(canvases_, c); }
+
+std::vector<Canvas*> UISystem::canvasesInDrawOrder() const {
+    std::vector<Canvas*> out;
+    for (Canvas* c : canvases_)
+        if (c->isActiveAndEnabled() && c->sortingCanvas() == c) out.push_back(c);
+    auto key = [](const Canvas* c) {
+        const Canvas* root = c->rootCanvas();
+        return std::make_tuple(root->renderMode() == RenderMode::ScreenSpaceOverlay ? 1 : 0, c->sortingOrder(), c->serial());
+    };
+    std::stable_sort(out.begin(), out.end(), [&](const Canvas* a, const Canvas* b) { return key(a) < key(b); });
+    return out;
+}
+
+namespace {
+bool isSeparateCanvas(const GameObject* go) {
+    auto* c = go->getComponent<Canvas>();
+    return c && c->isActiveAndEnabled() && c->overrideSorting() && !c->isRootCanvas();
+}
+
+void collect(GameObject* go, Canvas* canvas, bool root, std::vector<UISystem::GraphicEntry>& out) {
+    if (!go->activeInHierarchy()) return;
+    if (!root && isSeparateCanvas(go)) return;
+    for (auto& c : go->components())
+        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled()) out.push_back({g, canvas});
+    for (Transform* child : go->transform()->children()) collect(child->gameObject(), canvas, false, out);
+}
+}  // namespace
+
+std::vector<UISystem::GraphicEntry> UISystem::graphicsInDrawOrder() const {
+    std::vector<GraphicEntry> out;
+    for (Canvas* c : canvasesInDrawOrder()) collect(c->gameObject(), c, true, out);
+    return out;
+}
+
+void UISystem::beginFrame() {
+    for (Canvas* c : canvases_)
+        if (c->isActiveAndEnabled() && c->isRootCanvas()) c->updateRootRect();
+    float dt = Time::deltaTime(), udt = Time::unscaledDeltaTime();
+    std::erase_if(fades_, [&](Ref<Graphic>& g) { return !g || !g->advanceFade(dt, udt); });
+}
+
+void UISystem::afterUpdate() { refreshLayout(); }
+
+void UISystem::shutdown() {
+    canvases_.clear();
+    fades_.clear();
+    drawData_ = nullptr;
+}
+
+void UISystem::addFade(Graphic* g) { fades_.emplace_back(g); }
+
+void UISystem::refreshLayout() {
+    for (Canvas* c : canvasesInDrawOrder()) {
+        if (c->isRootCanvas()) c->updateRootRect();
+        if (auto* rt = c->rectTransform()) LayoutRebuilder::forceRebuildLayoutImmediate(rt);
+    }
+}
+
+ImFont* UISystem::font(float pixelSize, float& scale) const {
+    ImFontAtlas& atlas = sharedAtlas();
+    ImFont* best = nullptr;
+    for (ImFont* f : atlas.Fonts) {
+        best = f;
+        if (f->FontSize >= pixelSize - 0.01f) break;
+    }
+    scale = best && best->FontSize > 0 ? pixelSize / best->FontSize : 1.0f;
+    return best;
+}
+
+float UISystem::lineHeight(float pixelSize) const { return pixelSize; }
+
+float UISystem::ascent(float pixelSize) const {
+    float scale = 1.0f;
+    ImFont* f = font(pixelSize, scale);
+    return f ? f->Ascent * scale : pixelSize * 0.8f;
+}
+
+namespace {
+struct DrawContext {
+    ImDrawList* list;
+    Camera* camera;
+    float screenHeight;
+    ImTextureID fontTexture;
+    ImVec2 whiteUv;
+    UIMesh mesh;
+};
+
+void drawGraphic(const Graphic& g, DrawContext& ctx) {
+    ctx.mesh.clear();
+    g.populateMesh(ctx.mesh);
+    UIMesh& m = ctx.mesh;
+    if (m.vertices.empty() || m.indices.empty()) return;
+    float alpha = CanvasGroup::alphaOf(g.gameObject());
+    if (alpha <= 0.0f) return;
+    // A 16-bit index space per draw command; a graphic this large is cut short.
+    if (m.vertices.size() >= 65535) {
+        m.vertices.resize(65532);
+        size_t keep = 0;
+        for (size_t i = 0; i + 2 < m.indices.size(); i += 3)
+            if (m.indices[i] < 65532 && m.indices[i + 1] < 65532 && m.indices[i + 2] < 65532) {
+                m.indices[keep++] = m.indices[i];
+                m.indices[keep++] = m.indices[i + 1];
+                m.indices[keep++] = m.indices[i + 2];
+            }
+        m.indices.resize(keep);
+    }
+    const Matrix4x4& world = g.transform()->localToWorldMatrix();
+    std::vector<ImVec2> screen(m.vertices.size());
+    for (size_t i = 0; i < m.vertices.size(); ++i) {
+        Vector3 w = world.multiplyPoint3x4({m.vertices[i].position.x, m.vertices[i].position.y, 0.0f});
+        Vector3 s = ctx.camera ? ctx.camera->worldToScreenPoint(w) : w;
+        if (ctx.camera && s.z < 0.0f) return;  // behind the camera
+        screen[i] = ImVec2(s.x, ctx.screenHeight - s.y);
+    }
+    ImTextureID tex = m.texture ? static_cast<ImTextureID>(m.texture) : ctx.fontTexture;
+    ctx.list->PushTextureID(tex);
+    ctx.list->PrimReserve(int(m.indices.size()), int(m.vertices.size()));
+    ImDrawIdx base = ImDrawIdx(ctx.list->_VtxCurrentIdx);
+    for (size_t i = 0; i < m.vertices.size(); ++i) {
+        const auto& v = m.vertices[i];
+        Color c = v.color;
+        c.a *= alpha;
+        ImVec2 uv = m.solid ? ctx.whiteUv : ImVec2(v.uv.x, v.uv.y);
+        ctx.list->PrimWriteVtx(screen[i], uv, toImColor(c));
+    }
+    for (uint32_t idx : m.indices) ctx.list->PrimWriteIdx(ImDrawIdx(base + idx));
+    ctx.list->PopTextureID();
+}
+
+void drawObject(GameObject* go, bool root, DrawContext& ctx) {
+    if (!go->activeInHierarchy()) return;
+    if (!root && isSeparateCanvas(go)) return;
+    auto* mask = go->getComponent<Mask>();
+    bool maskOn = mask && mask->enabled();
+    for (auto& c : go->components()) {
+        auto* g = dynamic_cast<Graphic*>(c.get());
+        if (!g || !g->isActiveAndEnabled()) continue;
+        if (maskOn && !mask->showMaskGraphic) continue;
+        drawGraphic(*g, ctx);
+    }
+    auto* rectMask = go->getComponent<RectMask2D>();
+    bool clip = (maskOn && go->getComponent<Graphic>()) || (rectMask && rectMask->enabled());
+    if (clip) {
+        Rect r = RectTransformUtility::screenRect(go->getComponent<RectTransform>(), ctx.camera);
+        ctx.list->PushClipRect(ImVec2(r.xMin(), ctx.screenHeight - r.yMax()), ImVec2(r.xMax(), ctx.screenHeight - r.yMin()), true);
+    }
+    for (Transform* child : go->transform()->children()) drawObject(child->gameObject(), false, ctx);
+    if (clip) ctx.list->PopClipRect();
+}
+}  // namespace
+
+void UISystem::drawCanvas(Canvas& canvas, float screenHeight) {
+    ImGuiIO& io = ImGui::GetIO();
+    DrawContext ctx{ImGui::GetBackgroundDrawList(), canvas.eventCamera(), screenHeight, io.Fonts->TexID,
+                    ImVec2(whiteU_, whiteV_), {}};
+    drawObject(canvas.gameObject(), true, ctx);
+}
+
+const ImDrawData* UISystem::buildDrawData() {
+    ContextScope scope(context_);
+    ImGuiIO& io = ImGui::GetIO();
+    float w = float(Screen::width()), h = float(Screen::height());
+    io.DisplaySize = ImVec2(w, h);
+    io.DeltaTime = std::max(Time::unscaledDeltaTime(), 1e-4f);
+    refreshLayout();
+    ImGui::NewFrame();
+    for (Canvas* c : canvasesInDrawOrder()) drawCanvas(*c, h);
+    ImGui::Render();
+    drawData_ = ImGui::GetDrawData();
+    return drawData_;
+}
+
+}  // namespace engine
