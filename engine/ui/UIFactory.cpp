@@ -94,6 +94,7 @@ Toggle* UIFactory::createToggle(Transform* parent, const std::string& name, cons
     t->rectTransform()->setPivot({1, 0.5f});
     t->rectTransform()->setAnchoredPosition({0, 0});
     t->alignment = TextAnchor::MiddleLeft;
+    t->raycastTarget = true;  // the label toggles too
     toggle->setTargetGraphic(box);
     toggle->setGraphic(check);
     return toggle;

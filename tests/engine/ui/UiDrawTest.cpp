@@ -1,0 +1,181 @@
+#include <imgui/imgui.h>
+
+#include <cmath>
+
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RichText.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIMesh.h"
+#include "engine/ui/UISystem.h"
+#include "UiTestSupport.h"
+
+using namespace engine;
+
+namespace {
+const ImDrawList* backgroundList(const ImDrawData* d) {
+    return d && d->CmdListsCount > 0 ? d->CmdLists[0] : nullptr;
+}
+
+ImU32 packed(Color c) {
+    auto b = [](float v) { return unsigned(std::lround(v * 255.0f)); };
+    return IM_COL32(b(c.r), b(c.g), b(c.b), b(c.a));
+}
+}  // namespace
+
+TEST(RichTextTest, ColourTagsNestAndBadTagsStayAsText) {
+    Color base(0.5f, 0.5f, 0.5f, 0.5f);
+    auto r = RichText::parse("a<color=#FF0000>b<color=#00ff0080>c</color>d</color>e");
+    EXPECT_EQ(r.plain, "abcde");
+    EXPECT_EQ(r.colorAt(0, base), base);
+    EXPECT_EQ(r.colorAt(1, base), Color(1, 0, 0, 0.5f));
+    Color c = r.colorAt(2, base);
+    EXPECT_NEAR(c.g, 1.0f, 1e-6f);
+    EXPECT_NEAR(c.a, 128.0f / 255.0f * 0.5f, 1e-4f) << "tag alpha times the graphic's";
+    EXPECT_EQ(r.colorAt(3, base), Color(1, 0, 0, 0.5f));
+    EXPECT_EQ(r.colorAt(4, base), base);
+
+    struct Case {
+        const char* in;
+        const char* plain;
+    };
+    const Case cases[] = {
+        {"<b>bold</b> <i>it</i> <size=20>big</size>", "bold it big"},
+        {"<color=#GG0000>x</color>", "<color=#GG0000>x</color>"},  // a colour that does not parse stays, and so does its closer
+        {"1 < 2 and 3 > 2", "1 < 2 and 3 > 2"},
+        {"<color=red>r</color><color=#12345>", "r<color=#12345>"},
+        {"</color>stray", "</color>stray"},
+        {"no close <", "no close <"},
+    };
+    for (const Case& k : cases) EXPECT_EQ(RichText::parse(k.in).plain, k.plain) << k.in;
+    EXPECT_EQ(RichText::parse("<b>x</b>", false).plain, "<b>x</b>");
+    Color named;
+    EXPECT_TRUE(RichText::parseColor("red", named));
+    EXPECT_FALSE(RichText::parseColor("#12", named));
+}
+
+TEST_F(UiTest, RadialFillBuildsAFanThroughTheCorners) {
+    Image* img = image("Dial", {0, 0}, {200, 100});
+    img->type = Image::Type::Filled;
+    img->fillMethod = Image::FillMethod::Radial360;
+    img->fillOrigin = 0;  // from the bottom
+    img->fillClockwise = true;
+    img->setFillAmount(0.5f);
+    UIMesh m;
+    img->populateMesh(m);
+    // Centre, bottom middle, bottom-left corner, top-left corner, top middle.
+    ASSERT_EQ(m.vertices.size(), 5u);
+    EXPECT_EQ(m.indices.size(), 9u);
+    Vector2 centre = m.vertices[0].position;
+    EXPECT_NEAR(centre.x, 0, 1e-4f);
+    const Vector2 want[] = {{0, -50}, {-100, -50}, {-100, 50}, {0, 50}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(m.vertices[size_t(i + 1)].position.x, want[i].x, 1e-3f) << i;
+        EXPECT_NEAR(m.vertices[size_t(i + 1)].position.y, want[i].y, 1e-3f) << i;
+    }
+    // An eighth reaches the first corner whatever the aspect; angles in the unit square.
+    img->setFillAmount(0.125f);
+    img->populateMesh(m = {});
+    ASSERT_EQ(m.vertices.size(), 3u);
+    EXPECT_NEAR(m.vertices[2].position.x, -100, 1e-3f);
+    EXPECT_NEAR(m.vertices[2].position.y, -50, 1e-3f);
+    // A third, counter-clockwise from the right: 120 degrees, passing the top-right corner.
+    img->fillOrigin = 1;
+    img->fillClockwise = false;
+    img->setFillAmount(1.0f / 3.0f);
+    img->populateMesh(m = {});
+    ASSERT_EQ(m.vertices.size(), 4u);
+    Vector2 end = m.vertices[3].position;
+    float angle = std::atan2(end.y / 50.0f, end.x / 100.0f) * Mathf::Rad2Deg;
+    EXPECT_NEAR(angle, 120.0f, 0.01f);
+    EXPECT_NEAR(end.y, 50, 1e-3f);
+    // Full and empty.
+    img->setFillAmount(1);
+    img->populateMesh(m = {});
+    EXPECT_EQ(m.vertices.size(), 7u) << "centre, start, four corners, end on the start";
+    img->setFillAmount(0);
+    img->populateMesh(m = {});
+    EXPECT_TRUE(m.vertices.empty());
+
+    // The same fan lands on the draw list in screen pixels, y down.
+    img->fillOrigin = 0;
+    img->fillClockwise = true;
+    img->setFillAmount(0.5f);
+    const ImDrawData* data = UISystem::get().buildDrawData();
+    const ImDrawList* list = backgroundList(data);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->VtxBuffer.Size, 5);
+    EXPECT_EQ(list->IdxBuffer.Size, 9);
+    EXPECT_NEAR(list->VtxBuffer[0].pos.x, 640, 1e-3f);
+    EXPECT_NEAR(list->VtxBuffer[0].pos.y, 360, 1e-3f);
+    EXPECT_NEAR(list->VtxBuffer[2].pos.x, 540, 1e-3f);
+    EXPECT_NEAR(list->VtxBuffer[2].pos.y, 410, 1e-3f) << "the bottom-left corner, 50 below the centre";
+}
+
+TEST_F(UiTest, DrawDataCarriesSpritesTextColoursMasksAndGroupAlpha) {
+    auto tex = Texture2D::create(64, 32);
+    auto sprite = Sprite::create(tex, {0, 0, 64, 32});
+    sprite->setBorder({8, 8, 8, 8});
+    Image* panel = image("Panel", {0, 0}, {300, 200});
+    panel->setSprite(sprite);
+    panel->type = Image::Type::Sliced;
+    panel->setColor({1, 0, 0, 1});
+    panel->gameObject()->addComponent<RectMask2D>();
+    auto* group = panel->gameObject()->addComponent<CanvasGroup>();
+    group->setAlpha(0.5f);
+    Text* label = UIFactory::createText(panel->transform(), "Label", "A<color=#00FF00>B</color>", 20, {400, 40});
+    label->setColor(Color::white());
+    RawImage* raw = panel->gameObject()->addComponent<RawImage>();
+    raw->setEnabled(false);
+
+    const ImDrawList* list = backgroundList(UISystem::get().buildDrawData());
+    ASSERT_NE(list, nullptr);
+    // Nine slices of four vertices, then two glyph quads.
+    ASSERT_EQ(list->VtxBuffer.Size, 9 * 4 + 2 * 4);
+    EXPECT_EQ(list->VtxBuffer[0].col, packed({1, 0, 0, 0.5f})) << "the group's alpha multiplies in";
+    EXPECT_EQ(list->VtxBuffer[36].col, packed({1, 1, 1, 0.5f}));
+    EXPECT_EQ(list->VtxBuffer[40].col, packed({0, 1, 0, 0.5f}));
+    // Commands: the sprite's texture, then the font atlas clipped to the panel (490..790 x 260..460).
+    bool spriteCmd = false, clippedText = false;
+    for (const ImDrawCmd& cmd : list->CmdBuffer) {
+        if (cmd.ElemCount == 0) continue;
+        if (cmd.TextureId == static_cast<ImTextureID>(static_cast<Texture*>(tex.get()))) spriteCmd = true;
+        if (std::fabs(cmd.ClipRect.x - 490) < 0.01f && std::fabs(cmd.ClipRect.z - 790) < 0.01f &&
+            std::fabs(cmd.ClipRect.y - 260) < 0.01f && std::fabs(cmd.ClipRect.w - 460) < 0.01f)
+            clippedText = true;
+    }
+    EXPECT_TRUE(spriteCmd);
+    EXPECT_TRUE(clippedText);
+    // The text's glyphs lie inside the label's rect, left-aligned at the top.
+    const ImDrawVert& first = list->VtxBuffer[36];
+    EXPECT_GE(first.pos.x, 439);  // a glyph may reach a little left of the pen
+    EXPECT_LE(first.pos.x, 450);
+    EXPECT_GE(first.pos.y, 340);
+    EXPECT_LE(first.pos.y, 362);
+    // A zero-alpha group draws nothing.
+    group->setAlpha(0);
+    EXPECT_EQ(backgroundList(UISystem::get().buildDrawData())->VtxBuffer.Size, 0);
+}
+
+TEST_F(UiTest, TextAlignsWrapsTruncatesAndFitsBest) {
+    Text* t = UIFactory::createText(canvas->transform(), "T", "hello world again", 20, {120, 40});
+    t->alignment = TextAnchor::LowerRight;
+    const auto& l = t->layout();
+    ASSERT_EQ(l.lines.size(), 2u) << "two lines of 20 fit in 40";
+    for (size_t i = 0; i < l.lines.size(); ++i) EXPECT_NEAR(l.lineX[i] + l.lines[i].width, 60, 0.01f) << "right-aligned";
+    EXPECT_NEAR(l.top, -20 + 40 - 20 * 2 + 20, 0.01f);
+    t->verticalOverflow = VerticalWrapMode::Overflow;
+    EXPECT_EQ(t->layout().lines.size(), 3u);
+    t->horizontalOverflow = HorizontalWrapMode::Overflow;
+    EXPECT_EQ(t->layout().lines.size(), 1u);
+    t->resizeTextForBestFit = true;
+    t->resizeTextMinSize = 4;
+    t->resizeTextMaxSize = 60;
+    float fitted = t->layout().fontSize;
+    EXPECT_LE(Text::measure(RichText::parse(t->text()).plain, fitted), 120.01f);
+    EXPECT_GT(Text::measure(RichText::parse(t->text()).plain, fitted + 1), 120.0f);
+    EXPECT_GE(t->layout().lines.size(), 1u);
+}
