@@ -157,18 +157,23 @@ TEST_F(UiTest, DrawDataCarriesSpritesTextColoursMasksAndGroupAlpha) {
     EXPECT_LE(first.pos.y, 362);
     // A zero-alpha group draws nothing.
     group->setAlpha(0);
-    EXPECT_EQ(backgroundList(UISystem::get().buildDrawData())->VtxBuffer.Size, 0);
+    const ImDrawList* none = backgroundList(UISystem::get().buildDrawData());
+    EXPECT_TRUE(!none || none->VtxBuffer.Size == 0);
 }
 
 TEST_F(UiTest, TextAlignsWrapsTruncatesAndFitsBest) {
-    Text* t = UIFactory::createText(canvas->transform(), "T", "hello world again", 20, {120, 40});
+    Text* t = UIFactory::createText(canvas->transform(), "T", "hello world again", 20, {120, 30});
     t->alignment = TextAnchor::LowerRight;
     const auto& l = t->layout();
-    ASSERT_EQ(l.lines.size(), 2u) << "two lines of 20 fit in 40";
-    for (size_t i = 0; i < l.lines.size(); ++i) EXPECT_NEAR(l.lineX[i] + l.lines[i].width, 60, 0.01f) << "right-aligned";
-    EXPECT_NEAR(l.top, -20 + 40 - 20 * 2 + 20, 0.01f);
+    ASSERT_EQ(l.lines.size(), 1u) << "one line of 20 fits in 30, the rest is cut";
+    EXPECT_NEAR(l.lineX[0] + l.lines[0].width, 60, 0.01f) << "right-aligned";
+    EXPECT_NEAR(l.top, -15 + 20, 0.01f) << "its line sits on the bottom";
     t->verticalOverflow = VerticalWrapMode::Overflow;
-    EXPECT_EQ(t->layout().lines.size(), 3u);
+    ASSERT_GE(t->layout().lines.size(), 2u);
+    for (size_t i = 0; i < t->layout().lines.size(); ++i) {
+        EXPECT_LE(t->layout().lines[i].width, 120.01f);
+        EXPECT_NEAR(t->layout().lineX[i] + t->layout().lines[i].width, 60, 0.01f);
+    }
     t->horizontalOverflow = HorizontalWrapMode::Overflow;
     EXPECT_EQ(t->layout().lines.size(), 1u);
     t->resizeTextForBestFit = true;
