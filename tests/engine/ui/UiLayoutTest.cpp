@@ -1,4 +1,6 @@
 #include "engine/core/Runtime.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
@@ -217,4 +219,39 @@ TEST_F(UiTest, ScrollRectClampsDragsAndWheelAndReportsNormalizedPosition) {
     EXPECT_NEAR(content->anchoredPosition().y, 780, 0.5f);
     scroll->setVerticalNormalizedPosition(1.0f);
     EXPECT_NEAR(content->anchoredPosition().y, 0, 0.01f);
+}
+
+TEST_F(UiTest, ACameraCanvasFillsTheViewAndTakesClicks) {
+    GameObject* camObj = w.create("UiCamera");
+    camObj->transform()->setPosition({5, 1, -3});
+    camObj->transform()->setRotation(Quaternion::euler(0, 30, 0));
+    auto* cam = camObj->addComponent<Camera>();
+    Canvas* c = UIFactory::createCanvas("CameraCanvas", 0);
+    c->getComponent<CanvasScaler>()->uiScaleMode = CanvasScaler::ScaleMode::ConstantPixelSize;
+    c->setRenderMode(RenderMode::ScreenSpaceCamera);
+    c->setWorldCamera(cam);
+    c->setPlaneDistance(10);
+    // Cover the overlay canvas's area so only the camera canvas has graphics.
+    canvas->gameObject()->setActive(false);
+    auto* b = UIFactory::createButton(c->transform(), "Corner", "Corner", {100, 50});
+    auto* br = b->gameObject()->getComponent<RectTransform>();
+    br->setAnchors({1, 0}, {1, 0});
+    br->setPivot({1, 0});
+    br->setAnchoredPosition({0, 0});
+    int clicks = 0;
+    b->onClick.addListener([&] { ++clicks; });
+    w.step();
+    Rect whole = RectTransformUtility::screenRect(c->rectTransform(), cam);
+    EXPECT_NEAR(whole.x, 0, 0.05f);
+    EXPECT_NEAR(whole.y, 0, 0.05f);
+    EXPECT_NEAR(whole.width, 1280, 0.05f);
+    EXPECT_NEAR(whole.height, 720, 0.05f);
+    Rect corner = RectTransformUtility::screenRect(br, cam);
+    EXPECT_NEAR(corner.xMax(), 1280, 0.05f);
+    EXPECT_NEAR(corner.width, 100, 0.05f);
+    ui.clickAt({1230, 25});
+    EXPECT_EQ(clicks, 1);
+    ui.clickAt({1100, 25});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(c->eventCamera(), cam);
 }
