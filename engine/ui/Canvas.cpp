@@ -35,7 +35,7 @@ Camera* Canvas::worldCamera() const { return worldCamera_.get(); }
 
 void Canvas::setWorldCamera(Camera* c) { worldCamera_ = c; }
 
-RectTransform* Canvas::rectTransform() const { return gameObject() ? gameObject()->getComponent<RectTransform>() : nullptr; }
+RectTransform* Canvas::rectTransform() const { return gameObject() ? RectTransform::of(gameObject()) : nullptr; }
 
 bool Canvas::isRootCanvas() const {
     GameObject* p = gameObject() ? gameObject()->parentObject() : nullptr;

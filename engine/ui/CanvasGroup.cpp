@@ -2,19 +2,21 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
 void CanvasGroup::setAlpha(float a) { alpha_ = Mathf::clamp01(a); }
 
 namespace {
+// Groups sit on UI nodes: the walk follows the rects up to the canvas.
 template <class F>
 void walkGroups(const GameObject* go, F&& f) {
-    for (const GameObject* g = go; g; g = g->parentObject()) {
+    const RectTransform* rt = go ? RectTransform::of(go) : nullptr;
+    for (; rt; rt = rt->parentRectTransform()) {
         bool stop = false;
-        for (auto& c : g->components()) {
-            auto* group = dynamic_cast<CanvasGroup*>(c.get());
-            if (!group || !group->enabled()) continue;
+        for (CanvasGroup* group : rt->components().groups) {
+            if (!group->enabled()) continue;
             if (!f(*group)) return;
             stop |= group->ignoreParentGroups;
         }

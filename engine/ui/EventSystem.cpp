@@ -23,19 +23,6 @@ std::vector<EventSystem*>& systems() {
     return s;
 }
 
-// A pointer inside every mask between the graphic and its canvas.
-bool insideMasks(const Graphic& g, Vector2 p, const Camera* cam) {
-    for (GameObject* o = g.gameObject()->parentObject(); o; o = o->parentObject()) {
-        auto* rt = o->getComponent<RectTransform>();
-        if (!rt) break;
-        auto* rm = o->getComponent<RectMask2D>();
-        auto* m = o->getComponent<Mask>();
-        bool clips = (rm && rm->enabled()) || (m && m->enabled() && o->getComponent<Graphic>());
-        if (clips && !RectTransformUtility::rectangleContainsScreenPoint(rt, p, cam)) return false;
-        if (auto* c = o->getComponent<Canvas>(); c && c->isRootCanvas()) break;
-    }
-    return true;
-}
 }  // namespace
 
 EventSystem::EventSystem(const EventSystem& other)
@@ -91,11 +78,13 @@ std::vector<RaycastResult> EventSystem::raycastAll(Vector2 p) const {
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
         Graphic* g = it->graphic;
         if (!g->raycastTarget || !g->isActiveAndEnabled()) continue;
+        // Cheap tests first: the masks' screen rect, the canvas camera's view, then the graphic itself.
+        if (it->clipped && !(p.x >= it->clip.xMin() && p.x <= it->clip.xMax() && p.y >= it->clip.yMin() && p.y <= it->clip.yMax()))
+            continue;
         Camera* cam = it->canvas->eventCamera();
         if (cam && !cam->pixelRect().contains(p)) continue;
         if (!g->raycast(p, cam)) continue;
         if (!CanvasGroup::allowsRaycasts(g->gameObject())) continue;
-        if (!insideMasks(*g, p, cam)) continue;
         RaycastResult r;
         r.gameObject = g->gameObject();
         r.graphic = g;

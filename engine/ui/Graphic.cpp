@@ -20,7 +20,7 @@ void Graphic::setColor(Color c) { color_ = c; }
 
 void Graphic::setAlpha(float a) { color_.a = a; }
 
-RectTransform* Graphic::rectTransform() const { return gameObject() ? gameObject()->getComponent<RectTransform>() : nullptr; }
+RectTransform* Graphic::rectTransform() const { return gameObject() ? RectTransform::of(gameObject()) : nullptr; }
 
 void Graphic::awake() { ensureRectTransform(gameObject()); }
 

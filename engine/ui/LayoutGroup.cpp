@@ -12,15 +12,18 @@ namespace engine {
 void LayoutGroup::onEnable() { RectTransform::markLayoutChanged(); }
 void LayoutGroup::onDisable() { RectTransform::markLayoutChanged(); }
 
-RectTransform* LayoutGroup::rect() const { return gameObject()->getComponent<RectTransform>(); }
+RectTransform* LayoutGroup::rect() const { return RectTransform::of(gameObject()); }
 
 void LayoutGroup::calculateLayoutInputHorizontal() {
     children_.clear();
     for (Transform* t : transform()->children()) {
         GameObject* g = t->gameObject();
         if (!g->activeInHierarchy()) continue;
-        auto* rt = g->getComponent<RectTransform>();
-        if (!rt || LayoutUtility::ignoresLayout(g)) continue;
+        auto* rt = RectTransform::of(g);
+        if (!rt) continue;
+        bool ignored = false;
+        for (auto& e : rt->components().ignorers) ignored |= e.usable() && e.item->ignoreLayout();
+        if (ignored) continue;
         children_.push_back(rt);
     }
 }

@@ -9,22 +9,16 @@
 namespace engine {
 
 namespace {
-bool usable(const Component* c) {
-    if (auto* b = dynamic_cast<const Behaviour*>(c)) return b->enabled();
-    return true;
-}
-
 template <class F>
 float property(const RectTransform* rect, F&& get, float fallback) {
     if (!rect || !rect->gameObject()) return fallback;
     float value = fallback;
     int priority = -1 << 30;
-    for (auto& c : rect->gameObject()->components()) {
-        auto* src = dynamic_cast<LayoutElementSource*>(c.get());
-        if (!src || !usable(c.get())) continue;
-        float v = get(*src);
+    for (auto& e : rect->components().sources) {
+        if (!e.usable()) continue;
+        float v = get(*e.item);
         if (v < 0) continue;
-        int p = src->layoutPriority();
+        int p = e.item->layoutPriority();
         if (p > priority) {
             priority = p;
             value = v;
@@ -49,26 +43,22 @@ void preOrder(GameObject* go, F& f) {
     for (Transform* c : go->transform()->children()) preOrder(c->gameObject(), f);
 }
 
-// Self controllers (size fitters) before the groups that place children.
+// Self controllers (size fitters) before the groups that place children. (Layout controllers only
+// set rects; they add or remove no components.)
 void setLayout(GameObject* go, bool horizontal) {
-    std::vector<std::pair<Ref<Component>, LayoutController*>> selfs, groups;
-    for (auto& c : go->components()) {
-        auto* lc = dynamic_cast<LayoutController*>(c.get());
-        auto* b = dynamic_cast<Behaviour*>(c.get());
-        if (!lc || (b && !b->enabled())) continue;
-        (dynamic_cast<LayoutElementSource*>(c.get()) ? groups : selfs).emplace_back(c.get(), lc);
-    }
-    for (auto* list : {&selfs, &groups})
-        for (auto& [ref, lc] : *list)
-            if (ref) horizontal ? lc->setLayoutHorizontal() : lc->setLayoutVertical();
+    auto* rt = RectTransform::of(go);
+    if (!rt) return;
+    const UINodeComponents& n = rt->components();
+    for (auto* list : {&n.selfControllers, &n.groupControllers})
+        for (auto& e : *list)
+            if (e.usable()) horizontal ? e.item->setLayoutHorizontal() : e.item->setLayoutVertical();
 }
 
 void calcLayout(GameObject* go, bool horizontal) {
-    for (auto& c : go->components()) {
-        auto* src = dynamic_cast<LayoutElementSource*>(c.get());
-        if (!src || !usable(c.get())) continue;
-        horizontal ? src->calculateLayoutInputHorizontal() : src->calculateLayoutInputVertical();
-    }
+    auto* rt = RectTransform::of(go);
+    if (!rt) return;
+    for (auto& e : rt->components().sources)
+        if (e.usable()) horizontal ? e.item->calculateLayoutInputHorizontal() : e.item->calculateLayoutInputVertical();
 }
 }  // namespace
 
@@ -89,8 +79,10 @@ float LayoutUtility::getFlexibleSize(const RectTransform* rect, int axis) {
 }
 
 bool LayoutUtility::ignoresLayout(const GameObject* go) {
-    for (auto& c : go->components())
-        if (auto* ig = dynamic_cast<LayoutIgnorer*>(c.get()); ig && usable(c.get()) && ig->ignoreLayout()) return true;
+    auto* rt = RectTransform::of(go);
+    if (!rt) return false;
+    for (auto& e : rt->components().ignorers)
+        if (e.usable() && e.item->ignoreLayout()) return true;
     return false;
 }
 

@@ -1,6 +1,11 @@
 #include "engine/ui/RectTransform.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutInterfaces.h"
+#include "engine/ui/Mask.h"
 
 namespace engine {
 
@@ -10,14 +15,87 @@ bool sameXY(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y; }
 
 RectTransform* ensureRectTransform(GameObject* go) {
     if (!go) return nullptr;
-    if (auto* rt = go->getComponent<RectTransform>()) return rt;
+    if (auto* rt = RectTransform::of(go)) return rt;
     return go->addComponent<RectTransform>();
+}
+
+const char* const RectTransform::kTypeName = "RectTransform";
+
+RectTransform* RectTransform::of(const GameObject* go) {
+    if (!go) return nullptr;
+    for (auto& c : go->components())
+        if (c->typeName() == kTypeName) return static_cast<RectTransform*>(c.get());
+    return nullptr;
+}
+
+// A rect appearing or going changes its children's parent rect.
+RectTransform::RectTransform() {
+    ++generation_;
+    markLayoutChanged();
+}
+
+RectTransform::RectTransform(const RectTransform& other)
+    : Cloneable(other),
+      anchorMin_(other.anchorMin_),
+      anchorMax_(other.anchorMax_),
+      pivot_(other.pivot_),
+      sizeDelta_(other.sizeDelta_),
+      anchoredPosition_(other.anchoredPosition_),
+      lastLocal_(other.lastLocal_),
+      placed_(other.placed_),
+      driven_(other.driven_) {
+    ++generation_;
+    markLayoutChanged();
+}
+
+RectTransform::~RectTransform() {
+    ++generation_;
+    markLayoutChanged();
 }
 
 RectTransform* RectTransform::parentRectTransform() const {
     Transform* t = transform();
     Transform* p = t ? t->parent() : nullptr;
-    return p ? p->gameObject()->getComponent<RectTransform>() : nullptr;
+    if (p != cachedParent_ || cachedParentGeneration_ != generation_) {
+        cachedParent_ = p;
+        cachedParentRect_ = p ? of(p->gameObject()) : nullptr;
+        cachedParentGeneration_ = generation_;
+    }
+    return cachedParentRect_;
+}
+
+template <class T>
+bool UINodeComponents::Entry<T>::usable() const {
+    return !behaviour || behaviour->enabled();
+}
+template struct UINodeComponents::Entry<LayoutElementSource>;
+template struct UINodeComponents::Entry<LayoutController>;
+template struct UINodeComponents::Entry<LayoutIgnorer>;
+
+const UINodeComponents& RectTransform::components() const {
+    GameObject* go = gameObject();
+    if (!go) return components_;
+    const auto& list = go->components();
+    bool same = list.size() == componentSnapshot_.size();
+    for (size_t i = 0; same && i < list.size(); ++i) same = list[i].get() == componentSnapshot_[i];
+    if (same) return components_;
+    componentSnapshot_.clear();
+    components_ = {};
+    for (auto& up : list) {
+        Component* c = up.get();
+        componentSnapshot_.push_back(c);
+        auto* b = dynamic_cast<Behaviour*>(c);
+        auto* src = dynamic_cast<LayoutElementSource*>(c);
+        if (src) components_.sources.push_back({src, c, b});
+        if (auto* lc = dynamic_cast<LayoutController*>(c)) (src ? components_.groupControllers : components_.selfControllers).push_back({lc, c, b});
+        if (auto* ig = dynamic_cast<LayoutIgnorer*>(c)) components_.ignorers.push_back({ig, c, b});
+        if (auto* g = dynamic_cast<Graphic*>(c)) components_.graphics.push_back(g);
+        if (auto* g = dynamic_cast<CanvasGroup*>(c)) components_.groups.push_back(g);
+        if (auto* cv = dynamic_cast<Canvas*>(c); cv && !components_.canvas) components_.canvas = cv;
+        if (auto* m = dynamic_cast<Mask*>(c); m && !components_.mask) components_.mask = m;
+        if (auto* m = dynamic_cast<RectMask2D*>(c); m && !components_.rectMask) components_.rectMask = m;
+    }
+    return components_;
 }
 
 Rect RectTransform::parentRect() const {
@@ -26,10 +104,13 @@ Rect RectTransform::parentRect() const {
 }
 
 Rect RectTransform::rect() const {
+    if (cachedVersion_ == version_) return cachedRect_;
     Vector2 parentSize = parentRect().size();
     Vector2 size{parentSize.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
                  parentSize.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
-    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+    cachedRect_ = {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+    cachedVersion_ = version_;
+    return cachedRect_;
 }
 
 Vector2 RectTransform::anchorReference(const Rect& parent) const {
@@ -74,7 +155,7 @@ void RectTransform::pushChildren() {
     Transform* t = transform();
     if (!t) return;
     for (Transform* c : t->children()) {
-        if (auto* rt = c->gameObject()->getComponent<RectTransform>()) {
+        if (auto* rt = of(c->gameObject())) {
             rt->pull();
             rt->push();
             rt->pushChildren();
@@ -83,9 +164,10 @@ void RectTransform::pushChildren() {
 }
 
 void RectTransform::changed(bool sizeChanged) {
+    // First: the rects cached below this one are stale from here on.
+    markLayoutChanged();
     push();
     if (sizeChanged) pushChildren();
-    markLayoutChanged();
 }
 
 void RectTransform::setAnchorMin(Vector2 v) {
@@ -129,13 +211,13 @@ void RectTransform::setAnchoredPosition(Vector2 v) {
 void RectTransform::setAnchoredPosition3D(Vector3 v) {
     pull();
     anchoredPosition_ = {v.x, v.y};
+    markLayoutChanged();
     push();
     if (Transform* t = transform()) {
         Vector3 lp = t->localPosition();
         if (lp.z != v.z) t->setLocalPosition({lp.x, lp.y, v.z});
         lastLocal_ = t->localPosition();
     }
-    markLayoutChanged();
 }
 
 Vector2 RectTransform::offsetMin() const {
@@ -218,6 +300,7 @@ void RectTransform::setInsetFromParentEdge(Edge edge, float inset) {
 }
 
 void RectTransform::onTransformParentChanged() {
+    markLayoutChanged();
     Transform* t = transform();
     if (!t) return;
     if (placed_ && sameXY(t->localPosition(), lastLocal_)) {
@@ -230,7 +313,6 @@ void RectTransform::onTransformParentChanged() {
         placed_ = true;
     }
     pushChildren();
-    markLayoutChanged();
 }
 
 }  // namespace engine

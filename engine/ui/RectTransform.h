@@ -1,11 +1,43 @@
 #pragma once
 #include <array>
+#include <vector>
 #include "engine/core/Behaviour.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 
 namespace engine {
+
+class Behaviour;
+class Canvas;
+class CanvasGroup;
+class Graphic;
+class LayoutController;
+class LayoutElementSource;
+class LayoutIgnorer;
+class Mask;
+class RectMask2D;
+
+// The UI components of one object, sorted by role, kept by its RectTransform and rebuilt when the
+// object's component list changes; the UI's per-frame walks read it instead of casting every component.
+struct UINodeComponents {
+    template <class T>
+    struct Entry {
+        T* item;
+        Component* component;
+        Behaviour* behaviour;  // null for a plain component
+        bool usable() const;
+    };
+    std::vector<Entry<LayoutElementSource>> sources;
+    std::vector<Entry<LayoutController>> selfControllers;   // size fitters
+    std::vector<Entry<LayoutController>> groupControllers;  // layout groups (also sources)
+    std::vector<Entry<LayoutIgnorer>> ignorers;
+    std::vector<Graphic*> graphics;
+    std::vector<CanvasGroup*> groups;
+    Canvas* canvas = nullptr;
+    Mask* mask = nullptr;
+    RectMask2D* rectMask = nullptr;
+};
 
 // The rectangle of a UI node, as a component beside the object's Transform. The Transform stays the
 // one pose of the object (parenting, sibling order, rotation, scale, world matrix); the RectTransform
@@ -19,9 +51,14 @@ public:
     enum class Edge { Left, Right, Top, Bottom };
     enum class Axis { Horizontal = 0, Vertical = 1 };
 
-    RectTransform() = default;
-    RectTransform(const RectTransform& other) = default;
-    const char* typeName() const override { return "RectTransform"; }
+    RectTransform();
+    RectTransform(const RectTransform& other);
+    ~RectTransform() override;
+    const char* typeName() const override { return kTypeName; }
+    static const char* const kTypeName;
+    // The object's RectTransform (null when none), found without a cast per component: the UI's walks
+    // ask for it on every node every frame.
+    static RectTransform* of(const GameObject* go);
 
     Vector2 anchorMin() const { return anchorMin_; }
     Vector2 anchorMax() const { return anchorMax_; }
@@ -61,6 +98,9 @@ public:
     Rect parentRect() const;
     RectTransform* parentRectTransform() const;
 
+    // The UI components beside this one (see UINodeComponents).
+    const UINodeComponents& components() const;
+
     // Set by layout controllers: they own this rect's size/position this frame.
     bool drivenByLayout() const { return driven_; }
     void setDrivenByLayout(bool d) { driven_ = d; }
@@ -89,6 +129,16 @@ private:
     Vector3 lastLocal_;
     bool placed_ = false;
     bool driven_ = false;
+    // rect() as of layoutVersion() == cachedVersion_ (every change that can move a rect bumps it).
+    mutable Rect cachedRect_;
+    mutable uint64_t cachedVersion_ = 0;
+    mutable Transform* cachedParent_ = nullptr;
+    mutable RectTransform* cachedParentRect_ = nullptr;
+    mutable uint64_t cachedParentGeneration_ = 0;
+    mutable std::vector<Component*> componentSnapshot_;
+    mutable UINodeComponents components_;
+    // Grows whenever a RectTransform is made or destroyed (a parent may have gained or lost its rect).
+    static inline uint64_t generation_ = 1;
     static inline uint64_t version_ = 1;
 };
 

@@ -35,13 +35,32 @@ bool RectTransformUtility::screenPointToLocalPointInRectangle(const RectTransfor
     return true;
 }
 
-bool RectTransformUtility::rectangleContainsScreenPoint(const RectTransform* rect, Vector2 screenPoint,
-                                                        const Camera* camera) {
-    Vector2 local;
-    if (!screenPointToLocalPointInRectangle(rect, screenPoint, camera, local)) return false;
+bool RectTransformUtility::rectangleContainsScreenPoint(const RectTransform* rect, Vector2 p, const Camera* camera) {
+    if (!rect || !rect->transform()) return false;
+    // The rect's corners on screen form a convex quad (a plane seen from in front); the point is inside
+    // when it is on the same side of all four edges. Edges count as inside.
+    auto corners = rect->getWorldCorners();
+    Vector2 q[4];
+    for (int i = 0; i < 4; ++i) {
+        if (camera) {
+            Vector3 s = camera->worldToScreenPoint(corners[size_t(i)]);
+            if (s.z <= 0.0f) return false;
+            q[i] = {s.x, s.y};
+        } else {
+            q[i] = {corners[size_t(i)].x, corners[size_t(i)].y};
+        }
+    }
+    float sign = 0.0f;
+    for (int i = 0; i < 4; ++i) {
+        Vector2 a = q[i], b = q[(i + 1) % 4];
+        float cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+        if (std::fabs(cross) < 1e-6f) continue;
+        if (sign == 0.0f) sign = cross;
+        else if ((cross > 0) != (sign > 0)) return false;
+    }
+    // A degenerate (zero-area) rect contains nothing.
     Rect r = rect->rect();
-    // Edges inclusive, so a point on the shared edge of two rects hits the top-most.
-    return local.x >= r.xMin() && local.x <= r.xMax() && local.y >= r.yMin() && local.y <= r.yMax();
+    return r.width > 0 && r.height > 0;
 }
 
 Vector2 RectTransformUtility::worldToScreenPoint(const Camera* camera, Vector3 worldPoint) {

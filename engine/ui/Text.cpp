@@ -50,6 +50,7 @@ float alignY(TextAnchor a) { return float(int(a) / 3) * 0.5f; }
 void Text::setText(std::string t) {
     if (t == text_) return;
     text_ = std::move(t);
+    ++textVersion_;
     RectTransform::markLayoutChanged();
 }
 
@@ -126,9 +127,18 @@ std::vector<Text::Line> Text::breakLines(const std::string& plain, float size, f
     return lines;
 }
 
+const RichText& Text::rich() const {
+    if (richVersion_ != textVersion_ || richMode_ != supportRichText) {
+        rich_ = RichText::parse(text_, supportRichText);
+        richVersion_ = textVersion_;
+        richMode_ = supportRichText;
+    }
+    return rich_;
+}
+
 Text::Layout Text::computeLayout(Rect r) const {
     Layout out;
-    out.rich = RichText::parse(text_, supportRichText);
+    out.rich = rich();
     bool wrap = horizontalOverflow == HorizontalWrapMode::Wrap;
     bool truncate = verticalOverflow == VerticalWrapMode::Truncate;
     auto fits = [&](int lineCount, float lh, float size) { return float(lineCount - 1) * lh + size <= r.height + 0.5f; };
@@ -170,32 +180,35 @@ Text::Layout Text::computeLayout(Rect r) const {
 const Text::Layout& Text::layout() const {
     auto* rt = rectTransform();
     Rect r = rt ? rt->rect() : Rect();
-    std::string key = text_;
-    key.push_back('\0');
-    char buf[160];
-    std::snprintf(buf, sizeof buf, "%d|%g|%g|%d|%d|%d|%d|%d|%d|%g|%d", fontSize_, double(r.width), double(r.height),
-                  int(alignment), int(horizontalOverflow), int(verticalOverflow), int(resizeTextForBestFit),
-                  resizeTextMinSize, resizeTextMaxSize, double(lineSpacing), int(supportRichText));
-    key += buf;
-    if (key != cacheKey_) {
+    LayoutKey key{textVersion_, fontSize_, r.width, r.height, alignment, horizontalOverflow, verticalOverflow,
+                  resizeTextForBestFit, supportRichText, resizeTextMinSize, resizeTextMaxSize, lineSpacing};
+    if (!(key == cacheKey_)) {
         cache_ = computeLayout(r);
-        cacheKey_ = std::move(key);
+        cacheKey_ = key;
     }
     return cache_;
 }
 
 float Text::preferredWidth() const {
-    auto rich = RichText::parse(text_, supportRichText);
-    return measure(rich.plain, float(fontSize_));
+    LayoutKey key{textVersion_, fontSize_, 0, 0, {}, {}, {}, false, supportRichText, 0, 0, 1};
+    if (!(key == preferredWidthKey_)) {
+        preferredWidth_ = measure(rich().plain, float(fontSize_));
+        preferredWidthKey_ = key;
+    }
+    return preferredWidth_;
 }
 
 float Text::preferredHeight() const {
-    auto rich = RichText::parse(text_, supportRichText);
     auto* rt = rectTransform();
     float width = rt ? rt->rect().width : 0.0f;
-    auto lines = breakLines(rich.plain, float(fontSize_), width, horizontalOverflow == HorizontalWrapMode::Wrap);
-    float lh = UISystem::get().lineHeight(float(fontSize_));
-    return float(lines.size() - 1) * lh * lineSpacing + lh;
+    LayoutKey key{textVersion_, fontSize_, width, 0, {}, horizontalOverflow, {}, false, supportRichText, 0, 0, lineSpacing};
+    if (!(key == preferredHeightKey_)) {
+        auto lines = breakLines(rich().plain, float(fontSize_), width, horizontalOverflow == HorizontalWrapMode::Wrap);
+        float lh = UISystem::get().lineHeight(float(fontSize_));
+        preferredHeight_ = float(lines.size() - 1) * lh * lineSpacing + lh;
+        preferredHeightKey_ = key;
+    }
+    return preferredHeight_;
 }
 
 Vector2 Text::caretPosition(size_t offset) const {

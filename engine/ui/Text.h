@@ -68,15 +68,35 @@ public:
     void populateMesh(UIMesh& mesh) const override;
 
 private:
+    // What a layout depends on besides the text.
+    struct LayoutKey {
+        uint64_t textVersion = 0;
+        int fontSize = 0;
+        float width = -1, height = -1;
+        TextAnchor alignment = TextAnchor::UpperLeft;
+        HorizontalWrapMode horizontal = HorizontalWrapMode::Wrap;
+        VerticalWrapMode vertical = VerticalWrapMode::Truncate;
+        bool bestFit = false, rich = true;
+        int minSize = 0, maxSize = 0;
+        float lineSpacing = 1;
+        bool operator==(const LayoutKey&) const = default;
+    };
     Layout computeLayout(Rect r) const;
     std::vector<Line> breakLines(const std::string& plain, float size, float width, bool wrap) const;
+    const RichText& rich() const;
 
     std::string text_;
+    uint64_t textVersion_ = 1;
     int fontSize_ = 14;
     int caret_ = -1;
     bool caretVisible_ = false;
     mutable Layout cache_;
-    mutable std::string cacheKey_;
+    mutable LayoutKey cacheKey_;
+    mutable RichText rich_;
+    mutable uint64_t richVersion_ = 0;
+    mutable bool richMode_ = true;
+    mutable LayoutKey preferredWidthKey_, preferredHeightKey_;
+    mutable float preferredWidth_ = 0, preferredHeight_ = 0;
 };
 
 }  // namespace engine

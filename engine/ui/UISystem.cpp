@@ -25,6 +25,7 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UIMesh.h"
 
 namespace engine {
@@ -137,23 +138,43 @@ std::vector<Canvas*> UISystem::canvasesInDrawOrder() const {
 }
 
 namespace {
-bool isSeparateCanvas(const GameObject* go) {
-    auto* c = go->getComponent<Canvas>();
+bool isSeparateCanvas(const UINodeComponents& n) {
+    Canvas* c = n.canvas;
     return c && c->isActiveAndEnabled() && c->overrideSorting() && !c->isRootCanvas();
 }
 
-void collect(GameObject* go, Canvas* canvas, bool root, std::vector<UISystem::GraphicEntry>& out) {
+bool clipsChildren(const UINodeComponents& n) {
+    if (n.rectMask && n.rectMask->enabled()) return true;
+    return n.mask && n.mask->enabled() && !n.graphics.empty();
+}
+
+Rect intersect(const Rect& a, const Rect& b) {
+    float x0 = std::max(a.xMin(), b.xMin()), y0 = std::max(a.yMin(), b.yMin());
+    float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+    return Rect::minMaxRect(x0, y0, std::max(x0, x1), std::max(y0, y1));
+}
+
+void collect(GameObject* go, Canvas* canvas, const Camera* cam, bool root, bool clipped, Rect clip,
+             std::vector<UISystem::GraphicEntry>& out) {
     if (!go->activeInHierarchy()) return;
-    if (!root && isSeparateCanvas(go)) return;
-    for (auto& c : go->components())
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled()) out.push_back({g, canvas});
-    for (Transform* child : go->transform()->children()) collect(child->gameObject(), canvas, false, out);
+    auto* rt = RectTransform::of(go);
+    if (!rt) return;  // not a UI node: nothing below it is drawn
+    const UINodeComponents& n = rt->components();
+    if (!root && isSeparateCanvas(n)) return;
+    for (Graphic* g : n.graphics)
+        if (g->isActiveAndEnabled()) out.push_back({g, canvas, clipped, clip});
+    if (clipsChildren(n)) {
+        Rect r = RectTransformUtility::screenRect(rt, cam);
+        clip = clipped ? intersect(clip, r) : r;
+        clipped = true;
+    }
+    for (Transform* child : go->transform()->children()) collect(child->gameObject(), canvas, cam, false, clipped, clip, out);
 }
 }  // namespace
 
 std::vector<UISystem::GraphicEntry> UISystem::graphicsInDrawOrder() const {
     std::vector<GraphicEntry> out;
-    for (Canvas* c : canvasesInDrawOrder()) collect(c->gameObject(), c, true, out);
+    for (Canvas* c : canvasesInDrawOrder()) collect(c->gameObject(), c, c->eventCamera(), true, false, {}, out);
     return out;
 }
 
@@ -208,15 +229,22 @@ struct DrawContext {
     ImTextureID fontTexture;
     ImVec2 whiteUv;
     UIMesh mesh;
+    std::vector<ImVec2> screen;
+    ImVec4 clip;  // the current clip rectangle, ImGui's orientation
 };
 
-void drawGraphic(const Graphic& g, DrawContext& ctx) {
+// The CanvasGroups on one object, applied to the alpha coming from above.
+float groupAlpha(const UINodeComponents& n, float alpha) {
+    for (CanvasGroup* g : n.groups)
+        if (g->enabled()) alpha = g->ignoreParentGroups ? g->alpha() : alpha * g->alpha();
+    return alpha;
+}
+
+void drawGraphic(const Graphic& g, float alpha, DrawContext& ctx) {
     ctx.mesh.clear();
     g.populateMesh(ctx.mesh);
     UIMesh& m = ctx.mesh;
     if (m.vertices.empty() || m.indices.empty()) return;
-    float alpha = CanvasGroup::alphaOf(g.gameObject());
-    if (alpha <= 0.0f) return;
     // A 16-bit index space per draw command; a graphic this large is cut short.
     if (m.vertices.size() >= 65535) {
         m.vertices.resize(65532);
@@ -230,13 +258,19 @@ void drawGraphic(const Graphic& g, DrawContext& ctx) {
         m.indices.resize(keep);
     }
     const Matrix4x4& world = g.transform()->localToWorldMatrix();
-    std::vector<ImVec2> screen(m.vertices.size());
+    std::vector<ImVec2>& screen = ctx.screen;
+    screen.resize(m.vertices.size());
+    ImVec2 lo(1e30f, 1e30f), hi(-1e30f, -1e30f);
     for (size_t i = 0; i < m.vertices.size(); ++i) {
         Vector3 w = world.multiplyPoint3x4({m.vertices[i].position.x, m.vertices[i].position.y, 0.0f});
         Vector3 s = ctx.camera ? ctx.camera->worldToScreenPoint(w) : w;
         if (ctx.camera && s.z < 0.0f) return;  // behind the camera
         screen[i] = ImVec2(s.x, ctx.screenHeight - s.y);
+        lo = ImVec2(std::min(lo.x, screen[i].x), std::min(lo.y, screen[i].y));
+        hi = ImVec2(std::max(hi.x, screen[i].x), std::max(hi.y, screen[i].y));
     }
+    // Wholly outside the clip (a row scrolled out of its list): nothing to draw.
+    if (hi.x < ctx.clip.x || lo.x > ctx.clip.z || hi.y < ctx.clip.y || lo.y > ctx.clip.w) return;
     ImTextureID tex = m.texture ? static_cast<ImTextureID>(m.texture) : ctx.fontTexture;
     ctx.list->PushTextureID(tex);
     ctx.list->PrimReserve(int(m.indices.size()), int(m.vertices.size()));
@@ -252,33 +286,58 @@ void drawGraphic(const Graphic& g, DrawContext& ctx) {
     ctx.list->PopTextureID();
 }
 
-void drawObject(GameObject* go, bool root, DrawContext& ctx) {
+// A graphic whose rect lies wholly outside the clip, skipped before its mesh is built (texts that may
+// overflow their rect are left to the test on their glyphs).
+bool outsideClip(const Graphic& g, const DrawContext& ctx) {
+    if (auto* t = dynamic_cast<const Text*>(&g);
+        t && (t->horizontalOverflow == HorizontalWrapMode::Overflow || t->verticalOverflow == VerticalWrapMode::Overflow))
+        return false;
+    auto* rt = g.rectTransform();
+    if (!rt) return true;
+    Rect r = RectTransformUtility::screenRect(rt, ctx.camera);
+    float top = ctx.screenHeight - r.yMax(), bottom = ctx.screenHeight - r.yMin();
+    return r.xMax() < ctx.clip.x || r.xMin() > ctx.clip.z || bottom < ctx.clip.y || top > ctx.clip.w;
+}
+
+void drawObject(GameObject* go, bool root, float alpha, DrawContext& ctx) {
     if (!go->activeInHierarchy()) return;
-    if (!root && isSeparateCanvas(go)) return;
-    auto* mask = go->getComponent<Mask>();
-    bool maskOn = mask && mask->enabled();
-    for (auto& c : go->components()) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
-        if (!g || !g->isActiveAndEnabled()) continue;
-        if (maskOn && !mask->showMaskGraphic) continue;
-        drawGraphic(*g, ctx);
+    auto* rt = RectTransform::of(go);
+    if (!rt) return;
+    const UINodeComponents& n = rt->components();
+    if (!root && isSeparateCanvas(n)) return;
+    alpha = groupAlpha(n, alpha);
+    if (alpha <= 0.0f) return;
+    bool maskOn = n.mask && n.mask->enabled();
+    for (Graphic* g : n.graphics) {
+        if (!g->isActiveAndEnabled()) continue;
+        if (maskOn && !n.mask->showMaskGraphic) continue;
+        if (outsideClip(*g, ctx)) continue;
+        drawGraphic(*g, alpha, ctx);
     }
-    auto* rectMask = go->getComponent<RectMask2D>();
-    bool clip = (maskOn && go->getComponent<Graphic>()) || (rectMask && rectMask->enabled());
+    bool clip = clipsChildren(n);
+    ImVec4 outer = ctx.clip;
     if (clip) {
-        Rect r = RectTransformUtility::screenRect(go->getComponent<RectTransform>(), ctx.camera);
+        Rect r = RectTransformUtility::screenRect(rt, ctx.camera);
         ctx.list->PushClipRect(ImVec2(r.xMin(), ctx.screenHeight - r.yMax()), ImVec2(r.xMax(), ctx.screenHeight - r.yMin()), true);
+        ctx.clip = ctx.list->_ClipRectStack.back();
     }
-    for (Transform* child : go->transform()->children()) drawObject(child->gameObject(), false, ctx);
-    if (clip) ctx.list->PopClipRect();
+    for (Transform* child : go->transform()->children()) drawObject(child->gameObject(), false, alpha, ctx);
+    if (clip) {
+        ctx.list->PopClipRect();
+        ctx.clip = outer;
+    }
 }
 }  // namespace
 
 void UISystem::drawCanvas(Canvas& canvas, float screenHeight) {
     ImGuiIO& io = ImGui::GetIO();
-    DrawContext ctx{ImGui::GetBackgroundDrawList(), canvas.eventCamera(), screenHeight, io.Fonts->TexID,
-                    ImVec2(whiteU_, whiteV_), {}};
-    drawObject(canvas.gameObject(), true, ctx);
+    ImDrawList* list = ImGui::GetBackgroundDrawList();
+    DrawContext ctx{list, canvas.eventCamera(), screenHeight, io.Fonts->TexID, ImVec2(whiteU_, whiteV_), {}, {},
+                    list->_ClipRectStack.back()};
+    // A nested canvas drawn on its own still fades with the groups above it.
+    float alpha = 1.0f;
+    if (GameObject* parent = canvas.gameObject()->parentObject()) alpha = CanvasGroup::alphaOf(parent);
+    drawObject(canvas.gameObject(), true, alpha, ctx);
 }
 
 const ImDrawData* UISystem::buildDrawData() {

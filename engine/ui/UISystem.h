@@ -3,6 +3,7 @@
 #include <vector>
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Rect.h"
 
 struct ImDrawData;
 struct ImFont;
@@ -39,6 +40,8 @@ public:
     struct GraphicEntry {
         Graphic* graphic;
         Canvas* canvas;  // the canvas it is drawn with
+        bool clipped;    // inside a mask: only `clip` (screen pixels) of it shows
+        Rect clip;
     };
     // Graphics of the enabled canvases in draw order (bottom-most first): what pointers hit, reversed.
     std::vector<GraphicEntry> graphicsInDrawOrder() const;

@@ -126,7 +126,7 @@ TEST_F(UiTest, DrawDataCarriesSpritesTextColoursMasksAndGroupAlpha) {
     panel->gameObject()->addComponent<RectMask2D>();
     auto* group = panel->gameObject()->addComponent<CanvasGroup>();
     group->setAlpha(0.5f);
-    Text* label = UIFactory::createText(panel->transform(), "Label", "A<color=#00FF00>B</color>", 20, {400, 40});
+    Text* label = UIFactory::createText(panel->transform(), "Label", "A<color=#00FF00>B</color>", 20, {200, 40});
     label->setColor(Color::white());
     RawImage* raw = panel->gameObject()->addComponent<RawImage>();
     raw->setEnabled(false);
@@ -151,8 +151,8 @@ TEST_F(UiTest, DrawDataCarriesSpritesTextColoursMasksAndGroupAlpha) {
     EXPECT_TRUE(clippedText);
     // The text's glyphs lie inside the label's rect, left-aligned at the top.
     const ImDrawVert& first = list->VtxBuffer[36];
-    EXPECT_GE(first.pos.x, 439);  // a glyph may reach a little left of the pen
-    EXPECT_LE(first.pos.x, 450);
+    EXPECT_GE(first.pos.x, 539);  // a glyph may reach a little left of the pen
+    EXPECT_LE(first.pos.x, 550);
     EXPECT_GE(first.pos.y, 340);
     EXPECT_LE(first.pos.y, 362);
     // A zero-alpha group draws nothing.
