@@ -25,6 +25,7 @@ Text* AdvertScreenView::countdownText() const { return countdown_.get(); }
 Button* AdvertScreenView::closeButton() const { return close_.get(); }
 
 void AdvertScreenView::awake() {
+    if (panel_) return;  // a copy of a built view brings its children along
     ensureRectTransform(gameObject())->stretchToParent();
     // The panel is a button: a tap on the advert itself.
     Image* bg = UIFactory::createImage(transform(), "AdvertPanel", {0.08f, 0.08f, 0.1f, 0.97f});

@@ -41,6 +41,7 @@ std::vector<Button*> FileDialogView::rows() const {
 }
 
 void FileDialogView::awake() {
+    if (panel_) return;  // a copy of a built view brings its children along
     ensureRectTransform(gameObject())->stretchToParent();
     // A dimmed cover that keeps pointers off the screens below, and the dialog box on it.
     Image* cover = UIFactory::createImage(transform(), "FileDialog", {0, 0, 0, 0.5f});

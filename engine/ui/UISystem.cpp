@@ -101,7 +101,9 @@ void UISystem::makeContext() {
     io.LogFilename = nullptr;
     io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
     io.DisplaySize = ImVec2(float(Screen::width()), float(Screen::height()));
-    if (!atlas.TexID || !ImGuiOverlay::fontTexture()) ImGuiOverlay::prepareFonts();
+    // The atlas's texture is kept here too: the atlas's id points at it for the life of the process.
+    static std::shared_ptr<Texture2D> atlasTexture;
+    if (!atlasTexture) atlasTexture = ImGuiOverlay::prepareFonts();
     whiteU_ = atlas.TexUvWhitePixel.x;
     whiteV_ = atlas.TexUvWhitePixel.y;
     ImGui::SetCurrentContext(previous);

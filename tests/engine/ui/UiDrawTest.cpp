@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/anim/AnimationBindings.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/CanvasGroup.h"
@@ -183,4 +184,27 @@ TEST_F(UiTest, TextAlignsWrapsTruncatesAndFitsBest) {
     EXPECT_LE(Text::measure(RichText::parse(t->text()).plain, fitted), 120.01f);
     EXPECT_GT(Text::measure(RichText::parse(t->text()).plain, fitted + 1), 120.0f);
     EXPECT_GE(t->layout().lines.size(), 1u);
+}
+
+TEST_F(UiTest, AnimationClipsDriveUiProperties) {
+    Image* img = image("Animated", {0, 0}, {100, 100});
+    auto* group = img->gameObject()->addComponent<CanvasGroup>();
+    struct Case {
+        const char* name;
+        float value;
+    };
+    for (const Case& c : {Case{"RectTransform.anchoredPosition.x", 42}, Case{"RectTransform.sizeDelta.y", 7},
+                          Case{"Graphic.color.a", 0.25f}, Case{"CanvasGroup.alpha", 0.5f}, Case{"Image.fillAmount", 0.3f},
+                          Case{"RectTransform.localScale.x", 2}}) {
+        auto p = AnimationBindings::find(c.name);
+        ASSERT_TRUE(p) << c.name;
+        ASSERT_NE(p.setter, nullptr) << c.name;
+        (*p.setter)(*img->gameObject(), c.value);
+    }
+    EXPECT_NEAR(img->rectTransform()->anchoredPosition().x, 42, 1e-4f);
+    EXPECT_NEAR(img->rectTransform()->sizeDelta().y, 7, 1e-4f);
+    EXPECT_NEAR(img->color().a, 0.25f, 1e-6f);
+    EXPECT_NEAR(group->alpha(), 0.5f, 1e-6f);
+    EXPECT_NEAR(img->fillAmount(), 0.3f, 1e-6f);
+    EXPECT_NEAR(img->transform()->localScale().x, 2, 1e-6f);
 }

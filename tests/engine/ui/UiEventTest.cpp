@@ -5,6 +5,9 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/PhysicsRaycaster.h"
+#include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/core/Runtime.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -311,4 +314,68 @@ TEST_F(UiTest, InputFieldTakesTypedTextByContentType) {
         EXPECT_EQ(f->text(), c.kept) << c.typed;
     }
     EXPECT_FALSE(f->textComponent()->supportRichText) << "typed markup is shown as typed";
+}
+
+TEST_F(UiTest, AnInstantiatedTemplateKeepsItsRectsAndPointsAtItsOwnParts) {
+    GameObject* tpl = GameObject::createTemplate("RowTemplate");
+    RectTransform* tr = ensureRectTransform(tpl);
+    tr->setAnchors({0, 1}, {1, 1});
+    tr->setPivot({0.5f, 1});
+    tr->setSizeDelta({-20, 40});
+    tr->setAnchoredPosition({0, -10});
+    Button* tb = UIFactory::createButton(tpl->transform(), "Press", "Press", {100, 30});
+    int clicks = 0;
+    tb->onClick.addListener([&] { ++clicks; });
+    GameObject* copy = instantiate(tpl, canvas->transform());
+    w.step();
+    Rect r = RectTransformUtility::screenRect(RectTransform::of(copy), nullptr);
+    EXPECT_NEAR(r.x, 10, 1e-3f);
+    EXPECT_NEAR(r.width, 1260, 1e-3f);
+    EXPECT_NEAR(r.yMax(), 710, 1e-3f);
+    auto* cb = copy->transform()->find("Press")->gameObject()->getComponent<Button>();
+    ASSERT_NE(cb, tb);
+    EXPECT_EQ(cb->targetGraphic(), cb->gameObject()->getComponent<Image>()) << "the copy's own image";
+    ASSERT_TRUE(ui.click("Canvas/RowTemplate/Press"));
+    EXPECT_EQ(clicks, 1) << "listeners come along with the copy";
+    destroyImmediate(tpl);
+}
+
+TEST_F(UiTest, NestedCanvasesWithTheirOwnOrderAndMaskedRowsOutOfView) {
+    // A nested canvas that sorts above a later root canvas catches the pointer first.
+    Canvas* nested = UIFactory::createCanvas("Nested");
+    nested->transform()->setParent(canvas->transform(), false);
+    RectTransform::of(nested->gameObject())->stretchToParent();
+    nested->setOverrideSorting(true);
+    nested->setSortingOrder(10);
+    Button* inNested = UIFactory::createButton(nested->transform(), "Inner", "Inner", {200, 200});
+    Canvas* other = UIFactory::createCanvas("Other", 5);
+    Button* inOther = UIFactory::createButton(other->transform(), "Outer", "Outer", {200, 200});
+    int a = 0, b = 0;
+    inNested->onClick.addListener([&] { ++a; });
+    inOther->onClick.addListener([&] { ++b; });
+    w.step();
+    ui.clickAt({640, 360});
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 0);
+    nested->setOverrideSorting(false);  // now drawn with its parent, below "Other"
+    ui.clickAt({640, 360});
+    EXPECT_EQ(b, 1);
+    other->gameObject()->setActive(false);
+    nested->gameObject()->setActive(false);
+
+    // Rows of a list outside its viewport take no clicks, even where nothing else is.
+    ScrollRect* list = UIFactory::createScrollView(canvas->transform(), "List", {300, 100});
+    std::vector<int> rowClicks(5);
+    for (int i = 0; i < 5; ++i) {
+        Button* row = UIFactory::createButton(list->content()->transform(), "Row" + std::to_string(i), "Row", {300, 50});
+        auto* rr = RectTransform::of(row->gameObject());
+        rr->setAnchors({0.5f, 1}, {0.5f, 1});
+        rr->setPivot({0.5f, 1});
+        rr->setAnchoredPosition({0, -50.0f * float(i)});
+        row->onClick.addListener([&rowClicks, i] { ++rowClicks[size_t(i)]; });
+    }
+    w.step();
+    ui.clickAt({640, 360 + 25});   // first row, in view
+    ui.clickAt({640, 360 - 75});   // third row, below the viewport
+    EXPECT_EQ(rowClicks, (std::vector<int>{1, 0, 0, 0, 0}));
 }
