@@ -49,6 +49,8 @@ bool RectTransformUtility::rectangleContainsScreenPoint(const RectTransform* rec
         } else {
             q[i] = {corners[size_t(i)].x, corners[size_t(i)].y};
         }
+        // A rect sent out of sight (anchored at infinity) contains nothing.
+        if (!std::isfinite(q[i].x) || !std::isfinite(q[i].y)) return false;
     }
     float sign = 0.0f;
     for (int i = 0; i < 4; ++i) {

@@ -8,34 +8,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIMesh.h"
 #include "engine/ui/UISystem.h"
+#include "engine/ui/Utf8.h"
 
 namespace engine {
 
 namespace {
-// Decodes one UTF-8 code point at `i` and moves past it; a broken byte reads as U+FFFD.
-unsigned decodeUtf8(const std::string& s, size_t& i) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-    if (extra == 0) {
-        ++i;
-        return c;
-    }
-    if (extra < 0 || i + size_t(extra) >= s.size()) {
-        ++i;
-        return 0xFFFD;
-    }
-    unsigned cp = c & (0x3Fu >> extra);
-    for (int k = 1; k <= extra; ++k) {
-        unsigned char d = static_cast<unsigned char>(s[i + size_t(k)]);
-        if ((d & 0xC0) != 0x80) {
-            ++i;
-            return 0xFFFD;
-        }
-        cp = (cp << 6) | (d & 0x3F);
-    }
-    i += size_t(extra) + 1;
-    return cp;
-}
+unsigned decodeUtf8(const std::string& s, size_t& i) { return unsigned(Utf8::next(s, i)); }
 
 float advanceOf(ImFont* font, unsigned cp, float scale) {
     if (!font) return 0.0f;

@@ -26,6 +26,19 @@ RectTransform* stretched(Transform* parent, const std::string& name, Vector2 ins
     rt->setOffsetMax(-insetMax);
     return rt;
 }
+// A label stretched over its parent, inset by `inset` on every side.
+Text* stretchedText(Transform* parent, const std::string& name, const std::string& text, int fontSize, Vector2 inset,
+                    TextAnchor alignment, Color color) {
+    auto* t = stretched(parent, name, inset, inset)->gameObject()->addComponent<Text>();
+    t->setText(text);
+    t->setFontSize(fontSize);
+    t->alignment = alignment;
+    t->setColor(color);
+    t->raycastTarget = false;
+    return t;
+}
+
+const Color kInk{0.1f, 0.1f, 0.1f, 1};
 }  // namespace
 
 Canvas* UIFactory::createCanvas(const std::string& name, int sortingOrder) {
@@ -62,7 +75,7 @@ Text* UIFactory::createText(Transform* parent, const std::string& name, const st
     auto* t = rt->gameObject()->addComponent<Text>();
     t->setText(text);
     t->setFontSize(fontSize);
-    t->setColor({0.1f, 0.1f, 0.1f, 1});
+    t->setColor(kInk);
     t->raycastTarget = false;
     return t;
 }
@@ -71,13 +84,7 @@ Button* UIFactory::createButton(Transform* parent, const std::string& name, cons
     Image* img = createImage(parent, name, Color::white(), size);
     auto* b = img->gameObject()->addComponent<Button>();
     b->setTargetGraphic(img);
-    RectTransform* lr = stretched(img->transform(), "Text", {6, 2}, {6, 2});
-    auto* t = lr->gameObject()->addComponent<Text>();
-    t->setText(label);
-    t->setFontSize(20);
-    t->alignment = TextAnchor::MiddleCenter;
-    t->setColor({0.1f, 0.1f, 0.1f, 1});
-    t->raycastTarget = false;
+    stretchedText(img->transform(), "Text", label, 20, {6, 2}, TextAnchor::MiddleCenter, kInk);
     return b;
 }
 
@@ -121,20 +128,9 @@ InputField* UIFactory::createInputField(Transform* parent, const std::string& na
     Image* bg = createImage(parent, name, Color::white(), size);
     auto* field = bg->gameObject()->addComponent<InputField>();
     field->setTargetGraphic(bg);
-    RectTransform* pr = stretched(bg->transform(), "Placeholder", {10, 6}, {10, 6});
-    auto* ph = pr->gameObject()->addComponent<Text>();
-    ph->setText(placeholder);
-    ph->setFontSize(18);
-    ph->setColor({0.2f, 0.2f, 0.2f, 0.5f});
-    ph->alignment = TextAnchor::MiddleLeft;
-    ph->raycastTarget = false;
-    RectTransform* tr = stretched(bg->transform(), "Text", {10, 6}, {10, 6});
-    auto* t = tr->gameObject()->addComponent<Text>();
-    t->setFontSize(18);
-    t->setColor({0.1f, 0.1f, 0.1f, 1});
-    t->alignment = TextAnchor::MiddleLeft;
+    Text* ph = stretchedText(bg->transform(), "Placeholder", placeholder, 18, {10, 6}, TextAnchor::MiddleLeft, {0.2f, 0.2f, 0.2f, 0.5f});
+    Text* t = stretchedText(bg->transform(), "Text", "", 18, {10, 6}, TextAnchor::MiddleLeft, kInk);
     t->horizontalOverflow = HorizontalWrapMode::Overflow;
-    t->raycastTarget = false;
     field->setTextComponent(t);
     field->setPlaceholder(ph);
     return field;

@@ -12,6 +12,9 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIMesh.h"
 #include "engine/ui/UISystem.h"
+#include "engine/ui/Utf8.h"
+#include "engine/core/Time.h"
+#include <limits>
 #include "UiTestSupport.h"
 
 using namespace engine;
@@ -207,4 +210,41 @@ TEST_F(UiTest, AnimationClipsDriveUiProperties) {
     EXPECT_NEAR(group->alpha(), 0.5f, 1e-6f);
     EXPECT_NEAR(img->fillAmount(), 0.3f, 1e-6f);
     EXPECT_NEAR(img->transform()->localScale().x, 2, 1e-6f);
+}
+
+TEST(Utf8Test, BrokenBytesAndRoundTrips) {
+    EXPECT_EQ(Utf8::decode("a\xC3\xA4\xFF"
+                           "b\xE2\x82"),
+              U"a\u00E4b");
+    size_t i = 0;
+    EXPECT_EQ(Utf8::next("\xE2\x82", i), Utf8::kReplacement);
+    EXPECT_EQ(i, 1u);
+    std::u32string s = U"x\u00DF\u20AC\U0001D11E";
+    EXPECT_EQ(Utf8::decode(Utf8::encode(s)), s);
+    EXPECT_EQ(Utf8::encode(s).size(), 1u + 2u + 3u + 4u);
+}
+
+TEST_F(UiTest, FadesRunInRealTimeAndAnElementAtInfinityIsGone) {
+    Image* img = image("Fading", {0, 0}, {100, 100});
+    w.step();
+    Time::setTimeScale(0.0f);
+    img->crossFadeAlpha(0.0f, 1.0f, true);
+    w.stepSeconds(0.5);
+    EXPECT_NEAR(img->fadeColor().a, 0.5f, 0.03f) << "game time stands still, the fade goes on";
+    img->crossFadeColor({1, 0, 0, 1}, 1.0f, false, false);
+    w.stepSeconds(0.5);
+    EXPECT_NEAR(img->fadeColor().g, 1.0f, 1e-4f) << "a fade in game time waits while it is stopped";
+    Time::setTimeScale(1.0f);
+    w.stepSeconds(1.1);
+    EXPECT_NEAR(img->fadeColor().g, 0.0f, 1e-4f);
+    EXPECT_NEAR(img->finalColor().a, img->fadeColor().a * img->color().a, 1e-6f);
+    // Out of sight the way world-anchored points hide their elements.
+    img->setColor(Color::white());
+    img->crossFadeColor(Color::white(), 0, true, true);
+    float inf = std::numeric_limits<float>::infinity();
+    img->rectTransform()->setAnchoredPosition({inf, inf});
+    w.step();
+    EXPECT_FALSE(EventSystem::current()->raycast({640, 360}).isValid());
+    const ImDrawList* list = backgroundList(UISystem::get().buildDrawData());
+    EXPECT_TRUE(!list || list->VtxBuffer.Size == 0);
 }

@@ -269,12 +269,16 @@ TEST_F(UiTest, InputFieldTakesTypedTextByContentType) {
     InputField* f = UIFactory::createInputField(canvas->transform(), "Name", "Enter a name");
     std::vector<std::string> ended;
     f->onEndEdit.addListener([&](const std::string& s) { ended.push_back(s); });
+    int changes = 0;
+    f->onValueChanged.addListener([&](const std::string&) { ++changes; });
     w.step();
     ASSERT_TRUE(ui.type("Canvas/Name", "Truck 42", true));
     EXPECT_EQ(f->text(), "Truck 42");
     EXPECT_EQ(f->textComponent()->text(), "Truck 42");
     EXPECT_FALSE(f->placeholder()->enabled());
     EXPECT_EQ(ended, std::vector<std::string>{"Truck 42"});
+    EXPECT_EQ(changes, 8) << "one change per typed character";
+    EXPECT_EQ(EventSystem::current()->currentSelectedGameObject(), f->gameObject());
     EXPECT_FALSE(f->isFocused());
     // Backspace, then Escape puts back what was there before the edit.
     ui.type("Canvas/Name", "\b\bXY");

@@ -255,3 +255,44 @@ TEST_F(UiTest, ACameraCanvasFillsTheViewAndTakesClicks) {
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(c->eventCamera(), cam);
 }
+
+TEST_F(UiTest, ElasticScrollSpringsBackAndInertiaCarriesOn) {
+    ScrollRect* scroll = UIFactory::createScrollView(canvas->transform(), "Scroll", {300, 200});
+    RectTransform* content = scroll->content();
+    content->setSizeDelta({0, 1000});
+    scroll->movementType = ScrollRect::MovementType::Elastic;
+    scroll->inertia = false;
+    w.step();
+    Vector2 c = test::UiDriver::screenCentre(scroll->gameObject());
+    auto& in = w.input();
+    in.moveMouse(c);
+    w.step();
+    in.pressMouseButton(0);
+    w.step();
+    in.moveMouse(c + Vector2(0, -100));
+    w.step();
+    float pulled = content->anchoredPosition().y;
+    EXPECT_LT(pulled, 0) << "pulled past the top while held";
+    EXPECT_GT(pulled, -100) << "but less than the finger moved";
+    in.releaseMouseButton(0);
+    w.stepSeconds(1.0);
+    EXPECT_NEAR(content->anchoredPosition().y, 0, 0.05f) << "springs back to the edge";
+
+    scroll->movementType = ScrollRect::MovementType::Clamped;
+    scroll->inertia = true;
+    in.pressMouseButton(0);
+    w.step();
+    for (int i = 1; i <= 4; ++i) {
+        in.moveMouse(c + Vector2(0, 30.0f * float(i) - 100));
+        w.step();
+    }
+    in.releaseMouseButton(0);
+    w.step();
+    float released = content->anchoredPosition().y;
+    w.stepSeconds(0.5);
+    float later = content->anchoredPosition().y;
+    EXPECT_GT(later, released + 5) << "keeps moving after the release";
+    w.stepSeconds(5);
+    EXPECT_NEAR(scroll->velocity.y, 0, 1e-3f) << "and comes to rest";
+    EXPECT_LE(content->anchoredPosition().y, 800.01f);
+}
