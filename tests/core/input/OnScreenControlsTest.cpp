@@ -292,6 +292,9 @@ TEST_F(OnScreenControlsTest, TiltReadsZeroOnADesktopAndTheSensorOnADevice) {
     EXPECT_EQ(v[1], 0.0f);
     EXPECT_EQ(v[2], 0.0f);
     EXPECT_NEAR(v[3], 0.5f, kEps);
+    // Hidden (another steering type chosen), it leaves no tilt behind.
+    feeder->gameObject()->setActive(false);
+    EXPECT_EQ(halves("Tilt"), (std::vector<float>{0, 0, 0, 0}));
     in().setAcceleration({0, 0, 0});
     step();
 }
