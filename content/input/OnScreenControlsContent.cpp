@@ -71,12 +71,7 @@ engine::GameObject* cameraPad(engine::Transform* parent) {
     engine::Image* img = engine::UIFactory::createImage(parent, "CameraPad", {0, 0, 0, 0});
     img->rectTransform()->stretchToParent();
     auto* pad = img->gameObject()->addComponent<TouchDragArea>();
-    pad->XPAxis = "CameraHorizontal+";
-    pad->XNAxis = "CameraHorizontal-";
-    pad->YPAxis = "CameraVertical+";
-    pad->YNAxis = "CameraVertical-";
-    pad->ZPAxis = "CameraZoom+";
-    pad->ZNAxis = "CameraZoom-";
+    pad->setAxes("CameraHorizontal", "CameraVertical", "CameraZoom");
     pad->tutorialTrigger = "CameraPadDrag";
     return img->gameObject();
 }
@@ -170,10 +165,7 @@ engine::GameObject* playerLayout(engine::Transform* parent) {
     engine::Transform* t = layout->transform();
     engine::GameObject* pad = cameraPad(t);
     TouchJoystick* walk = stick(t, "WalkStick", JoystickAxes::XY, kBottomLeft, {40, 40}, {260, 260});
-    walk->XPAxis = "Horizontal+";
-    walk->XNAxis = "Horizontal-";
-    walk->YPAxis = "Vertical+";
-    walk->YNAxis = "Vertical-";
+    walk->setAxes("Horizontal", "Vertical");
     walk->tutorialTrigger = "WalkStickDrag";
     key(t, "Door", text("input_door"), "Door", true, kBottomRight, {-30, 40}, {150, 110});
     key(t, "Click", text("input_click"), "Click", false, kBottomRight, {-200, 40}, {150, 110});

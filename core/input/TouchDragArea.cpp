@@ -25,6 +25,12 @@ TouchDragArea::TouchDragArea(const TouchDragArea& other)
       tutorialTrigger(other.tutorialTrigger),
       sensitivity(other.sensitivity) {}
 
+void TouchDragArea::setAxes(const std::string& x, const std::string& y, const std::string& z) {
+    controlpointer::axisHalves(x, XPAxis, XNAxis);
+    controlpointer::axisHalves(y, YPAxis, YNAxis);
+    controlpointer::axisHalves(z, ZPAxis, ZNAxis);
+}
+
 void TouchDragArea::onBeginDrag(engine::PointerEventData& e) {
     if (!controlpointer::isFinger(e)) return;
     drags_.push_back(e.shared_from_this());

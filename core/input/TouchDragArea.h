@@ -35,6 +35,9 @@ public:
     std::string tutorialTrigger;
     float sensitivity = 1.0f;
 
+    // Names all six halves after three axes: x + "+" and x + "-", and so on (empty: none).
+    void setAxes(const std::string& x, const std::string& y, const std::string& z);
+
     int dragCount() const { return int(drags_.size()); }
     float draggedLength() const { return draggedLength_; }
 

@@ -9,6 +9,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 
+void TouchJoystick::setAxes(const std::string& x, const std::string& y) {
+    controlpointer::axisHalves(x, XPAxis, XNAxis);
+    controlpointer::axisHalves(y, YPAxis, YNAxis);
+}
+
 void TouchJoystick::start() {
     if (auto* own = engine::RectTransform::of(gameObject())) {
         engine::Rect r = own->rect();

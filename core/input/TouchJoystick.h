@@ -33,6 +33,9 @@ public:
     std::string XPAxis, XNAxis, YPAxis, YNAxis;
     std::string tutorialTrigger;
 
+    // Names the four halves after two axes: x + "+" and x + "-", and so on (empty: none).
+    void setAxes(const std::string& x, const std::string& y);
+
     float radius() const { return radius_; }
     // The knob's offset from the centre over the radius, as last applied.
     engine::Vector2 value() const { return value_; }

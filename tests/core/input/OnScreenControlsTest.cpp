@@ -36,12 +36,7 @@ protected:
         engine::Image* img = engine::UIFactory::createImage(canvas->transform(), "Pad", {0, 0, 0, 0});
         img->rectTransform()->stretchToParent();
         auto* p = img->gameObject()->addComponent<TouchDragArea>();
-        p->XPAxis = "PadX+";
-        p->XNAxis = "PadX-";
-        p->YPAxis = "PadY+";
-        p->YNAxis = "PadY-";
-        p->ZPAxis = "PadZ+";
-        p->ZNAxis = "PadZ-";
+        p->setAxes("PadX", "PadY", "PadZ");
         p->tutorialTrigger = "PadDrag";
         return p;
     }
@@ -54,10 +49,7 @@ protected:
         auto* j = base->gameObject()->addComponent<TouchJoystick>();
         j->joystick = knob->rectTransform();
         j->type = axes;
-        j->XPAxis = "StickX+";
-        j->XNAxis = "StickX-";
-        j->YPAxis = "StickY+";
-        j->YNAxis = "StickY-";
+        j->setAxes("StickX", "StickY");
         j->tutorialTrigger = "StickDrag";
         return j;
     }
