@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/core/Behaviour.h"
+#include "engine/math/Vector3.h"
 
 // Feeds the device's tilt (acceleration in g) into named virtual axes every frame: a = acceleration x
 // scale + (offset, offset, offset); the P axis of each component gets max(0, a), the N axis
@@ -16,4 +17,9 @@ public:
     float scale = 1.0f;
 
     void update() override;
+    // Hidden, it lets its axes go instead of leaving the last tilt in them.
+    void onDisable() override;
+
+private:
+    void feed(engine::Vector3 a);
 };
