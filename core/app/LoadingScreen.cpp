@@ -44,8 +44,8 @@ engine::Coroutine LoadingScreen::loadRoutine(std::string scene, std::function<vo
     operation_ = engine::SceneManager::loadSceneAsync(scene);
     bool loaded = operation_ != nullptr;
     if (loaded) {
-        auto op = operation_;
-        co_await engine::until([op] { return op->isDone(); });
+        // A plain loop: g++ 12 destroys an owning lambda made inside a co_await expression twice.
+        for (auto op = operation_; !op->isDone();) co_await engine::nextFrame();
         if (FillBar* b = bar.get()) b->setValue(1.0f);
     }
 

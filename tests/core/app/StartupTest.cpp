@@ -61,6 +61,7 @@ protected:
         });
     }
     ~StartupTest() override {
+        engine::SceneManager::unregisterAll();  // the game scene's builder points at this test
         engine::AnalyticsService::setInstance(nullptr);
         ProfileServices::reset();
         MapCatalog::resetForTesting();
@@ -138,6 +139,7 @@ TEST(StartupTutorialTest, AnUnfinishedTutorialEmptiesTheProfileBeforeTheFirstMap
         test::TestWorld w;
         ProfileServices::reset();
         MapCatalog::resetForTesting();
+        engine::SceneManager::unregisterAll();
         registerGameScenes();
         std::string folder = (w.dataDir() / "Profile 638000000000000001").string();
         fs::create_directories(folder);
