@@ -92,7 +92,7 @@ GameObject* buildNotices() {
     toastBack->raycastTarget = false;
     RectTransform* tr = toastBack->rectTransform();
     tr->setAnchors({0.5f, 0}, {0.5f, 0});
-    tr->setAnchoredPosition({0, 90});
+    tr->setAnchoredPosition({0, 170});  // above the screens' bottom row of buttons
     auto* group = toastBack->gameObject()->addComponent<CanvasGroup>();
     group->blocksRaycasts = false;
     Text* toastText = uikit::label(toastBack->transform(), "Text", "", 20, {700, 50});
