@@ -3,11 +3,9 @@
 #include "core/persistence/ProfileServices.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/ui/Button.h"
 #include "ui/ListRows.h"
 #include "ui/Localization.h"
 #include "ui/MapListItem.h"
-#include "ui/MessageDialog.h"
 #include "ui/TextInputDialog.h"
 #include "world/mapfile/MapCatalog.h"
 
@@ -21,24 +19,13 @@ void MapListScreen::show() {
 }
 
 void MapListScreen::open() {
-    if (GameObject* s = screen.get()) s->setActive(true);
+    showList();
     selectMap(nullptr);
-    shownCount_ = -1;
-}
-
-void MapListScreen::hide() {
-    if (GameObject* s = screen.get()) s->setActive(false);
-}
-
-bool MapListScreen::isShown() const {
-    GameObject* s = screen.get();
-    return s && s->activeInHierarchy();
 }
 
 void MapListScreen::selectMap(std::shared_ptr<MapInfo> map) {
     selected = std::move(map);
-    if (GameObject* v = selectedView.get()) v->setActive(selected != nullptr);
-    if (GameObject* v = unselectedView.get()) v->setActive(selected == nullptr);
+    showSelection(selected != nullptr);
     for (auto* b : {removeButton.get(), editButton.get(), createButton.get()})
         if (b) b->setActive(developmentRun);
 }
@@ -48,13 +35,6 @@ void MapListScreen::play() {
     hide();
     MapCatalog::getInstance().selectMap(selected);
 }
-
-namespace {
-void ask(const char* key, std::function<void()> yes) {
-    if (MessageDialog::instance) MessageDialog::instance->askYesNo(Localization::translate(key), std::move(yes), nullptr);
-    else Log::error("No message dialog to ask '", key, "'");
-}
-}  // namespace
 
 void MapListScreen::edit() {
     if (!selected || !developmentRun) return;
@@ -99,31 +79,17 @@ void MapListScreen::onNameEntered(const std::string& name) { selectMap(MapCatalo
 
 void MapListScreen::awake() {
     instance = this;
-    if (GameObject* b = baseItem.get()) b->setActive(false);
-    engine::Ref<MapListScreen> self(this);
-    auto bind = [&self](engine::Button* button, void (MapListScreen::*handler)()) {
-        if (button)
-            button->onClick.addListener([self, handler] {
-                if (MapListScreen* s = self.get()) (s->*handler)();
-            });
-    };
+    ListScreen::awake();
     auto buttonOf = [](const engine::Ref<GameObject>& g) { return g ? g->getComponent<engine::Button>() : nullptr; };
-    bind(playButton.get(), &MapListScreen::play);
-    bind(unselectButton.get(), &MapListScreen::unselect);
-    bind(buttonOf(editButton), &MapListScreen::edit);
-    bind(buttonOf(removeButton), &MapListScreen::remove);
-    bind(buttonOf(createButton), &MapListScreen::createNew);
+    bind(playButton.get(), this, &MapListScreen::play);
+    bind(unselectButton.get(), this, &MapListScreen::unselect);
+    bind(buttonOf(editButton), this, &MapListScreen::edit);
+    bind(buttonOf(removeButton), this, &MapListScreen::remove);
+    bind(buttonOf(createButton), this, &MapListScreen::createNew);
     selectMap(nullptr);
 }
 
-void MapListScreen::update() {
-    if (!isShown()) return;
-    auto& maps = MapCatalog::getInstance().listMaps();
-    int count = static_cast<int>(maps.size());
-    if (count == shownCount_) return;
-    shownCount_ = count;
-    rebuildRows();
-}
+int MapListScreen::itemCount() { return static_cast<int>(MapCatalog::getInstance().listMaps().size()); }
 
 void MapListScreen::rebuildRows() { rebuildListRows<MapListItem>(view.get(), baseItem.get(), MapCatalog::getInstance().listMaps()); }
 

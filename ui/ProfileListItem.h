@@ -1,33 +1,21 @@
 #pragma once
 #include <memory>
 
-#include "engine/core/Behaviour.h"
-#include "engine/core/Ref.h"
+#include "ui/ListScreen.h"
 
 class ProfileStore;
-namespace engine {
-class Button;
-class GameObject;
-class Text;
-}  // namespace engine
 
 // One row of the profile list: the profile's name and creation date; pressing it selects the profile.
-class ProfileListItem : public engine::Cloneable<ProfileListItem> {
+class ProfileListItem : public engine::Cloneable<ProfileListItem, ListRow> {
 public:
     const char* typeName() const override { return "ProfileListItem"; }
 
-    engine::Ref<engine::Text> nameText;
-    engine::Ref<engine::Text> dateText;
-    engine::Ref<engine::Button> button;
-    // Shown while this row's profile is the screen's selection.
-    engine::Ref<engine::GameObject> selectedView;
-
     void bind(std::shared_ptr<ProfileStore> profile);
     const std::shared_ptr<ProfileStore>& profile() const { return profile_; }
-    void press();
+    void press() override;
 
-    void awake() override;
-    void update() override;
+protected:
+    bool isSelected() const override;
 
 private:
     std::shared_ptr<ProfileStore> profile_;

@@ -2,39 +2,23 @@
 
 #include "core/persistence/ProfileManager.h"
 #include "core/persistence/ProfileStore.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
-#include "engine/ui/Button.h"
 #include "ui/ListRows.h"
 #include "ui/Localization.h"
 #include "ui/MapListScreen.h"
-#include "ui/MessageDialog.h"
 #include "ui/ProfileListItem.h"
 #include "ui/TextInputDialog.h"
 
-using engine::GameObject;
 using engine::Log;
 
 void ProfileListScreen::show() {
-    if (GameObject* s = screen.get()) s->setActive(true);
+    showList();
     selectProfile(nullptr);
-    shownCount_ = -1;
-}
-
-void ProfileListScreen::hide() {
-    if (GameObject* s = screen.get()) s->setActive(false);
-}
-
-bool ProfileListScreen::isShown() const {
-    GameObject* s = screen.get();
-    return s && s->activeInHierarchy();
 }
 
 void ProfileListScreen::selectProfile(std::shared_ptr<ProfileStore> profile) {
     selected = std::move(profile);
-    if (GameObject* v = selectedView.get()) v->setActive(selected != nullptr);
-    if (GameObject* v = unselectedView.get()) v->setActive(selected == nullptr);
+    showSelection(selected != nullptr);
 }
 
 void ProfileListScreen::createNew() {
@@ -52,14 +36,6 @@ void ProfileListScreen::onNameEntered(const std::string& name) {
     if (!ProfileManager::instance) return;
     selectProfile(ProfileManager::instance->createProfile(name));
 }
-
-namespace {
-// Asks through the message dialog; without one the question cannot be put, so nothing happens.
-void ask(const char* key, std::function<void()> yes) {
-    if (MessageDialog::instance) MessageDialog::instance->askYesNo(Localization::translate(key), std::move(yes), nullptr);
-    else Log::error("No message dialog to ask '", key, "'");
-}
-}  // namespace
 
 void ProfileListScreen::remove() {
     if (!selected) return;
@@ -84,7 +60,7 @@ void ProfileListScreen::play() {
 
 void ProfileListScreen::playSelected() {
     if (!selected || !ProfileManager::instance) return;
-    hide();
+    hide();  // the game loads over it
     ProfileManager::instance->selectProfile(selected);
 }
 
@@ -95,31 +71,21 @@ void ProfileListScreen::goEditor() {
 
 void ProfileListScreen::awake() {
     instance = this;
-    if (GameObject* b = baseItem.get()) b->setActive(false);
-    engine::Ref<ProfileListScreen> self(this);
-    auto bind = [&self](engine::Ref<engine::Button>& button, void (ProfileListScreen::*handler)()) {
-        if (engine::Button* b = button.get())
-            b->onClick.addListener([self, handler] {
-                if (ProfileListScreen* s = self.get()) (s->*handler)();
-            });
-    };
-    bind(createButton, &ProfileListScreen::createNew);
-    bind(removeButton, &ProfileListScreen::remove);
-    bind(playButton, &ProfileListScreen::play);
-    bind(editorButton, &ProfileListScreen::goEditor);
-    bind(unselectButton, &ProfileListScreen::unselect);
+    ListScreen::awake();
+    bind(createButton.get(), this, &ProfileListScreen::createNew);
+    bind(removeButton.get(), this, &ProfileListScreen::remove);
+    bind(playButton.get(), this, &ProfileListScreen::play);
+    bind(editorButton.get(), this, &ProfileListScreen::goEditor);
+    bind(unselectButton.get(), this, &ProfileListScreen::unselect);
 }
 
-void ProfileListScreen::update() {
-    if (!isShown() || !ProfileManager::instance) return;
-    int count = static_cast<int>(ProfileManager::instance->profileList().size());
-    if (count == shownCount_) return;
-    shownCount_ = count;
-    rebuildRows();
+int ProfileListScreen::itemCount() {
+    return ProfileManager::instance ? static_cast<int>(ProfileManager::instance->profileList().size()) : 0;
 }
 
 void ProfileListScreen::rebuildRows() {
-    rebuildListRows<ProfileListItem>(view.get(), baseItem.get(), ProfileManager::instance->profileList());
+    if (ProfileManager::instance)
+        rebuildListRows<ProfileListItem>(view.get(), baseItem.get(), ProfileManager::instance->profileList());
 }
 
 void ProfileListScreen::onDestroy() {

@@ -81,54 +81,47 @@ Button* placedButton(Transform* parent, const std::string& name, const char* key
     return b;
 }
 
-GameObject* buildProfileList() {
-    GameObject* root = uikit::canvasTemplate("ProfileListScreen", 500);
-    ListParts parts = listScreen(root, "profiles");
+// The screen with its row template (a RowItem) and the hint and selection views filled in.
+template <class Screen, class RowItem>
+Screen* listScreenWithRows(GameObject* root, const char* titleKey, const char* hintKey) {
+    ListParts parts = listScreen(root, titleKey);
     RowParts r = row(parts.templates);
-    auto* item = r.row->addComponent<ProfileListItem>();
+    auto* item = r.row->addComponent<RowItem>();
     item->nameText = r.name;
     item->dateText = r.date;
     item->button = r.button;
     item->selectedView = r.selected;
-
     Transform* s = parts.screen->transform();
-    GameObject* selectedView = uikit::stretchedNode(s, "Selected")->gameObject();
-    Text* hint = uikit::label(s, "Hint", Localization::translate("select_profile"), 18, {600, 30}, {0, -200});
-    auto* screen = root->addComponent<ProfileListScreen>();
+    Text* hint = uikit::label(s, "Hint", Localization::translate(hintKey), 18, {600, 30}, {0, -200});
+    auto* screen = root->addComponent<Screen>();
     screen->screen = parts.screen;
     screen->view = parts.rows;
     screen->baseItem = r.row;
-    screen->selectedView = selectedView;
+    screen->selectedView = uikit::stretchedNode(s, "Selected")->gameObject();
     screen->unselectedView = hint->gameObject();
+    return screen;
+}
+
+GameObject* buildProfileList() {
+    GameObject* root = uikit::canvasTemplate("ProfileListScreen", 500);
+    auto* screen = listScreenWithRows<ProfileListScreen, ProfileListItem>(root, "profiles", "select_profile");
+    Transform* s = screen->screen->transform();
+    Transform* selected = screen->selectedView->transform();
     screen->createButton = placedButton(s, "New", "new_profile", {-330, -270});
-    screen->removeButton = placedButton(selectedView->transform(), "Remove", "remove", {-110, -270});
-    screen->playButton = placedButton(selectedView->transform(), "Play", "play", {110, -270});
+    screen->removeButton = placedButton(selected, "Remove", "remove", {-110, -270});
+    screen->playButton = placedButton(selected, "Play", "play", {110, -270});
     screen->editorButton = placedButton(s, "Maps", "maps", {330, -270});
     return root;
 }
 
 GameObject* buildMapList() {
     GameObject* root = uikit::canvasTemplate("MapListScreen", 500);
-    ListParts parts = listScreen(root, "maps");
-    RowParts r = row(parts.templates);
-    auto* item = r.row->addComponent<MapListItem>();
-    item->nameText = r.name;
-    item->dateText = r.date;
-    item->button = r.button;
-    item->selectedView = r.selected;
-
-    Transform* s = parts.screen->transform();
-    GameObject* selectedView = uikit::stretchedNode(s, "Selected")->gameObject();
-    Text* hint = uikit::label(s, "Hint", Localization::translate("select_map"), 18, {600, 30}, {0, -200});
-    auto* screen = root->addComponent<MapListScreen>();
-    screen->screen = parts.screen;
-    screen->view = parts.rows;
-    screen->baseItem = r.row;
-    screen->selectedView = selectedView;
-    screen->unselectedView = hint->gameObject();
-    screen->playButton = placedButton(selectedView->transform(), "Play", "play", {330, -270});
-    screen->editButton = placedButton(selectedView->transform(), "Edit", "edit", {110, -270})->gameObject();
-    screen->removeButton = placedButton(selectedView->transform(), "Remove", "remove", {-110, -270})->gameObject();
+    auto* screen = listScreenWithRows<MapListScreen, MapListItem>(root, "maps", "select_map");
+    Transform* s = screen->screen->transform();
+    Transform* selected = screen->selectedView->transform();
+    screen->playButton = placedButton(selected, "Play", "play", {330, -270});
+    screen->editButton = placedButton(selected, "Edit", "edit", {110, -270})->gameObject();
+    screen->removeButton = placedButton(selected, "Remove", "remove", {-110, -270})->gameObject();
     screen->createButton = placedButton(s, "New", "new_map", {-330, -270})->gameObject();
     return root;
 }
