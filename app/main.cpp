@@ -1,4 +1,3 @@
-#include "content/input/InputContent.h"
 #include "core/app/GameScenes.h"
 #include "engine/app/Application.h"
 #include "engine/render/SdlWindow.h"
@@ -8,7 +7,6 @@ int main(int argc, char** argv) {
     if (!app.ok()) return 2;
     // With a display the game draws in an SDL2 + OpenGL window; without one it runs headless.
     engine::Application::setWindowFactory(engine::SdlWindow::factory());
-    registerInputContent();
     registerGameScenes();
     return app.run("Main");
 }

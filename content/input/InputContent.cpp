@@ -1,5 +1,6 @@
 #include "content/input/InputContent.h"
 
+#include "content/ContentRegistration.h"
 #include "core/input/OnScreenControls.h"
 #include "engine/resources/Resources.h"
 
@@ -9,3 +10,5 @@ void registerInputContent() {
     if (!Resources::isRegistered(OnScreenControls::templatePath))
         Resources::registerTemplate(OnScreenControls::templatePath, buildOnScreenControlsTemplate);
 }
+
+static const ContentRegistration inputContent(registerInputContent);

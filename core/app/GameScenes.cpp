@@ -1,6 +1,10 @@
 #include "core/app/GameScenes.h"
 
 #include "career/ContractPricing.h"
+#include "core/app/GameApp.h"
+#include "core/app/LoadingScreen.h"
+#include "core/app/StartupScreen.h"
+#include "core/app/ToastMessage.h"
 #include "career/MoneyRegistry.h"
 #include "core/input/InputManager.h"
 #include "core/persistence/CloudSaveManager.h"
@@ -14,27 +18,21 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/PlatformScreens.h"
 #include "environment/GameClock.h"
 #include "environment/SleepMeter.h"
-#include "ui/Localization.h"
+#include "ui/AnimatedOverlay.h"
+#include "ui/MapListScreen.h"
+#include "ui/MapLoadScreen.h"
+#include "ui/MessageDialog.h"
+#include "ui/ProfileListScreen.h"
+#include "ui/ScreenTransition.h"
+#include "ui/SequentialActionQueue.h"
+#include "ui/TextInputDialog.h"
 #include "world/mapfile/MapCatalog.h"
 
 namespace {
-
-// Stands in for the start-up screen until the screens exist: takes the current profile, empties it
-// when its tutorial was left unfinished, and shows the map list, which selects it and starts the game.
-class StartupFlow : public engine::Cloneable<StartupFlow> {
-public:
-    void start() override {
-        engine::Log::info(Localization::format(Localization::translate("version_info"), engine::Application::version()));
-        ProfileManager* manager = ProfileManager::instance;
-        if (!manager) return;
-        auto profile = manager->getCurrentProfile();
-        if (profile->getInt("Tutorial", 0) > 0) profile->clearAll();
-        ProfileServices::get().showMapList();
-    }
-};
 
 // The managers the whole game reaches through their instance; made once and kept across scene loads.
 void makeCoreManagers() {
@@ -77,15 +75,49 @@ void makeCoreManagers() {
     }
 }
 
+engine::GameObject* instantiateTemplate(const char* path) {
+    engine::GameObject* tpl = engine::Resources::load<engine::GameObject>(path);
+    if (!tpl) {
+        engine::Log::error("Missing built-in template ", path);
+        return nullptr;
+    }
+    return engine::instantiate(tpl);
+}
+
+// The application object and the screens that outlive every scene; made once. The game's own
+// command-line switches: --developer, --profiles (profile list after the logo), --lang CODE.
+void makeApplication() {
+    if (GameApp::instance) return;
+    auto* o = engine::GameObject::create("GameApp");
+    o->setActive(false);  // switches first: the application reads them when it wakes
+    auto* app = o->addComponent<GameApp>();
+    if (auto* a = engine::Application::instance()) {
+        const auto& extra = a->options().extra;
+        for (size_t i = 0; i < extra.size(); ++i) {
+            if (extra[i] == "--developer") app->hack = true;
+            else if (extra[i] == "--profiles") app->showProfiles = true;
+            else if (extra[i] == "--lang" && i + 1 < extra.size()) app->forceLang = extra[++i];
+        }
+    }
+    o->addComponent<SequentialActionQueue>();
+    o->setActive(true);
+    for (const char* path : {LoadingScreen::templatePath, MapLoadScreen::templatePath, ProfileListScreen::templatePath,
+                             MapListScreen::templatePath, MessageDialog::templatePath, TextInputDialog::templatePath,
+                             AnimatedOverlay::templatePath, ToastMessage::templatePath, ScreenTransition::templatePath})
+        if (engine::GameObject* screen = instantiateTemplate(path)) engine::dontDestroyOnLoad(screen);
+}
+
 }  // namespace
 
 void registerGameScenes() {
     MapCatalog::installProfileServices();
-    // The start-up flow (logo, profile list, map loading) builds on this scene as the screens arrive.
+    // The first scene: the managers, the application and its screens, then the logo, which starts
+    // the game through the loading screen.
     engine::SceneManager::registerScene("Main", [](engine::Scene&) {
         makeCoreManagers();
+        makeApplication();
         engine::GameObject::create("GameRoot");
-        engine::GameObject::create("Startup")->addComponent<StartupFlow>();
+        instantiateTemplate(StartupScreen::templatePath);
         engine::Log::info("Main scene ready");
     });
 }

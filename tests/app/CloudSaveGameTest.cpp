@@ -11,12 +11,18 @@ namespace fs = std::filesystem;
 
 TEST(CloudSaveGameTest, TheGameSignsInAsTheLocalUserAndKeepsTheSnapshotBesideItsData) {
     test::TempDir data;
-    std::string args = "--headless --frames 60 --seed 1 --data " + data.path().string();
+    std::string args = "--headless --frames 240 --seed 1 --data " + data.path().string();
     fs::path cloud = data.path().string() + "-cloud";
 
+    // The very first start signs in while the logo plays, before any profile exists: nothing to upload.
+    test::GameRun fresh = test::runGame(args);
+    ASSERT_EQ(fresh.exitCode, 0) << fresh.output;
+    EXPECT_NE(fresh.output.find("Social User Login!"), std::string::npos) << fresh.output;
+    EXPECT_NE(fresh.output.find("Not saved to cloud: no profile is loaded"), std::string::npos) << fresh.output;
+
+    // The next start finds the profile and the account's empty cloud: it uploads.
     test::GameRun first = test::runGame(args);
     ASSERT_EQ(first.exitCode, 0) << first.output;
-    EXPECT_NE(first.output.find("Social User Login!"), std::string::npos) << first.output;
     EXPECT_NE(first.output.find("Cloud Total seconds: 0, is new user: True"), std::string::npos) << first.output;
     EXPECT_NE(first.output.find("Save to cloud success"), std::string::npos) << first.output;
     auto users = engine::FileSystem::listDirectories(cloud);

@@ -15,7 +15,7 @@ TEST(MainSceneTest, TheEconomyAndTheClockRunInTheGame) {
     test::TestWorld world;
     registerGameScenes();
     engine::SceneManager::loadScene("Main");
-    world.step(3);
+    world.stepSeconds(3.0);  // the logo plays before the profile is chosen
 
     ASSERT_NE(ContractPricing::instance, nullptr);
     ASSERT_NE(MoneyRegistry::instance, nullptr);

@@ -13,7 +13,11 @@
 namespace {
 
 // Keys that code calls today; both languages must have every one.
-const char* const usedKeys[] = {"yes", "no", "new_map_warning", "version_info"};
+const char* const usedKeys[] = {
+    "yes", "no", "ok", "cancel", "quit", "ask_quit", "new_map_warning", "version_info", "game_title", "game_tagline",
+    "loading", "loading_map", "please_wait", "saving", "uploaded_to_cloud", "profiles", "select_profile",
+    "new_profile", "profile_name", "ask_remove_profile", "ask_play_profile", "maps", "select_map", "new_map",
+    "map_name", "ask_edit_map", "ask_remove_map", "play", "remove", "edit"};
 
 class LocalizationTest : public ::testing::Test {
 protected:

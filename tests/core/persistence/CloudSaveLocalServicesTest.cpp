@@ -32,20 +32,23 @@ TEST(CloudSaveLocalServicesTest, TheMainSceneSignsInAndSavesWithUploadCommitTheS
     engine::SceneManager::loadScene("Main");
     world.step(6);
 
+    // Signed in while the logo plays: the first start has no profile yet to upload.
     ASSERT_NE(CloudSaveManager::instance, nullptr);
     EXPECT_TRUE(world.logContains("Social User Login!"));
     EXPECT_TRUE(world.logContains("Cloud Total seconds: 0, is new user: True"));
     EXPECT_TRUE(world.logContains("Not loaded from cloud"));
-    EXPECT_TRUE(world.logContains("Save to cloud success"));
-    std::filesystem::path file = world.dataDir().string() + "-cloud/driver/Data.snapshot";
-    EXPECT_TRUE(std::filesystem::is_regular_file(file));
-    EXPECT_EQ(engine::Preferences::getString(CloudSaveManager::lastUserKey), "driver");
+    EXPECT_TRUE(world.logContains("Not saved to cloud: no profile is loaded"));
+    world.stepSeconds(3.0);  // the logo, then the profile is chosen
 
     ProfileManager* manager = ProfileManager::instance;
     ASSERT_TRUE(manager && manager->profile);
     manager->profile->setInt("Odometer", 77);
     manager->save(true);
     world.step(4);
+    EXPECT_TRUE(world.logContains("Save to cloud success"));
+    std::filesystem::path file = world.dataDir().string() + "-cloud/driver/Data.snapshot";
+    EXPECT_TRUE(std::filesystem::is_regular_file(file));
+    EXPECT_EQ(engine::Preferences::getString(CloudSaveManager::lastUserKey), "driver");
 
     // Read back through the services as the next start would.
     Bytes bytes;

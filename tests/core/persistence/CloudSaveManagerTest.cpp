@@ -254,7 +254,7 @@ TEST(CloudSaveTest, SignInDownloadsForANewAccountAndUploadsOtherwise) {
             ASSERT_NE(stored, r.fake->snapshots.end());
             EXPECT_EQ(stored->second.bytes, r.manager->profileToBytes());
             EXPECT_EQ(stored->second.metadata.totalPlayedSeconds, 100.0);
-            EXPECT_EQ(r.toasts, std::vector<std::string>{"uploaded_to_cloud 5"});
+            EXPECT_EQ(r.toasts, std::vector<std::string>{Localization::translate("uploaded_to_cloud") + " 5"});
         } else {
             EXPECT_EQ(r.commits(), c.failCommit ? 1 : 0);
             if (c.snapshot != Snap::None) {

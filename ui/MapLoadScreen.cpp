@@ -1,0 +1,99 @@
+#include "ui/MapLoadScreen.h"
+
+#include <exception>
+
+#include "core/persistence/ProfileServices.h"
+#include "editor/EditorSelection.h"
+#include "engine/app/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/resources/Resources.h"
+#include "engine/services/Platform.h"
+#include "engine/ui/Text.h"
+#include "environment/GameClock.h"
+#include "ui/FillBar.h"
+#include "ui/Localization.h"
+#include "world/mapfile/WorldMapStore.h"
+
+using engine::Log;
+
+namespace {
+engine::Generator<std::string> nothingToLoad() {
+    Log::warning("No map store in this scene: nothing to load");
+    co_return;
+}
+}  // namespace
+
+void MapLoadScreen::showMapLoad() {
+    if (routineSource) {
+        showMapLoad(routineSource());
+        return;
+    }
+    if (WorldMapStore* store = WorldMapStore::instance) showMapLoad(store->openMapProgress());
+    else showMapLoad(nothingToLoad());
+}
+
+void MapLoadScreen::showMapLoad(engine::Generator<std::string> routine) {
+    if (engine::GameObject* s = screen.get()) s->setActive(true);
+    if (engine::Text* t = text.get())
+        t->setText(Localization::format(Localization::translate("version_info"), engine::Application::version()));
+    if (engine::Text* t = progressText.get()) t->setText("");
+    if (FillBar* b = bar.get()) b->setValue(0.0f);
+    startCoroutine(loadRoutine(std::move(routine)));
+}
+
+float MapLoadScreen::progressOf(const std::string& s) {
+    // "... (N %)" at the end.
+    if (s.size() < 5 || s.compare(s.size() - 3, 3, " %)") != 0) return -1.0f;
+    size_t open = s.rfind('(');
+    if (open == std::string::npos) return -1.0f;
+    std::string digits = s.substr(open + 1, s.size() - 3 - open - 1);
+    if (digits.empty() || digits.size() > 3 || digits.find_first_not_of("0123456789") != std::string::npos) return -1.0f;
+    return std::min(100, std::stoi(digits)) / 100.0f;
+}
+
+engine::Coroutine MapLoadScreen::loadRoutine(engine::Generator<std::string> routine) {
+    ++loading_;
+    engine::Platform::setSleepTimeout(engine::Platform::kNeverSleep);
+    if (GameClock* clock = GameClock::instance) clock->addTimeLock(this);
+    while (true) {
+        bool more = false;
+        try {
+            more = routine.next();
+        } catch (const std::exception& e) {
+            // A routine that throws has ended: the screen must not hold game time forever.
+            Log::error("Map loading failed: ", e.what());
+        }
+        if (!more) break;
+        const std::string& step = routine.value();
+        if (engine::Text* t = progressText.get()) t->setText(step);
+        float share = progressOf(step);
+        if (FillBar* b = bar.get(); b && share >= 0.0f) b->setValue(share);
+        co_await engine::nextFrame();
+    }
+    if (FillBar* b = bar.get()) b->setValue(1.0f);
+    if (!EditorSelection::editorRunning()) {
+        if (auto* player = engine::Resources::load<engine::GameObject>("Player")) engine::instantiate(player);
+        else Log::warning("No player template \"Player\" in this build");
+    }
+    Log::info("Finish Load");
+    if (engine::GameObject* s = screen.get()) s->setActive(false);
+    if (GameClock* clock = GameClock::instance) clock->removeTimeLock(this);
+    engine::Platform::setSleepTimeout(engine::Platform::kSystemSetting);
+    --loading_;
+}
+
+void MapLoadScreen::awake() {
+    instance = this;
+    ProfileServices::get().showMapLoad = [] {
+        if (instance) instance->showMapLoad();
+        else ProfileServices::standIns().showMapLoad();
+    };
+}
+
+void MapLoadScreen::onDestroy() {
+    if (instance != this) return;
+    instance = nullptr;
+    ProfileServices::get().showMapLoad = ProfileServices::standIns().showMapLoad;
+}

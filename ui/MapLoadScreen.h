@@ -1,0 +1,54 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Generator.h"
+#include "engine/core/Ref.h"
+
+class FillBar;
+namespace engine {
+class GameObject;
+class Text;
+}  // namespace engine
+
+// The screen over a map while it opens: the version line, the loading routine's progress texts and
+// a bar. Game time is stopped and the screen kept awake until the routine ends; then the player is
+// made (outside the editor) and "Finish Load" is logged. While it lives the profile code's
+// "show the map load" goes here.
+//
+// The routine is a generator of progress texts stepped once per frame. By default it is the map
+// store's (`WorldMapStore::instance->openMapProgress()`); a scene that loads more than the map sets
+// `routineSource` to a generator of its own (which may step the map store's inside it). A text that
+// ends in "(N %)" moves the bar to N %; the bar is full when the routine ends.
+class MapLoadScreen : public engine::Cloneable<MapLoadScreen> {
+public:
+    static inline MapLoadScreen* instance = nullptr;
+    const char* typeName() const override { return "MapLoadScreen"; }
+    // The built-in template of this screen.
+    static constexpr const char* templatePath = "UI/MapLoadScreen";
+
+    // Where the loading routine comes from; empty: the map store's.
+    static inline std::function<engine::Generator<std::string>()> routineSource;
+
+    engine::Ref<engine::GameObject> screen;
+    engine::Ref<engine::Text> text;          // the version line
+    engine::Ref<engine::Text> progressText;  // the routine's texts
+    engine::Ref<FillBar> bar;
+
+    // Shows the screen and runs the loading routine of `routineSource` (or the map store's).
+    void showMapLoad();
+    // Shows the screen and runs this routine.
+    void showMapLoad(engine::Generator<std::string> routine);
+    bool isLoading() const { return loading_ > 0; }
+
+    // The share that a progress text names ("Loading Object 5 (50 %)" -> 0.5), or -1 for none.
+    static float progressOf(const std::string& text);
+
+    void awake() override;
+    void onDestroy() override;
+
+private:
+    engine::Coroutine loadRoutine(engine::Generator<std::string> routine);
+    int loading_ = 0;
+};

@@ -1,0 +1,58 @@
+#include "ui/ScreenTransition.h"
+
+#include <exception>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Image.h"
+
+using engine::Log;
+
+void ScreenTransition::startTransition(std::function<void()> action) {
+    Log::info("Start Transition");
+    auto* image = getComponent<engine::Image>();
+    if (!image) {
+        Log::error("The screen transition has no image");
+        return;
+    }
+    if (image->enabled()) return;
+    action_ = std::move(action);
+    if (auto* anim = getComponent<engine::Animator>()) anim->play("Anim", 0, 0.0f);
+    image->setEnabled(true);
+}
+
+bool ScreenTransition::isRunning() const {
+    auto* image = getComponent<engine::Image>();
+    return image && image->enabled();
+}
+
+void ScreenTransition::end() {
+    if (auto* image = getComponent<engine::Image>()) image->setEnabled(false);
+}
+
+void ScreenTransition::onAnimationEvent(const engine::AnimationEvent& e) {
+    if (e.functionName == "doAction") doAction();
+    else if (e.functionName == "end") end();
+}
+
+void ScreenTransition::awake() {
+    instance = this;
+    if (auto* image = getComponent<engine::Image>()) image->setEnabled(false);
+}
+
+void ScreenTransition::update() {
+    if (!runNow_) return;
+    runNow_ = false;
+    if (!action_) return;
+    try {
+        action_();
+    } catch (const std::exception& e) {
+        Log::error("Transition action failed: ", e.what());
+    } catch (...) {
+        Log::error("Transition action failed: unknown exception");
+    }
+}
+
+void ScreenTransition::onDestroy() {
+    if (instance == this) instance = nullptr;
+}

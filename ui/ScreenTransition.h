@@ -1,0 +1,34 @@
+#pragma once
+#include <functional>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Behaviour.h"
+
+// The full-screen cover over a change of what the screen shows. Beside an image and an animator
+// whose state "Anim" covers the screen, raises the event "doAction" when it is covered and "end"
+// when it is clear again. The image is enabled exactly while a transition runs.
+class ScreenTransition : public engine::Cloneable<ScreenTransition>, public engine::AnimationEventReceiver {
+public:
+    static inline ScreenTransition* instance = nullptr;
+    const char* typeName() const override { return "ScreenTransition"; }
+    // The built-in template of this screen.
+    static constexpr const char* templatePath = "UI/ScreenTransition";
+
+    // Covers the screen and runs the action once it is covered. Ignored (the action dropped) while
+    // a transition runs.
+    void startTransition(std::function<void()> action);
+    bool isRunning() const;
+
+    // Animation events.
+    void doAction() { runNow_ = true; }
+    void end();
+    void onAnimationEvent(const engine::AnimationEvent& e) override;
+
+    void awake() override;
+    void update() override;
+    void onDestroy() override;
+
+private:
+    std::function<void()> action_;
+    bool runNow_ = false;
+};
