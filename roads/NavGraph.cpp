@@ -28,12 +28,15 @@ NavGraph::NavGraph(const NavGraph& o)
     : engine::Cloneable<NavGraph>(o), type(o.type), graphSrc(o.graphSrc), pointsSrc(o.pointsSrc), mapStep(o.mapStep),
       loadFromObjects(o.loadFromObjects.load()), isMain(o.isMain), data(o.data), fileSrc(o.fileSrc) {}
 
-NavGraph::~NavGraph() {
-    if (registered_) {
-        std::lock_guard<std::mutex> guard(registry().lock);
-        auto it = registry().graphs.find(type);
-        if (it != registry().graphs.end() && it->second == this) registry().graphs.erase(it);
-    }
+NavGraph::~NavGraph() { unregister(); }
+
+// A destroyed graph leaves the registry, so no thread finds it afterwards.
+void NavGraph::unregister() {
+    if (!registered_) return;
+    std::lock_guard<std::mutex> guard(registry().lock);
+    auto it = registry().graphs.find(type);
+    if (it != registry().graphs.end() && it->second == this) registry().graphs.erase(it);
+    registered_ = false;
 }
 
 // ---- registry ----
@@ -62,14 +65,7 @@ void NavGraph::update() {
     lastPosition_ = p;
 }
 
-// A destroyed graph leaves the registry, so no thread finds it afterwards.
-void NavGraph::onDestroy() {
-    if (!registered_) return;
-    std::lock_guard<std::mutex> guard(registry().lock);
-    auto it = registry().graphs.find(type);
-    if (it != registry().graphs.end() && it->second == this) registry().graphs.erase(it);
-    registered_ = false;
-}
+void NavGraph::onDestroy() { unregister(); }
 
 // ---- cells and nodes ----
 

@@ -141,6 +141,7 @@ public:
     static std::optional<std::vector<std::uint8_t>> decodeBase64(const std::string& text);
 
 private:
+    void unregister();
     void loadCellBlock(engine::Vector2Int cell);
     void readCellNodes(engine::Vector2Int cell, FileBlock entry, NodeList& out);
     void requestObjectPieces(engine::Vector2Int cell);

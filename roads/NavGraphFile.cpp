@@ -122,8 +122,11 @@ void NavGraph::loadGraph() {
         else Log::error("Graph ", name(), ": its data is not base64 text");
     }
     if (!fileSrc.empty()) {
+        // Only an existing file: an empty one made here would stand in for the built-in graph for ever.
         std::filesystem::path file = graphFilePath();
-        auto opened = file.empty() ? nullptr : engine::FileStream::open(file, engine::FileStream::Mode::ReadWrite);
+        auto opened = file.empty() || !engine::FileSystem::isFile(file)
+                          ? nullptr
+                          : engine::FileStream::open(file, engine::FileStream::Mode::Read);
         if (opened) openStream(std::move(opened));
         else Log::error("Cannot open the graph file \"", file.string(), "\"");
     }

@@ -146,7 +146,10 @@ engine::Generator<std::string> WorldMapStore::openMapProgress() {
         co_yield std::string("Finish");
         co_return;
     }
-    std::unique_lock<MapFile::Lock> hold(file->lock());
+    // The routine keeps the file it locked alive, so that dropping it after its store is gone still
+    // unlocks a live lock.
+    const std::shared_ptr<MapFile> opened = file;
+    std::unique_lock<MapFile::Lock> hold(opened->lock());
     co_yield std::string("Start Loading");
 
     const bool prebuilt = isPlaying && ProfileServices::get().loadFinal && ProfileServices::get().loadFinal();

@@ -181,7 +181,8 @@ void WorldObjectStreamer::update() {
         if (cam) streamCentre_ = localToWorldDouble(cam->transform()->position());
     }
     WorldMapStore* store = WorldMapStore::instance;
-    if (!cam || !store || !store->finishedLoad) return;
+    playing_ = !store || store->isPlaying;
+    if (!cam || !store || !store->finishedLoad || !playing_) return;
     const Vector3 q = cam->transform()->position();
     // After a jump (the first frame after loading, a teleport, an origin shift) load at once.
     if ((q - lastSyncPosition_).magnitude() > 100.0f) loadObjectsAround(q);
@@ -255,6 +256,7 @@ void WorldObjectStreamer::loadObjectsAround(Vector3 p) {
 // ---- background loop ----
 
 void WorldObjectStreamer::streamPass() {
+    if (!playing_) return;
     Vector3D centre;
     float d = 0.0f;
     {

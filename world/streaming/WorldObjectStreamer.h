@@ -117,5 +117,7 @@ private:
     std::unique_ptr<engine::WorkerThread> loop_;
     std::atomic<bool> workerEnabled_{false};
     std::atomic<bool> isDestroyed_{false};
+    // False while the map builder prepares the scene (nothing streams then).
+    std::atomic<bool> playing_{true};
     bool providerInstalled_ = false;
 };
