@@ -23,6 +23,8 @@ Registry& registry() {
 }
 }  // namespace
 
+NavGraph::NavGraph() = default;
+
 // A copy is a new graph with the same settings: nodes, cells and stream belong to the original.
 NavGraph::NavGraph(const NavGraph& o)
     : engine::Cloneable<NavGraph>(o), type(o.type), graphSrc(o.graphSrc), pointsSrc(o.pointsSrc), mapStep(o.mapStep),

@@ -53,7 +53,7 @@ public:
     using NodeList = std::vector<NodePtr>;
     using KeyList = std::vector<RoadNodeRef>;
 
-    NavGraph() = default;
+    NavGraph();
     NavGraph(const NavGraph& other);
     ~NavGraph() override;
     const char* typeName() const override { return "NavGraph"; }

@@ -1,4 +1,5 @@
 #pragma once
+#include <any>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -13,6 +14,11 @@ class BinaryReader;
 class BinaryWriter;
 }  // namespace engine
 
+// Values the world editor attaches to a record while it works (never stored).
+struct CustomDataBag {
+    std::map<std::string, std::any> values;
+};
+
 // The always-loaded record of one placed object: what it is, where, how big, and where its data lies
 // in the map file. Stored in the main block's object section, after its int32 count.
 class EditorPreObject {
@@ -22,6 +28,7 @@ public:
     engine::Vector3D pos;
     engine::Bounds bounds;  // map frame
     FileBlock block;        // (0, 0) until first saved
+    std::shared_ptr<CustomDataBag> customData;  // in memory only
 
     // id, uid (strings), pos (3 x float64), bounds centre and size (6 x float32), block pos and
     // length (2 x int64). The version does not change the layout.

@@ -136,6 +136,7 @@ engine::Generator<std::string> WorldMapStore::openMapProgress() {
     loadError.clear();
     keptTerrainSection_.clear();
     isPlaying = !authoring;
+    if (WorldObjectStreamer* s = WorldObjectStreamer::instance) s->setStreaming(isPlaying);
     if (!isPlaying) {
         objectsKeys.clear();
         objectsValues.clear();

@@ -208,7 +208,8 @@ void WorldObjectStreamer::loadPreObject(const RecordPtr& record) {
 
 void WorldObjectStreamer::unloadObject(WorldObject* o) {
     WorldMapStore* store = WorldMapStore::instance;
-    if (!o || !store) return;
+    // A decision taken before the map builder's load began is dropped.
+    if (!o || !store || !store->isPlaying) return;
     if (prebuiltMode()) {
         o->gameObject()->setActive(false);
         addPreObject(store->getRecord(o->id));

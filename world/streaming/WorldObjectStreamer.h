@@ -79,6 +79,8 @@ public:
     std::size_t trackedCount() const;
     bool isWaiting(const RecordPtr& record) const;
 
+    // Off while the map builder prepares the scene: nothing streams in or out then.
+    void setStreaming(bool on) { playing_ = on; }
     // Stops and joins the loop (scene unload, destruction); frame thread.
     void stopLoop();
 

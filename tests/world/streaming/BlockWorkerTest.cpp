@@ -29,12 +29,14 @@ struct Loaded {
 TEST(BlockWorkerTest, QueuedObjectsAreFilledOnTheWorkerAndActivatedOnTheFrameThread) {
     Loaded m(Specs{{"a", "TestRoad", {30, 2, -40}, 11}, {"b", "TestRoad", {-5, 0, 8}, 12}});
     RecordPtr a = m.store().getRecord("a"), b = m.store().getRecord("b");
+    std::unique_lock<MapFile::Lock> hold(m.store().file->lock());  // the worker waits for the file
     WorldObject* oa = m.store().instantiateFromPre(a, true);
     WorldObject* ob = m.store().instantiateFromPre(b, true);  // back to back: one wake serves both
     ASSERT_TRUE(oa && ob);
     EXPECT_FALSE(oa->gameObject()->activeSelf());
     EXPECT_FALSE(oa->isLoaded());
     EXPECT_FALSE(m.world->streamer->isWaiting(a));
+    hold.unlock();
     ASSERT_TRUE(m.world->waitFor([&] { return m.world->shown("a") && m.world->shown("b"); }));
     EXPECT_EQ(test::CountingObject::loads.load(), 2);
     EXPECT_EQ(test::CountingObject::readsOffFrameThread.load(), 2);

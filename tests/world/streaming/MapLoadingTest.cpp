@@ -125,8 +125,8 @@ TEST(MapLoadingTest, DisposingTheRoutineReleasesTheFileLock) {
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
         EXPECT_FALSE(o->isLoaded()) << "the worker waits for the file";
     }
-    EXPECT_FALSE(lockedElsewhere(*world.store->file));
     EXPECT_TRUE(world.waitFor([&] { return world.shown("box0"); }));
+    EXPECT_FALSE(lockedElsewhere(*world.store->file));
 }
 
 // A file that cannot be read ends the routine with its message and never counts as loaded; the
