@@ -21,6 +21,30 @@ Registry& registry() {
     static Registry r;
     return r;
 }
+
+// The most recently returned list of the pool, cleared, or a new one.
+template <class List>
+std::unique_ptr<List> takeFromPool(std::vector<std::unique_ptr<List>>& pool, NavGraph::Lock& lock) {
+    std::unique_ptr<List> out;
+    {
+        std::lock_guard<NavGraph::Lock> guard(lock);
+        if (!pool.empty()) {
+            out = std::move(pool.back());
+            pool.pop_back();
+        }
+    }
+    if (!out) out = std::make_unique<List>();
+    out->clear();
+    return out;
+}
+
+template <class List>
+void returnToPool(std::vector<std::unique_ptr<List>>& pool, NavGraph::Lock& lock, std::unique_ptr<List> list) {
+    if (!list) return;
+    list->clear();
+    std::lock_guard<NavGraph::Lock> guard(lock);
+    pool.push_back(std::move(list));
+}
 }  // namespace
 
 NavGraph::NavGraph() = default;
@@ -86,49 +110,18 @@ NavGraph::NodePtr NavGraph::getNode(RoadNodeRef key) {
 
 std::unique_ptr<NavGraph::NodeList> NavGraph::nodesInCell(engine::Vector2Int cell) {
     ensureBlockLoaded(cell);
-    std::unique_ptr<NodeList> out;
-    {
-        std::lock_guard<Lock> guard(poolLock_);
-        if (!nodeListPool_.empty()) {
-            out = std::move(nodeListPool_.back());
-            nodeListPool_.pop_back();
-        }
-    }
-    if (!out) out = std::make_unique<NodeList>();
-    out->clear();
+    std::unique_ptr<NodeList> out = takeFromPool(nodeListPool_, poolLock_);
     std::lock_guard<Lock> guard(nodesLock_);
     auto it = nodes_.find(cell);
     if (it != nodes_.end()) out->assign(it->second.begin(), it->second.end());
     return out;
 }
 
-void NavGraph::releaseNodeList(std::unique_ptr<NodeList> list) {
-    if (!list) return;
-    list->clear();
-    std::lock_guard<Lock> guard(poolLock_);
-    nodeListPool_.push_back(std::move(list));
-}
+void NavGraph::releaseNodeList(std::unique_ptr<NodeList> list) { returnToPool(nodeListPool_, poolLock_, std::move(list)); }
 
-std::unique_ptr<NavGraph::KeyList> NavGraph::takeKeyList() {
-    std::unique_ptr<KeyList> out;
-    {
-        std::lock_guard<Lock> guard(poolLock_);
-        if (!keyListPool_.empty()) {
-            out = std::move(keyListPool_.back());
-            keyListPool_.pop_back();
-        }
-    }
-    if (!out) out = std::make_unique<KeyList>();
-    out->clear();
-    return out;
-}
+std::unique_ptr<NavGraph::KeyList> NavGraph::takeKeyList() { return takeFromPool(keyListPool_, poolLock_); }
 
-void NavGraph::releaseKeyList(std::unique_ptr<KeyList> list) {
-    if (!list) return;
-    list->clear();
-    std::lock_guard<Lock> guard(poolLock_);
-    keyListPool_.push_back(std::move(list));
-}
+void NavGraph::releaseKeyList(std::unique_ptr<KeyList> list) { returnToPool(keyListPool_, poolLock_, std::move(list)); }
 
 std::unique_ptr<NavGraph::KeyList> NavGraph::copyList(const RoadGraphNode& node,
                                                       const std::vector<RoadNodeRef> RoadGraphNode::* list) {

@@ -416,7 +416,10 @@ void WorldMapStore::requestPiece(LoadRequest request) {
     engine::Ref<WorldMapStore> self(this);
     auto onFrameThread = [self](LoadRequest& r) {
         WorldMapStore* store = self.get();
-        if (!store) return;
+        if (!store) {
+            reportDone(r);
+            return;
+        }
         r.target = store->poolInstance(r.record->uid);
         if (r.target && store->isPlaying) store->enqueue(std::move(r));
         else store->serveRequest(std::move(r));

@@ -92,8 +92,8 @@ public:
     EditorPreObjectTable preObjects;
     // The instance of each instantiated id.
     std::map<std::string, engine::Ref<WorldObject>> loadedObjects;
-    // Set when loading starts: false in authoring mode.
-    bool isPlaying = true;
+    // Set when loading starts: false in authoring mode. Read by the threads that request graph pieces.
+    std::atomic<bool> isPlaying{true};
     bool finishedLoad = false;
     // The message that ended the last load early ("Invalid file format", ...), empty otherwise.
     std::string loadError;
@@ -220,7 +220,7 @@ private:
     void readNow(WorldObject& object, const RecordPtr& record, const std::function<void(WorldObject&, engine::BinaryReader&)>& read);
     void serveRequest(LoadRequest request);
     void enqueue(LoadRequest request);
-    void reportDone(const LoadRequest& request);
+    static void reportDone(const LoadRequest& request);
     void requestPiece(LoadRequest request);
     void loadWorker(engine::WorkerThread::Context& context);
     // Instances whose read is queued: destroying them waits for the read (see removeObject).

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/io/BinaryReader.h"
 #include "engine/io/BinaryWriter.h"
+#include "engine/io/MemoryStream.h"
 #include "engine/io/ReadError.h"
 #include "engine/render/MeshRenderer.h"
 #include "roads/GraphPointTag.h"
@@ -24,30 +25,20 @@ const RecordTagTable& bagTags() {
     return table;
 }
 
+// key, tag, value: the typed record codec's entry for the kinds the bag holds; any other kind is its
+// key and the tag 0 alone.
 void writeBagEntry(engine::BinaryWriter& w, const std::string& key, const RecordValue& value) {
-    w.writeString(key);
-    std::int32_t tag = bagTags().tagOf(recordTypeOf(value)).value_or(0);
-    w.writeInt32(tag);
-    std::visit(
-        [&w](const auto& v) {
-            using V = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<V, std::int32_t>) w.writeInt32(v);
-            else if constexpr (std::is_same_v<V, float>) w.writeFloat(v);
-            else if constexpr (std::is_same_v<V, bool>) w.writeBool(v);
-            else if constexpr (std::is_same_v<V, std::string>) w.writeString(v);
-            else if constexpr (std::is_same_v<V, engine::Vector3>) {
-                w.writeFloat(v.x);
-                w.writeFloat(v.y);
-                w.writeFloat(v.z);
-            } else if constexpr (std::is_same_v<V, engine::Quaternion>) {
-                w.writeFloat(v.x);
-                w.writeFloat(v.y);
-                w.writeFloat(v.z);
-                w.writeFloat(v.w);
-            }
-            // Any other kind: the tag 0 alone.
-        },
-        value);
+    if (!bagTags().tagOf(recordTypeOf(value))) {
+        w.writeString(key);
+        w.writeInt32(0);
+        return;
+    }
+    RecordList one;
+    one.put(key, value);
+    engine::MemoryStream entry;
+    engine::BinaryWriter ew(entry);
+    TypedRecordCodec::write(ew, one, bagTags());
+    w.writeBytes(entry.bytes().subspan(4));  // without the codec's count
 }
 }  // namespace
 
@@ -105,16 +96,7 @@ void WorldObject::writeObjectTransform(engine::BinaryWriter& w) {
         worldBounds.encapsulate(MapOrigin::localToWorld(b.min()).toVector3());
         worldBounds.encapsulate(MapOrigin::localToWorld(b.max()).toVector3());
     }
-    w.writeFloat(p.x);
-    w.writeFloat(p.y);
-    w.writeFloat(p.z);
-    w.writeFloat(s.rotation.x);
-    w.writeFloat(s.rotation.y);
-    w.writeFloat(s.rotation.z);
-    w.writeFloat(s.rotation.w);
-    w.writeFloat(s.localScale.x);
-    w.writeFloat(s.localScale.y);
-    w.writeFloat(s.localScale.z);
+    SafeTransform::fromPositionRotationScale(p, s.rotation, s.localScale).write(w);
 }
 
 void WorldObject::save(engine::BinaryWriter& w, const IdRemap* /*idMap*/) {
@@ -138,17 +120,7 @@ void WorldObject::save(engine::BinaryWriter& w, const IdRemap* /*idMap*/) {
 }
 
 void WorldObject::readObjectTransform(engine::BinaryReader& r) {
-    SafeTransform t;
-    t.position.x = r.readFloat();
-    t.position.y = r.readFloat();
-    t.position.z = r.readFloat();
-    t.rotation.x = r.readFloat();
-    t.rotation.y = r.readFloat();
-    t.rotation.z = r.readFloat();
-    t.rotation.w = r.readFloat();
-    t.localScale.x = r.readFloat();
-    t.localScale.y = r.readFloat();
-    t.localScale.z = r.readFloat();
+    SafeTransform t = SafeTransform::read(r);
     std::lock_guard<std::mutex> guard(state_->lock);
     state_->worldSnapshot = t;
 }

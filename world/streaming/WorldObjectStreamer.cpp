@@ -106,6 +106,22 @@ void WorldObjectStreamer::resetOrigin() {
 
 // ---- tiles ----
 
+// The tiles within r of t (caller holds the tile lock): the grid around t, or the filed tiles when
+// they are fewer than the grid's.
+void WorldObjectStreamer::forTilesAround(engine::Vector2Int t, int r, const std::function<void(std::vector<RecordPtr>&)>& visit) {
+    const double area = (2.0 * r + 1) * (2.0 * r + 1);
+    if (area <= double(tiles_.size())) {
+        for (int x = t.x - r; x <= t.x + r; ++x)
+            for (int y = t.y - r; y <= t.y + r; ++y) {
+                auto it = tiles_.find({x, y});
+                if (it != tiles_.end()) visit(it->second);
+            }
+        return;
+    }
+    for (auto& [tile, list] : tiles_)
+        if (std::abs(tile.x - t.x) <= r && std::abs(tile.y - t.y) <= r) visit(list);
+}
+
 engine::Vector2Int WorldObjectStreamer::tileOf(Vector3 p) const {
     return {engine::Mathf::floorToInt(p.x / tileSize), engine::Mathf::floorToInt(p.z / tileSize)};
 }
@@ -237,17 +253,7 @@ void WorldObjectStreamer::loadObjectsAround(Vector3 p) {
                     return true;
                 });
             };
-            const double area = (2.0 * r + 1) * (2.0 * r + 1);
-            if (area <= double(tiles_.size())) {
-                for (int x = t.x - r; x <= t.x + r; ++x)
-                    for (int y = t.y - r; y <= t.y + r; ++y) {
-                        auto it = tiles_.find({x, y});
-                        if (it != tiles_.end()) take(it->second);
-                    }
-            } else {
-                for (auto& [tile, list] : tiles_)
-                    if (std::abs(tile.x - t.x) <= r && std::abs(tile.y - t.y) <= r) take(list);
-            }
+            forTilesAround(t, r, take);
         }
         for (const RecordPtr& rec : due) loadPreObject(rec);
     }
@@ -306,18 +312,8 @@ void WorldObjectStreamer::streamPass() {
             }, rec);
         });
     };
-    const double area = (2.0 * r + 1) * (2.0 * r + 1);
     std::lock_guard<std::recursive_mutex> guard(tileLock_);
-    if (area <= double(tiles_.size())) {
-        for (int x = t.x - r; x <= t.x + r; ++x)
-            for (int y = t.y - r; y <= t.y + r; ++y) {
-                auto it = tiles_.find({x, y});
-                if (it != tiles_.end()) visit(it->second);
-            }
-    } else {
-        for (auto& [tile, list] : tiles_)
-            if (std::abs(tile.x - t.x) <= r && std::abs(tile.y - t.y) <= r) visit(list);
-    }
+    forTilesAround(t, r, visit);
 }
 
 void WorldObjectStreamer::streamLoop(engine::WorkerThread::Context& context) {

@@ -101,6 +101,7 @@ private:
         std::shared_ptr<WorldObjectState> state;
     };
     void streamLoop(engine::WorkerThread::Context& context);
+    void forTilesAround(engine::Vector2Int tile, int radius, const std::function<void(std::vector<RecordPtr>&)>& visit);
     void setOffset(engine::Vector3D offset);
 
     std::shared_ptr<Origin> origin_;

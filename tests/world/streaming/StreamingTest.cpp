@@ -161,44 +161,34 @@ TEST(StreamingTest, TheOriginShiftMovesObjectsAndBodiesButNoMapPosition) {
     EXPECT_TRUE(Vector3::distance(a->getSafeTransform().position, a->transform()->position()) < 1e-3f);
 }
 
-TEST(StreamingTest, TheStreamerIsTheMapOriginOnlyWhileItLives) {
+// Worker threads convert positions while the frame thread moves the origin; the streamer is the
+// map origin only while it lives.
+TEST(StreamingTest, ConversionsOnWorkerThreadsSeeWholeOffsets) {
     test::TempDir dir;
     MapFile::writeEmptyMap(dir / "map.dat");
     {
         test::ObjectWorld w(dir.path());
-        w.streamer->threshold = 10;
+        w.streamer->threshold = 100;
         ASSERT_TRUE(w.store->loadMap());
-        w.camera->transform()->setPosition({50, 0, 0});
-        w.w.step(2);
-        EXPECT_EQ(MapOrigin::offset(), Vector3D(50, 0, 0));
-        EXPECT_EQ(MapOrigin::worldToLocal(Vector3D(60, 0, 0)), Vector3(10, 0, 0));
+        std::atomic<bool> stop{false};
+        std::atomic<int> torn{0};
+        std::thread reader([&] {
+            while (!stop) {
+                // Every shift moves x by 150 and z by 50: a whole offset keeps z = x / 3.
+                Vector3D o = MapOrigin::offset();
+                if (std::abs(o.z * 3.0 - o.x) > 1e-6) ++torn;
+                keep(MapOrigin::localToWorld({1, 2, 3}).x);
+            }
+        });
+        for (int i = 0; i < 20; ++i) {
+            w.camera->transform()->setPosition({150, 0, 50});
+            w.w.step(1);
+        }
+        stop = true;
+        reader.join();
+        EXPECT_EQ(torn.load(), 0);
+        EXPECT_EQ(w.streamer->originOffset(), Vector3D(3000, 0, 1000));
+        EXPECT_EQ(MapOrigin::worldToLocal(Vector3D(3010, 0, 1000)), Vector3(10, 0, 0));
     }
     EXPECT_EQ(MapOrigin::offset(), Vector3D());
-}
-
-// Worker threads convert positions while the frame thread moves the origin.
-TEST(StreamingTest, ConversionsOnWorkerThreadsSeeWholeOffsets) {
-    test::TempDir dir;
-    MapFile::writeEmptyMap(dir / "map.dat");
-    test::ObjectWorld w(dir.path());
-    w.streamer->threshold = 100;
-    ASSERT_TRUE(w.store->loadMap());
-    std::atomic<bool> stop{false};
-    std::atomic<int> torn{0};
-    std::thread reader([&] {
-        while (!stop) {
-            // Every shift moves x by 150 and z by 50: a whole offset keeps z = x / 3.
-            Vector3D o = MapOrigin::offset();
-            if (std::abs(o.z * 3.0 - o.x) > 1e-6) ++torn;
-            keep(MapOrigin::localToWorld({1, 2, 3}).x);
-        }
-    });
-    for (int i = 0; i < 20; ++i) {
-        w.camera->transform()->setPosition({150, 0, 50});
-        w.w.step(1);
-    }
-    stop = true;
-    reader.join();
-    EXPECT_EQ(torn.load(), 0);
-    EXPECT_EQ(w.streamer->originOffset(), Vector3D(3000, 0, 1000));
 }
