@@ -4,6 +4,8 @@
 
 #include "core/persistence/ProfileServices.h"
 #include "engine/io/FileSystem.h"
+#include "engine/render/LODGroup.h"
+#include "engine/render/Mesh.h"
 #include "roads/NavGraph.h"
 #include "tests/world/streaming/ObjectTestWorld.h"
 #include "world/mapfile/MapLoadRunner.h"
@@ -274,4 +276,36 @@ TEST(MapLoadingTest, AuthoringFillsThePrebuiltStateThatPrebuiltModeReadsBack) {
     EXPECT_TRUE(world.streamer->isWaiting(world.store->getRecord("road")));
     EXPECT_EQ(world.store->getRecord("box")->pos, Vector3D(400, 0, 10));
     NavGraph::setAuthoringFolder({});
+}
+
+// Authoring merges the meshes of the road sections of each 500 m cell into one object, which joins
+// the prebuilt state as an object of its own.
+TEST(MapLoadingTest, AuthoringMergesRoadMeshesPerCell) {
+    test::TempDir dir;
+    test::makeMap(dir.path(), {{"r1", "TestRoadMesh", {10, 0, 10}}, {"r2", "TestRoadMesh", {300, 0, 40}},
+                               {"r3", "TestRoadMesh", {-10, 0, 10}}});
+    test::ObjectWorld world(dir.path());
+    world.store->authoring = true;
+    ASSERT_TRUE(world.store->loadMap());
+    world.w.step(1);
+    ASSERT_EQ(world.store->objectsKeys.size(), 5u) << "three roads and two cells";
+    for (int i = 0; i < 3; ++i) {
+        WorldObject* road = world.store->objectsValues[std::size_t(i)].get();
+        ASSERT_NE(road, nullptr);
+        EXPECT_TRUE(road->gameObject()->getComponentsInChildren<MeshFilter>(true).empty()) << "its meshes moved out";
+    }
+    GameObject* cell = GameObject::find("Roads 0_0");
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->transform()->position(), Vector3(250, 0, 250) - world.streamer->transform()->position());
+    const Mesh& merged = *cell->getComponent<MeshFilter>()->sharedMesh();
+    EXPECT_EQ(merged.vertexCount(), 2 * 24);
+    EXPECT_EQ(merged.subMeshCount(), 1) << "one material";
+    EXPECT_EQ(merged.triangles(0).size(), 2u * 36u);
+    const Bounds b = merged.bounds();
+    EXPECT_TRUE(Vector3::distance(b.min(), Vector3(-0.5f - 240, 0, 9.5f - 250)) < 1e-3f);
+    EXPECT_TRUE(Vector3::distance(b.max(), Vector3(300.5f - 250, 1, 40.5f - 250)) < 1e-3f);
+    EXPECT_NE(GameObject::find("Roads -1_0"), nullptr);
+    EXPECT_NE(cell->getComponent<LODGroup>(), nullptr);
+    EXPECT_EQ(world.store->preobjectValues[3].id, world.store->objectsKeys[3]);
+    EXPECT_TRUE(world.w.logContains("needs the main GPS and road graphs"));
 }

@@ -13,6 +13,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/io/BinaryReader.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
 #include "engine/resources/Resources.h"
 #include "roads/NavGraph.h"
 #include "tests/support/TestWorld.h"
@@ -70,7 +73,7 @@ public:
 };
 
 // "TestBox" (streamed), "TestImportant" (loaded with the map) and "TestRoad" (a counting object with
-// a CountOption), in both catalogue folders.
+// a CountOption), and "TestRoadMesh" (a road section with a cube mesh), in both catalogue folders.
 inline void registerTestTemplates() {
     auto make = [](const char* uid, bool important) {
         return [uid, important]() -> engine::GameObject* {
@@ -85,7 +88,20 @@ inline void registerTestTemplates() {
             return g;
         };
     };
+    auto roadMesh = []() -> engine::GameObject* {
+        engine::GameObject* g = engine::GameObject::createTemplate("TestRoadMesh");
+        auto* w = g->addComponent<WorldObject>();
+        w->uid = "TestRoadMesh";
+        w->type = WorldObjectType::Road;
+        engine::GameObject* part = engine::GameObject::createTemplate("Surface");
+        part->transform()->setParent(g->transform(), false);
+        part->transform()->setLocalPosition({0, 0.5f, 0});
+        part->addComponent<engine::MeshFilter>()->setSharedMesh(engine::Primitives::shared(engine::PrimitiveType::Cube));
+        part->addComponent<engine::MeshRenderer>()->setSharedMaterial(engine::Primitives::defaultMaterial());
+        return g;
+    };
     for (const char* folder : {"Editor/Final/", "Editor/Objects/"}) {
+        engine::Resources::registerTemplate(std::string(folder) + "TestRoadMesh", roadMesh);
         engine::Resources::registerTemplate(std::string(folder) + "TestBox", make("TestBox", false));
         engine::Resources::registerTemplate(std::string(folder) + "TestImportant", make("TestImportant", true));
         engine::Resources::registerTemplate(std::string(folder) + "TestRoad", make("TestRoad", false));
