@@ -16,6 +16,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/PlatformScreens.h"
 #include "environment/GameClock.h"
 #include "environment/SleepMeter.h"
 #include "roads/NavGraph.h"
@@ -50,6 +51,7 @@ public:
 
 // The managers the whole game reaches through their instance; made once and kept across scene loads.
 void makeCoreManagers() {
+    engine::PlatformScreens::install();  // the advert screen and file dialog views
     if (!GameSettings::instance) {
         auto* o = engine::GameObject::create("GameSettings");
         o->addComponent<GameSettings>();
