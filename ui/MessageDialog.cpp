@@ -1,5 +1,7 @@
 #include "ui/MessageDialog.h"
 
+#include "world/mapfile/MapLoadServices.h"
+
 #include "career/CareerServices.h"
 #include "core/persistence/ProfileServices.h"
 #include "core/runtime/GameUtils.h"
@@ -90,6 +92,11 @@ void MessageDialog::awake() {
         if (instance) instance->showOk(message, nullptr);
         else CareerServices::standIns().showOk(message);
     };
+    MapLoadServices::get().showLoadError = [](const std::string& message, std::function<void()> closed) {
+        engine::Log::error("The map could not be loaded: ", message);
+        if (instance) instance->showOk(Localization::translate("map_load_failed") + "\n" + message, std::move(closed));
+        else MapLoadServices::standIns().showLoadError(message, std::move(closed));
+    };
 }
 
 void MessageDialog::onDestroy() {
@@ -97,4 +104,5 @@ void MessageDialog::onDestroy() {
     instance = nullptr;
     ProfileServices::get().askYesNo = ProfileServices::standIns().askYesNo;
     CareerServices::get().showOk = CareerServices::standIns().showOk;
+    MapLoadServices::get().showLoadError = MapLoadServices::standIns().showLoadError;
 }

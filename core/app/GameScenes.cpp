@@ -13,16 +13,20 @@
 #include "core/persistence/ProfileServices.h"
 #include "core/runtime/MainThreadDispatcher.h"
 #include "core/runtime/TimeSlicedUpdater.h"
+#include "editor/EditorSelection.h"
 #include "engine/app/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
+#include "engine/render/Camera.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/PlatformScreens.h"
 #include "environment/GameClock.h"
 #include "environment/SleepMeter.h"
+#include "roads/NavGraph.h"
 #include "ui/AnimatedOverlay.h"
+#include "ui/Localization.h"
 #include "ui/MapListScreen.h"
 #include "ui/MapLoadScreen.h"
 #include "ui/MessageDialog.h"
@@ -31,6 +35,11 @@
 #include "ui/SequentialActionQueue.h"
 #include "ui/TextInputDialog.h"
 #include "world/mapfile/MapCatalog.h"
+#include "world/mapfile/MapLoadRunner.h"
+#include "world/mapfile/MapLoadServices.h"
+#include "world/mapfile/WorldMapStore.h"
+#include "world/streaming/WorldObjectStreamer.h"
+#include "world/terrain/TerrainManager.h"
 
 namespace {
 
@@ -107,10 +116,42 @@ void makeApplication() {
         if (engine::GameObject* screen = instantiateTemplate(path)) engine::dontDestroyOnLoad(screen);
 }
 
+// The world of a played map: its store, terrain, object streamer and main graphs, and a camera to
+// stream around until the player and its camera rigs take over. The map itself comes with the
+// map-load step that follows the scene load.
+void makeWorld() {
+    engine::GameObject* root = engine::GameObject::create("World");
+    root->setActive(false);  // configured before anything wakes
+    root->addComponent<EditorSelection>()->isEditor = false;
+    root->addComponent<WorldMapStore>();
+    root->setActive(true);
+
+    engine::GameObject::create("Terrain")->addComponent<TerrainManager>();
+    engine::GameObject::create("WorldObjects")->addComponent<WorldObjectStreamer>();
+
+    engine::GameObject* graphs = engine::GameObject::create("Graphs");
+    graphs->setActive(false);
+    const std::pair<NavGraphKind, const char*> kinds[] = {
+        {NavGraphKind::Road, "Road"}, {NavGraphKind::Human, "Human"}, {NavGraphKind::GPS, "GPS"}};
+    for (auto [kind, name] : kinds) {
+        auto* g = engine::GameObject::create(std::string(name) + "Graph", graphs->transform())->addComponent<NavGraph>();
+        g->type = kind;
+        g->isMain = true;
+        g->fileSrc = name;
+    }
+    graphs->setActive(true);
+
+    engine::GameObject* cam = engine::GameObject::create("Main Camera");
+    cam->setTag("MainCamera");
+    cam->addComponent<engine::Camera>();
+    cam->transform()->setPosition({0.0f, 2.0f, 0.0f});
+}
+
 }  // namespace
 
 void registerGameScenes() {
     MapCatalog::installProfileServices();
+    MapLoadRunner::install();  // headless stand-in until the map-load screen wakes
     // The first scene: the managers, the application and its screens, then the logo, which starts
     // the game through the loading screen.
     engine::SceneManager::registerScene("Main", [](engine::Scene&) {
@@ -119,5 +160,11 @@ void registerGameScenes() {
         engine::GameObject::create("GameRoot");
         instantiateTemplate(StartupScreen::templatePath);
         engine::Log::info("Main scene ready");
+    });
+    // The played map; the map-load step (ProfileServices::showMapLoad) fills it.
+    engine::SceneManager::registerScene("Game", [](engine::Scene&) {
+        makeCoreManagers();
+        makeWorld();
+        engine::Log::info("Game scene ready");
     });
 }

@@ -1,5 +1,7 @@
 #include "core/app/StartupScreen.h"
 
+#include "world/mapfile/MapLoadServices.h"
+
 #include "core/app/GameApp.h"
 #include "core/persistence/ProfileManager.h"
 #include "core/persistence/ProfileServices.h"
@@ -53,7 +55,10 @@ engine::Coroutine StartupScreen::logoRoutine() {
         co_await engine::nextFrame();
     }
     GameApp* app = GameApp::getInstanceOrFind();
-    if (app && app->showProfiles) {
+    // Back from a map that did not load: the player chooses again instead of the game retrying for ever.
+    const bool afterFailedLoad = !MapLoadServices::get().lastError.empty();
+    if (afterFailedLoad) Log::warning("Staying in the menu: ", MapLoadServices::get().lastError);
+    if ((app && app->showProfiles) || afterFailedLoad) {
         if (engine::GameObject* s = logoScreen.get()) s->setActive(false);
         Log::info("Showing the profile list");
         if (ProfileListScreen::instance) ProfileListScreen::instance->show();

@@ -5,7 +5,9 @@
 #include "engine/math/Vector3D.h"
 
 // Map positions are doubles; scene = map - origin offset. The object streamer owns the floating
-// origin and installs its offset here when it starts; until then the offset is zero. Frame thread.
+// origin and installs its offset here when it wakes; until then (and after it goes) the offset is
+// zero. Any thread: the provider is swapped and called under one lock, and it must itself be safe
+// to call from any thread.
 class MapOrigin {
 public:
     static engine::Vector3D offset();

@@ -13,7 +13,10 @@
 #include "engine/io/MemoryStream.h"
 #include "engine/io/Paths.h"
 #include "engine/io/ReadError.h"
+#include "roads/GpsMapServices.h"
 #include "world/mapfile/MapCatalog.h"
+#include "world/objects/WorldObject.h"
+#include "world/streaming/WorldObjectStreamer.h"
 #include "world/terrain/TerrainManager.h"
 
 using engine::Log;
@@ -28,8 +31,8 @@ constexpr std::int64_t terrainEntrySize = 24;
 WorldMapStore::WorldMapStore() : file(std::make_shared<MapFile>()) {}
 
 WorldMapStore::WorldMapStore(const WorldMapStore& o)
-    : engine::Cloneable<WorldMapStore>(o), version(o.version), debug(o.debug), file(std::make_shared<MapFile>()),
-      folder(o.folder) {}
+    : engine::Cloneable<WorldMapStore>(o), version(o.version), debug(o.debug), authoring(o.authoring),
+      file(std::make_shared<MapFile>()), folder(o.folder), loadClock(o.loadClock) {}
 
 std::function<void(const std::string&, float)>& WorldMapStore::showToast() {
     static std::function<void(const std::string&, float)> toast = [](const std::string& text, float) {
@@ -38,9 +41,6 @@ std::function<void(const std::string&, float)>& WorldMapStore::showToast() {
     return toast;
 }
 
-void WorldMapStore::onDestroy() {
-    releaseInstance();
-}
 
 bool WorldMapStore::isEditorMode() { return EditorSelection::editorRunning(); }
 
@@ -63,17 +63,27 @@ bool WorldMapStore::saveObjectData(const std::string& id, const std::function<vo
         Log::error("No record for object ", id, ": its data is not saved");
         return false;
     }
-    EditorPreObject& record = it->second;
+    EditorPreObject& record = *it->second;
+    return saveRecordData(record, writeData, [&] {
+        std::lock_guard<std::mutex> guard(cellIndexLock_);
+        record.pos = worldPos;
+        record.bounds = worldBounds;
+    }, name);
+}
+
+bool WorldMapStore::saveRecordData(EditorPreObject& record, const std::function<void(engine::BinaryWriter&)>& writeData,
+                                   const std::function<void()>& written, const std::string& name) {
+    MapFile::StreamGuard guard(*file);
     auto w = beginBlockRewrite(record.block);
     try {
         if (writeData) writeData(w->writer);
     } catch (const std::exception& e) {
         Log::error(e.what());
     }
-    record.pos = worldPos;
-    record.bounds = worldBounds;
+    written();
     record.block = writeBlock(*w);
-    if (debug) Log::info("Saved ", name, " (", id, ") Block [", record.block.start(), "-", record.block.end(), "]");
+    if (debug)
+        Log::info("Saved ", name, " (", record.id, ") Block [", record.block.start(), "-", record.block.end(), "]");
     return true;
 }
 
@@ -121,107 +131,104 @@ void WorldMapStore::failLoad(const std::string& message) {
 engine::Generator<std::string> WorldMapStore::openMapProgress() {
     Log::info("Loading: ", mapFolder().string());
     preObjects.clear();
+    loadedObjects.clear();
     finishedLoad = false;
     loadError.clear();
     keptTerrainSection_.clear();
+    isPlaying = !authoring;
+    if (WorldObjectStreamer* s = WorldObjectStreamer::instance) s->setStreaming(isPlaying);
+    if (!isPlaying) {
+        objectsKeys.clear();
+        objectsValues.clear();
+        preobjectValues.clear();
+    }
     if (!openMapFile()) {
         loadError = "Cannot open the map file";
         co_yield std::string("Finish");
         co_return;
     }
-    std::unique_lock<MapFile::Lock> hold(file->lock());
+    // The routine keeps the file it locked alive, so that dropping it after its store is gone still
+    // unlocks a live lock.
+    const std::shared_ptr<MapFile> opened = file;
+    std::unique_lock<MapFile::Lock> hold(opened->lock());
     co_yield std::string("Start Loading");
 
-    const bool prebuilt = ProfileServices::get().loadFinal && ProfileServices::get().loadFinal();
+    const bool prebuilt = isPlaying && ProfileServices::get().loadFinal && ProfileServices::get().loadFinal();
     engine::BinaryReader& r = *file->reader();
     std::string error;
-    if (prebuilt) {
-        engine::MemoryStream none;
-        engine::BinaryReader empty(none);
+    // Every step below that reads runs its reads here, so that a failure ends the routine with the
+    // message (the file closed, finishedLoad unset) and nothing after it runs.
+    auto attempt = [&](const std::function<void()>& step) {
         try {
-            if (TerrainManager::instance) TerrainManager::instance->readTerrainSection(empty, version);
+            step();
         } catch (const std::exception& e) {
             error = e.what();
         }
-        if (!error.empty()) {
-            failLoad(error);
+        if (!error.empty()) failLoad(error);
+        return error.empty();
+    };
+    if (prebuilt) {
+        readPrebuiltState();
+        engine::MemoryStream none;
+        engine::BinaryReader empty(none);
+        if (!attempt([&] {
+                if (TerrainManager::instance) TerrainManager::instance->readTerrainSection(empty, version);
+            }))
             co_return;
-        }
         hold.unlock();
         co_yield std::string("Finish");
         finishedLoad = true;
         co_return;
     }
 
-    try {
-        file->readHeader(version);
-    } catch (const std::exception& e) {
-        error = e.what();
-    }
-    if (!error.empty()) {
-        failLoad(error);
-        co_return;
-    }
+    if (!attempt([&] { file->readHeader(version); })) co_return;
     if (file->mainBlock.length >= 1) {
         r.seek(file->mainBlock.start());
         co_yield std::string("Loading Free Blocks");
 
         std::int32_t count = 0;
-        try {
-            file->readFreeList();
-            count = r.readLength(minRecordSize);
-            Log::info("Loading Objects ", count);
-        } catch (const std::exception& e) {
-            error = e.what();
-        }
-        if (!error.empty()) {
-            failLoad(error);
+        if (!attempt([&] {
+                file->readFreeList();
+                count = r.readLength(minRecordSize);
+                Log::info("Loading Objects ", count);
+            }))
             co_return;
-        }
+        const auto clock = loadClock ? loadClock : [] {
+            return std::int64_t(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                    std::chrono::steady_clock::now().time_since_epoch())
+                                    .count());
+        };
         std::int32_t i = 0;
         if (count > 0) co_yield std::string("Loading Object 0 (0 %)");
         while (i < count) {
-            auto started = std::chrono::steady_clock::now();
-            try {
-                while (i < count && std::chrono::steady_clock::now() - started <= std::chrono::milliseconds(499)) {
-                    EditorPreObject record = EditorPreObject::readRecord(r, file->fileVersion);
-                    EditorPreObject& stored = preObjects[record.id] = std::move(record);
-                    if (recordLoaded) recordLoaded(stored);
-                    ++i;
-                }
-            } catch (const std::exception& e) {
-                error = e.what();
-            }
-            if (!error.empty()) {
-                failLoad(error);
+            // About half a second of records per frame, so the loading screen keeps drawing; at
+            // least one, so a slow clock still moves on.
+            const std::int64_t started = clock();
+            if (!attempt([&] {
+                    do {
+                        takeRecord(std::make_shared<EditorPreObject>(EditorPreObject::readRecord(r, file->fileVersion)));
+                        ++i;
+                    } while (i < count && clock() - started <= 499);
+                }))
                 co_return;
-            }
             if (i < count) co_yield Log::concat("Loading Object ", i, " (", std::int64_t(i) * 100 / count, " %)");
         }
         co_yield std::string("Loading Terrains");
 
-        try {
-            readTerrainSection(r, file->fileVersion);
-        } catch (const std::exception& e) {
-            error = e.what();
-        }
-        if (!error.empty()) {
-            failLoad(error);
-            co_return;
-        }
+        if (!attempt([&] { readTerrainSection(r, file->fileVersion); })) co_return;
         co_yield std::string("Loading Camera");
 
-        try {
-            readCameraSection(r, file->fileVersion);
-        } catch (const std::exception& e) {
-            error = e.what();
-        }
-        if (!error.empty()) {
-            failLoad(error);
-            co_return;
-        }
+        if (!attempt([&] { readCameraSection(r, file->fileVersion); })) co_return;
     }
     co_yield std::string("Building GPS");
+
+    if (GpsMapServices::get().buildAllBlocks) GpsMapServices::get().buildAllBlocks();
+    if (!isPlaying) {
+        co_yield std::string("Optimizing Objects");
+        optimiseObjects();
+        co_yield std::string("Building IA");
+        exportGraphs();
+    }
     hold.unlock();
     co_yield std::string("Finish");
     finishedLoad = true;
@@ -239,7 +246,7 @@ bool WorldMapStore::loadMap() {
 void WorldMapStore::writeObjectSection(engine::BinaryWriter& w, std::int32_t v) {
     w.writeInt32(static_cast<std::int32_t>(preObjects.size()));
     Log::info("Saving Objects ", preObjects.size());
-    for (const auto& [id, record] : preObjects) record.save(w, v);
+    for (const auto& [id, record] : preObjects) record->save(w, v);
 }
 
 void WorldMapStore::writeTerrainSection(engine::BinaryWriter& w, std::int32_t v) {
@@ -294,6 +301,7 @@ void WorldMapStore::saveSteps() {
 
     // Every block owner writes its new blocks before the main block is begun: the free list written
     // into the main block must already hold every range these writes free.
+    for (auto& [id, instance] : loadedObjects) saveObjectData(instance.get());
     if (saveLoadedObjects) saveLoadedObjects(*this);
     if (TerrainManager* t = TerrainManager::instance) t->saveTiles();
 

@@ -1,17 +1,27 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Generator.h"
+#include "engine/core/Ref.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/math/Bounds.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector2Int.h"
 #include "engine/math/Vector3D.h"
+#include "engine/threading/AutoResetEvent.h"
+#include "engine/threading/WorkerThread.h"
+#include "roads/NavGraphKind.h"
 #include "world/mapfile/EditorPreObject.h"
 #include "world/mapfile/FileBlock.h"
 #include "world/mapfile/MapFile.h"
@@ -21,46 +31,87 @@ class BinaryReader;
 class BinaryWriter;
 class Stream;
 }  // namespace engine
+class WorldObject;
+using IdRemap = std::map<std::string, std::string>;
+
+// One read of the block worker: an object's own data (1), a graph piece (2) or prebuilt GPS data (3)
+// from the record's block, into the target (the new instance, or the pool copy of the kind).
+struct LoadRequest {
+    std::int32_t kind = 0;  // 0 none (skipped)
+    RecordPtr record;
+    engine::Ref<WorldObject> target;
+    NavGraphKind graphKind = NavGraphKind::None;
+    engine::Vector2Int cell;
+};
 
 // Owns the open map file of the scene: opens "map.dat" of the current map (in the editor a working
 // copy "Temp map.dat" in the temporary-cache folder, copied back only by a successful save), hands
-// out blocks to their owners, runs the loading routine and the editor's save.
+// out blocks to their owners, runs the loading routine and the editor's save. It also keeps the
+// placed objects: every record (`preObjects`) with an index of 250 m cells, the instances made from
+// the catalogue templates (`loadedObjects`), and the block worker that fills queued instances, graph
+// pieces and prebuilt GPS data from their blocks while the frame goes on.
 //
-// The main block, in order (each section is written and read by the functions named here, so the
-// placed-object store can take over its own section without touching the others):
+// The main block, in order (each section is written and read by the functions named here):
 //   1. free list   sized block: int64 length, int32 n, n x {int64 pos, int64 length}   (MapFile)
 //   2. objects     int32 m, m records                               (writeObjectSection / records step)
 //   3. terrain     int32 c, c x {int32 x, int32 y, int64 pos, int64 length}  (TerrainManager)
 //   4. camera      7 x float32, only when saved with an editor camera   (EditorCamera)
+//
+// Loading modes: file mode (the game or the editor reads the map file), prebuilt mode (the
+// application's loadFinal: instances and records come from the three stored lists, the file is not
+// read) and authoring mode (`authoring` set: every object is instantiated at once and recorded in
+// the lists, editor parts are stripped, road meshes merged and the main graphs exported).
+//
+// Threads: everything is frame-thread work except objectsInArea, requestGraphLoad and
+// requestBakedLoad (any thread) and the block worker. Locks: the cell index, the pool, the read
+// queue and the map file (the file lock is never taken while the queue or pool lock is held by the
+// same code path, except pool then queue when a request is served).
 class WorldMapStore : public engine::Cloneable<WorldMapStore>, public engine::SingleInstance<WorldMapStore> {
 public:
     static constexpr const char* mapFileName = "map.dat";
     static constexpr const char* workingCopyName = "Temp map.dat";
     static constexpr const char* scratchName = "temp.dat";
+    // Edge of an index cell, metres.
+    static constexpr float mapStep = 250.0f;
 
     WorldMapStore();
     WorldMapStore(const WorldMapStore& other);
+    ~WorldMapStore() override;
     const char* typeName() const override { return "WorldMapStore"; }
 
     // The version this build writes, and the highest file version it opens.
     std::int32_t version = 1;
     bool debug = false;
+    // The scene is being prepared by the map builder rather than played.
+    bool authoring = false;
     // The open file; shared with the terrain reads that may still run on the worker.
     std::shared_ptr<MapFile> file;
     // When set, the map folder to use instead of the current map's (tools and tests).
     std::filesystem::path folder;
     // Every placed-object record of the open map, by id.
-    std::map<std::string, EditorPreObject> preObjects;
+    EditorPreObjectTable preObjects;
+    // The instance of each instantiated id.
+    std::map<std::string, engine::Ref<WorldObject>> loadedObjects;
+    // Set when loading starts: false in authoring mode. Read by the threads that request graph pieces.
+    std::atomic<bool> isPlaying{true};
     bool finishedLoad = false;
     // The message that ended the last load early ("Invalid file format", ...), empty otherwise.
     std::string loadError;
+    // The prebuilt state: filled in authoring mode, read back in prebuilt mode (parallel lists).
+    std::vector<std::string> objectsKeys;
+    std::vector<engine::Ref<WorldObject>> objectsValues;
+    std::vector<EditorPreObject> preobjectValues;
+    // The milliseconds clock that cuts record reading into slices (tests make it step); empty: steady.
+    std::function<std::int64_t()> loadClock;
 
-    // ---- seams for the placed-object store ----
-    // Save step: writes the data of every instantiated object into a new block (saveObjectData).
+    // ---- seams ----
+    // Save step: runs after the store has written the data of every instantiated object.
     std::function<void(WorldMapStore&)> saveLoadedObjects;
-    // Loading: called for each record once it is in preObjects (cell index, streamer, important
-    // objects).
+    // Loading: called for each record once it is in preObjects.
     std::function<void(EditorPreObject&)> recordLoaded;
+    // Authoring: a road element lays its lines out again from their stored transforms (the road
+    // element code installs it). Empty: nothing to rebuild.
+    static std::function<void(WorldObject&)>& rebuildRoadLines();
     // "Save successful!" and "Save failed!" (5 seconds); the toast screen installs itself here.
     static std::function<void(const std::string& text, float seconds)>& showToast();
 
@@ -82,6 +133,50 @@ public:
     // from writeData is logged and what was written is kept. False when the id has no record.
     bool saveObjectData(const std::string& id, const std::function<void(engine::BinaryWriter&)>& writeData,
                         engine::Vector3D worldPos, const engine::Bounds& worldBounds, const std::string& name = {});
+    // The same for an instance, which writes its own record; nothing for an instance whose data was
+    // never read (its block stays as it is).
+    bool saveObjectData(WorldObject* object);
+
+    // ---- records and the cell index ----
+    static engine::Vector2Int cellOf(engine::Vector3 position);
+    // Every record filed in the cells from cellOf(min) to cellOf(max), both included (x outer, z
+    // inner, filing order within a cell): a superset of the records in the box. Any thread.
+    std::vector<RecordPtr> objectsInArea(engine::Vector3D min, engine::Vector3D max);
+    void fileInCellIndex(const RecordPtr& record);
+    // Null for an empty or unknown id.
+    RecordPtr getRecord(const std::string& id) const;
+
+    // ---- instances ----
+    // The catalogue template of a kind ("Editor/Objects" in the editor, "Editor/Final" otherwise),
+    // loaded on first use.
+    WorldObject* findTemplate(const std::string& uid);
+    // A new, switched-off copy of the template registered under `id` (a new uid when empty); null
+    // when the template is missing or the id has an instance already.
+    WorldObject* instantiate(WorldObject* tpl, std::string id = {});
+    // An instance filled from the record's block: queued (the block worker reads it and the frame
+    // thread activates it) or at once.
+    WorldObject* instantiateFromPre(const RecordPtr& record, bool queued);
+    // The instance of an id, made and filled at once when only the record exists.
+    WorldObject* findLoadedObject(const std::string& id);
+    // A new object on the map (editor placement, copies), read back through its own record.
+    WorldObject* placeNewObject(WorldObject* tpl, engine::Vector3 position, engine::Quaternion rotation, std::string id = {});
+    // Destroys an instance and gives its record back to the streamer (the editor saves it first).
+    void removeObject(WorldObject* instance);
+    // Removes an object from the map altogether: record, cell index, streamer, block and instance.
+    void deleteRecord(const RecordPtr& record);
+    IdRemap makeIdRemap(const std::vector<WorldObject*>& objects);
+
+    // ---- block worker ----
+    // Has the record's graph piece (or prebuilt GPS data) read into the pool copy of its kind; the
+    // completion is reported to the main graph of the kind (or the GPS block) also when nothing could
+    // be read. Any thread.
+    void requestGraphLoad(NavGraphKind kind, const RecordPtr& record, engine::Vector2Int cell);
+    void requestBakedLoad(const RecordPtr& record, engine::Vector2Int cell);
+    // The hidden copy of a kind that serves graph and GPS reads; frame thread.
+    WorldObject* poolInstance(const std::string& uid);
+    std::size_t queuedRequests();
+    // Stops and joins the block worker (scene unload, destruction); frame thread.
+    void stopWorker();
 
     // ---- loading ----
     // Opens the map's file (the working copy in the editor, read-only in play); false when none.
@@ -105,11 +200,52 @@ public:
     void readCameraSection(engine::BinaryReader& reader, std::int32_t fileVersion);
 
     void awake() override { claimInstance(); }
+    void start() override;
+    void onEnable() override { workerEnabled_ = true; }
+    void onDisable() override { workerEnabled_ = false; }
     void onDestroy() override;
 
 private:
     void failLoad(const std::string& message);
     void saveSteps();
+    bool saveRecordData(EditorPreObject& record, const std::function<void(engine::BinaryWriter&)>& writeData,
+                        const std::function<void()>& written, const std::string& name);
+    // One record of the object section: filed, and instantiated or handed to the streamer.
+    void takeRecord(const RecordPtr& record);
+    void readPrebuiltState();
+    void optimiseObjects();
+    void mergeRoadMeshes();
+    void exportGraphs();
+    // Reads the record's block into the object at once (under the file lock); errors are logged.
+    void readNow(WorldObject& object, const RecordPtr& record, const std::function<void(WorldObject&, engine::BinaryReader&)>& read);
+    void serveRequest(LoadRequest request);
+    void enqueue(LoadRequest request);
+    static void reportDone(const LoadRequest& request);
+    void requestPiece(LoadRequest request);
+    void loadWorker(engine::WorkerThread::Context& context);
+    // Instances whose read is queued: destroying them waits for the read (see removeObject).
+    void destroyInstance(WorldObject* instance);
+    void removeFromIndex(const RecordPtr& record);
+
     // The terrain section as read, kept for a scene without a terrain manager.
     std::vector<std::uint8_t> keptTerrainSection_;
+
+    std::mutex cellIndexLock_;
+    std::unordered_map<engine::Vector2Int, std::vector<RecordPtr>> cellIndex_;
+
+    bool templatesLoaded_ = false;
+    std::map<std::string, engine::Ref<WorldObject>> templatesByUid_;
+
+    std::mutex poolLock_;
+    std::map<std::string, engine::Ref<WorldObject>> instancePool_;
+
+    std::mutex queueLock_;
+    std::deque<LoadRequest> readQueue_;
+    engine::AutoResetEvent queueSignal_;
+    std::atomic<bool> workerEnabled_{false};
+    std::atomic<bool> isDestroyed_{false};
+    std::unique_ptr<engine::WorkerThread> worker_;
+    // Frame thread: instances whose read is in the queue, and those to destroy once it is done.
+    std::map<int, engine::Ref<WorldObject>> readsInFlight_;
+    std::map<int, engine::Ref<WorldObject>> destroyAfterRead_;
 };

@@ -1,0 +1,186 @@
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Vector2Int.h"
+#include "engine/math/Vector3.h"
+#include "engine/math/Vector3D.h"
+#include "roads/NavGraphKind.h"
+#include "roads/RoadGraphNode.h"
+#include "roads/RoadNodeRef.h"
+#include "world/mapfile/EditorPreObject.h"
+#include "world/mapfile/FileBlock.h"
+#include "world/objects/SafeTransform.h"
+
+namespace engine {
+class BinaryReader;
+class BinaryWriter;
+class ManualResetEvent;
+class Stream;
+class TextAsset;
+class Transform;
+}  // namespace engine
+
+// A navigation graph of one kind (road traffic, pedestrians, the GPS route): nodes in square grid
+// cells of `mapStep` metres, positions in the graph's own frame. A cell is the unit of storage and of
+// loading: the first caller that needs a cell loads it (its stored block, and with `loadFromObjects`
+// the graph pieces of the placed objects lying in it), while every other caller waits on the cell's
+// event. The scene's main graph of each kind registers itself (`graphOfKind`).
+//
+// Graph stream (little-endian, no signature): int32 N, N directory entries {int32 cell x, int32 cell
+// y, int64 block position, int64 block length}, then the blocks. A block: int32 slot count, then per
+// slot a bool (present) and, when present, the node's record (RoadGraphNode). The stream is the
+// base64 text in `data`, or the file persistent data folder + "/" + fileSrc + ".dat", copied from
+// the built-in resource "Graphs/" + fileSrc on first run and never replaced.
+//
+// Locks (each recursive, held only for the container operation): directory, nodes, cell events,
+// pending objects, reader, frame; directory before nodes where both are held. Worker threads use
+// every operation; the settings fields are set before the graph is first used.
+class NavGraph : public engine::Cloneable<NavGraph> {
+public:
+    using Lock = std::recursive_mutex;
+    using NodePtr = std::shared_ptr<RoadGraphNode>;
+    using NodeList = std::vector<NodePtr>;
+    using KeyList = std::vector<RoadNodeRef>;
+
+    NavGraph();
+    NavGraph(const NavGraph& other);
+    ~NavGraph() override;
+    const char* typeName() const override { return "NavGraph"; }
+
+    // ---- settings ----
+    NavGraphKind type = NavGraphKind::None;
+    // Authoring sources (OBJ-like lines, or a chain of transforms), turned into nodes by the graph
+    // builder (sourceBuilder) when the graph has no stored stream.
+    engine::Ref<engine::TextAsset> graphSrc;
+    std::vector<engine::Ref<engine::Transform>> pointsSrc;
+    float mapStep = 50.0f;
+    // Cells are filled by merging the graph pieces of the placed objects in them.
+    std::atomic<bool> loadFromObjects{false};
+    bool isMain = false;
+    std::string data;
+    std::string fileSrc;
+    // Set while another graph is merged into this one: its cells neither load nor wait meanwhile.
+    std::atomic<bool> mergeInProgress{false};
+
+    // ---- registry ----
+    static NavGraph* graphOfKind(NavGraphKind kind);
+
+    // ---- cells and nodes ----
+    engine::Vector2Int cellOf(engine::Vector3 graphPoint) const;
+    // The node of a key, its cell loaded first; null for an invalid key, an index beyond the cell's
+    // list or an empty slot.
+    NodePtr getNode(RoadNodeRef key);
+    // A pooled copy of the cell's node list (slots may be null); hand it back with releaseNodeList.
+    std::unique_ptr<NodeList> nodesInCell(engine::Vector2Int cell);
+    void releaseNodeList(std::unique_ptr<NodeList> list);
+    std::unique_ptr<KeyList> copyLinks(const RoadGraphNode& node);
+    std::unique_ptr<KeyList> copyForwardLinks(const RoadGraphNode& node);
+    std::unique_ptr<KeyList> copyBackwardLinks(const RoadGraphNode& node);
+    // A cleared list from the pool (the most recently returned one), or a new one.
+    std::unique_ptr<KeyList> takeKeyList();
+    void releaseKeyList(std::unique_ptr<KeyList> list);
+
+    // ---- frame ----
+    // The graph's transform in scene coordinates. With loadFromObjects it is kept in map coordinates,
+    // so the graph stays on the map when the floating origin moves.
+    void setGraphTransform(const SafeTransform& scene);
+    SafeTransform sceneFrame() const;
+
+    // ---- stream and loading ----
+    // Notes which sources the graph has and copies "Graphs/" + fileSrc to the data folder when its
+    // file is missing. Frame thread.
+    void prepareSource();
+    bool hasSource() const { return hasSource_.load(); }
+    // Reads (or builds) the directory once.
+    void loadGraph();
+    // Returns once the cell is loaded. On the frame thread a wait keeps the dispatcher's queue running,
+    // so a loader that needs the frame thread can finish.
+    void ensureBlockLoaded(engine::Vector2Int cell);
+    void ensureCellsAround(engine::Vector2Int cell, int radius);
+    // The record's graph piece for the cell has arrived (or failed): it leaves the cell's pending list,
+    // and the cell counts as loaded when the list is empty.
+    void markCellObjectLoaded(engine::Vector2Int cell, const RecordPtr& record);
+    // Writes the whole graph to a new stream and reads from it afterwards: kept as `data` when fileSrc
+    // is empty, else also written to the built-in graph asset folder as fileSrc + ".bytes".
+    void saveGraph();
+    // Empties the directory and the node lists (cell events and pending lists stay).
+    void clearGraph();
+    void openStream(std::unique_ptr<engine::Stream> stream);
+
+    // Where saveGraph puts built-in graph assets (default: the content data folder + "/Graphs").
+    static void setAuthoringFolder(std::filesystem::path folder);
+    static std::filesystem::path authoringFolder();
+    // Turns the authoring sources into nodes (the graph builder installs it); called while the
+    // directory lock is held, and ends with saveGraph. Empty: a graph without a stored stream stays
+    // empty.
+    static std::function<void(NavGraph&)>& sourceBuilder();
+
+    // ---- diagnostics (tests, benchmarks) ----
+    // How many cell blocks were read from the stream.
+    int blockReads() const { return blockReads_.load(); }
+    bool isCellLoaded(engine::Vector2Int cell);
+    std::size_t cellCount();
+
+    void awake() override;
+    void update() override;
+    void onDestroy() override;
+
+    static std::string encodeBase64(const std::vector<std::uint8_t>& bytes);
+    // Empty on malformed text.
+    static std::optional<std::vector<std::uint8_t>> decodeBase64(const std::string& text);
+
+private:
+    void unregister();
+    void loadCellBlock(engine::Vector2Int cell);
+    void readCellNodes(engine::Vector2Int cell, FileBlock entry, NodeList& out);
+    void requestObjectPieces(engine::Vector2Int cell);
+    static void waitForCell(engine::ManualResetEvent& event);
+    std::unique_ptr<KeyList> copyList(const RoadGraphNode& node, const std::vector<RoadNodeRef> RoadGraphNode::* list);
+    std::filesystem::path graphFilePath() const;
+
+    mutable Lock directoryLock_;
+    std::map<engine::Vector2Int, FileBlock, CellOrder> directory_;
+    FileBlock loadMarker_;
+
+    mutable Lock nodesLock_;
+    std::map<engine::Vector2Int, NodeList, CellOrder> nodes_;
+
+    Lock eventLock_;
+    std::map<engine::Vector2Int, std::shared_ptr<engine::ManualResetEvent>, CellOrder> cellEvents_;
+    Lock pendingLock_;
+    std::map<engine::Vector2Int, std::vector<RecordPtr>, CellOrder> pendingObjects_;
+
+    Lock readerLock_;
+    std::unique_ptr<engine::Stream> stream_;
+    std::unique_ptr<engine::BinaryReader> reader_;
+    std::unique_ptr<engine::BinaryWriter> writer_;
+
+    mutable Lock frameLock_;
+    SafeTransform graphFrame_;
+    engine::Vector3D frameMapPosition_;
+    engine::Vector3 lastPosition_;
+    bool framed_ = false;
+
+    std::atomic<bool> hasSource_{false};
+    std::atomic<bool> hasTextSource_{false};
+    std::atomic<bool> hasPointSource_{false};
+    std::filesystem::path dataFolder_;
+
+    Lock poolLock_;
+    std::vector<std::unique_ptr<NodeList>> nodeListPool_;
+    std::vector<std::unique_ptr<KeyList>> keyListPool_;
+
+    std::atomic<int> blockReads_{0};
+    bool registered_ = false;
+};

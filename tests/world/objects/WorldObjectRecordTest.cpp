@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include "editor/EditorObjectOption.h"
+#include "editor/EditorSelection.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/io/BinaryReader.h"
+#include "engine/io/BinaryWriter.h"
+#include "engine/io/MemoryStream.h"
+#include "engine/io/ReadError.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "tests/support/TestWorld.h"
+#include "world/mapfile/EditorPreObject.h"
+#include "world/mapfile/MapOrigin.h"
+#include "world/mapfile/WorldMapStore.h"
+#include "world/objects/WorldObject.h"
+
+using namespace engine;
+
+namespace {
+
+// An option that saves whatever it is given and keeps what it loads.
+class BagOption : public Cloneable<BagOption, EditorObjectOption> {
+public:
+    OptionProperties values;
+    OptionProperties loaded;
+    int loads = 0;
+    void save(OptionProperties& data) override {
+        for (auto& [k, v] : values) data.put(k, v);
+    }
+    void load(const OptionProperties& data) override {
+        loaded = data;
+        ++loads;
+    }
+};
+
+struct Fixture {
+    test::TestWorld w;
+    WorldMapStore* store = nullptr;
+    Fixture() {
+        GameObject* root = w.create("Store");
+        root->addComponent<EditorSelection>()->isEditor = false;
+        store = root->addComponent<WorldMapStore>();
+    }
+    // A world object with options; a null name leaves an empty slot in `os`.
+    WorldObject* object(std::initializer_list<const char*> options) {
+        GameObject* g = w.create("Object");
+        auto* o = g->addComponent<WorldObject>();
+        for (const char* uid : options) {
+            if (!uid) {
+                o->os.emplace_back(nullptr);
+                continue;
+            }
+            auto* opt = g->addComponent<BagOption>();
+            opt->uid = uid;
+            o->os.emplace_back(opt);
+        }
+        return o;
+    }
+    std::vector<std::uint8_t> record(WorldObject* o) {
+        MemoryStream m;
+        BinaryWriter bw(m);
+        o->save(bw, nullptr);
+        return m.takeBytes();
+    }
+    void read(WorldObject* o, const std::vector<std::uint8_t>& bytes) {
+        MemoryStream m(bytes);
+        BinaryReader r(m);
+        o->load(r);
+    }
+};
+
+BagOption* option(WorldObject* o, std::size_t i) { return static_cast<BagOption*>(o->os[i].get()); }
+
+}  // namespace
+
+TEST(WorldObjectRecordTest, PoseAndOptionBagsSurviveTheRecord) {
+    Fixture f;
+    WorldObject* a = f.object({"first", nullptr, "third"});
+    a->transform()->setPosition({12.5f, -3, 400});
+    a->transform()->setRotation(Quaternion::euler(0, 30, 10));
+    a->transform()->setLocalScale({2, 1, 0.5f});
+    a->storeTransform();
+    option(a, 0)->values.put("count", std::int32_t(7));
+    option(a, 0)->values.put("speed", 2.5f);
+    option(a, 0)->values.put("on", true);
+    option(a, 0)->values.put("text", std::string("Main St"));
+    option(a, 2)->values.put("dir", Vector3(1, 2, 3));
+    option(a, 2)->values.put("turn", Quaternion(0, 0.6f, 0, 0.8f));
+    // Kinds the record cannot hold go as tag 0, without a value, and come back absent.
+    option(a, 2)->values.put("tint", Color(1, 0, 0, 1));
+    option(a, 2)->values.put("ticks", std::int64_t(1) << 40);
+    option(a, 2)->values.put("after", std::int32_t(-1));
+    const auto bytes = f.record(a);
+
+    WorldObject* b = f.object({"third", "first", "unknown"});
+    f.read(b, bytes);
+    EXPECT_EQ(b->recordVersion, 1);
+    SafeTransform t = b->getSafeTransform();
+    EXPECT_EQ(t.position, Vector3(12.5f, -3, 400));
+    EXPECT_TRUE(Quaternion::angle(t.rotation, Quaternion::euler(0, 30, 10)) < 0.01f);
+    EXPECT_EQ(t.localScale, Vector3(2, 1, 0.5f));
+    EXPECT_EQ(b->optionBags.size(), 2u) << "the empty slot is not counted";
+    const OptionProperties& first = option(b, 1)->loaded;
+    EXPECT_EQ(std::get<std::int32_t>(*first.find("count")), 7);
+    EXPECT_EQ(std::get<float>(*first.find("speed")), 2.5f);
+    EXPECT_EQ(std::get<bool>(*first.find("on")), true);
+    EXPECT_EQ(std::get<std::string>(*first.find("text")), "Main St");
+    const OptionProperties& third = option(b, 0)->loaded;
+    EXPECT_EQ(std::get<Vector3>(*third.find("dir")), Vector3(1, 2, 3));
+    EXPECT_EQ(std::get<Quaternion>(*third.find("turn")).y, 0.6f);
+    EXPECT_EQ(third.find("tint"), nullptr);
+    EXPECT_EQ(third.find("ticks"), nullptr);
+    EXPECT_EQ(std::get<std::int32_t>(*third.find("after")), -1) << "reading goes on after a tag 0";
+    EXPECT_EQ(option(b, 2)->loads, 0) << "no bag: the option keeps its values";
+
+    // Byte layout: version, 10 floats, N, then the first bag's uid and entry count.
+    MemoryStream m(bytes);
+    BinaryReader r(m);
+    EXPECT_EQ(r.readInt32(), 1);
+    EXPECT_EQ(r.readFloat(), 12.5f);
+    r.skip(9 * 4);
+    EXPECT_EQ(r.readInt32(), 2);
+    EXPECT_EQ(r.readString(), "first");
+    EXPECT_EQ(r.readInt32(), 4);
+}
+
+TEST(WorldObjectRecordTest, OptionsGetAUidOnceAndObjectsWithoutOptionsWriteNone) {
+    Fixture f;
+    WorldObject* a = f.object({""});
+    f.record(a);
+    const std::string uid = option(a, 0)->uid;
+    EXPECT_FALSE(uid.empty());
+    f.record(a);
+    EXPECT_EQ(option(a, 0)->uid, uid);
+
+    WorldObject* bare = f.object({});
+    const auto bytes = f.record(bare);
+    EXPECT_EQ(bytes.size(), 4u + 40u + 4u);
+    WorldObject* b = f.object({});
+    b->optionBags["stale"];
+    f.read(b, bytes);
+    EXPECT_TRUE(b->optionBags.empty());
+}
+
+// A newer record stops before its pose; a cut one keeps the pose it read and loads no option.
+TEST(WorldObjectRecordTest, NewerAndCutRecordsFailAndKeepWhatTheyHave) {
+    Fixture f;
+    f.store->version = 3;
+    WorldObject* a = f.object({"o"});
+    a->transform()->setPosition({5, 6, 7});
+    a->storeTransform();
+    option(a, 0)->values.put("k", std::int32_t(1));
+    const auto bytes = f.record(a);
+
+    WorldObject* same = f.object({"o"});
+    f.read(same, bytes);
+    EXPECT_EQ(same->recordVersion, 3) << "a record of the game's own version loads";
+
+    f.store->version = 2;
+    WorldObject* older = f.object({"o"});
+    older->transform()->setPosition({1, 1, 1});
+    older->storeTransform();
+    try {
+        f.read(older, bytes);
+        ADD_FAILURE() << "a newer record must not load";
+    } catch (const ReadError& e) {
+        EXPECT_STREQ(e.what(), "Object version greater app version");
+    }
+    EXPECT_EQ(older->getSafeTransform().position, Vector3(1, 1, 1));
+    EXPECT_EQ(option(older, 0)->loads, 0);
+
+    f.store->version = 3;
+    WorldObject* cut = f.object({"o"});
+    auto shorter = bytes;
+    shorter.resize(bytes.size() - 3);
+    EXPECT_THROW(f.read(cut, shorter), ReadError);
+    EXPECT_EQ(cut->getSafeTransform().position, Vector3(5, 6, 7));
+    EXPECT_EQ(option(cut, 0)->loads, 0);
+}
+
+TEST(WorldObjectRecordTest, SnapshotsAndBoundsAreInMapCoordinates) {
+    Fixture f;
+    MapOrigin::setOffsetProvider([] { return Vector3D(1000, 0, 0); });
+    WorldObject* a = f.object({});
+    a->transform()->setPosition({500, 0, 0});
+    a->storeTransform();
+    f.record(a);
+    EXPECT_EQ(a->worldPos, Vector3D(1500, 0, 0));
+    EXPECT_EQ(a->worldBounds.center, Vector3(1500, 0, 0));
+    EXPECT_EQ(a->worldBounds.size(), Vector3(0, 0, 0)) << "no renderer: a point";
+    WorldObject* b = f.object({});
+    f.read(b, f.record(a));
+    EXPECT_EQ(b->getSafeTransform().position, Vector3(500, 0, 0));
+
+    GameObject* box = Primitives::create(PrimitiveType::Cube, "Box");
+    box->transform()->setParent(a->transform(), false);
+    box->transform()->setLocalPosition({0, 2, 0});
+    f.record(a);
+    EXPECT_EQ(a->worldBounds.min(), Vector3(1499.5f, 0, -0.5f));
+    EXPECT_EQ(a->worldBounds.max(), Vector3(1500.5f, 2.5f, 0.5f));
+    MapOrigin::setOffsetProvider(nullptr);
+}
+
+TEST(WorldObjectRecordTest, StrippingTakesLoneObjectsWholeAndOtherwiseTheComponent) {
+    Fixture f;
+    WorldObject* a = f.object({"o"});
+    GameObject* lone = GameObject::create("Lone", a->transform());
+    auto* onlyPart = lone->addComponent<BagOption>();
+    GameObject* shared = GameObject::create("Shared", a->transform());
+    auto* part = shared->addComponent<BagOption>();
+    shared->addComponent<MeshFilter>();
+    Ref<GameObject> loneRef(lone), sharedRef(shared);
+    Ref<BagOption> partRef(part);
+    WorldObject::stripComponent(onlyPart, false);
+    WorldObject::stripComponent(part, false);
+    WorldObject::stripComponent(nullptr, true);
+    f.w.step(1);
+    EXPECT_FALSE(loneRef);
+    EXPECT_TRUE(sharedRef);
+    EXPECT_FALSE(partRef);
+
+    a->hashKeys = {"x"};
+    a->hashValues = {Ref<UniqueIdComponent>(a)};
+    a->initInstance(false);
+    EXPECT_EQ(a->findElement("x"), a);
+    a->stripEditorComponents();
+    EXPECT_TRUE(a->os.empty());
+    EXPECT_TRUE(a->hashKeys.empty());
+    EXPECT_EQ(a->findElement("x"), a) << "the lookup stays";
+}
+
+TEST(EditorPreObjectTest, TheStoredRecordHasItsFieldsInOrder) {
+    EditorPreObject r;
+    r.id = "id1";
+    r.uid = "Kind";
+    r.pos = {1e7 + 0.25, -2, 3};
+    r.bounds = Bounds({1, 2, 3}, {4, 6, 8});
+    r.block = FileBlock::fromPosLength(1ll << 33, 77);
+    MemoryStream m;
+    BinaryWriter w(m);
+    r.save(w, 1);
+    ASSERT_EQ(m.bytes().size(), 4u + 5u + 24u + 24u + 16u);
+    m.seek(0);
+    BinaryReader rd(m);
+    EXPECT_EQ(rd.readString(), "id1");
+    EXPECT_EQ(rd.readString(), "Kind");
+    EXPECT_EQ(rd.readDouble(), 1e7 + 0.25);
+    rd.skip(16 + 12);
+    EXPECT_EQ(rd.readFloat(), 4.0f) << "the full size, not the half";
+    m.seek(0);
+    EditorPreObject back = EditorPreObject::readRecord(rd, 1);
+    EXPECT_EQ(back.pos, r.pos);
+    EXPECT_EQ(back.bounds, r.bounds);
+    EXPECT_EQ(back.block, r.block);
+}

@@ -1,0 +1,311 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "core/persistence/ProfileServices.h"
+#include "engine/io/FileSystem.h"
+#include "engine/render/LODGroup.h"
+#include "engine/render/Mesh.h"
+#include "roads/NavGraph.h"
+#include "tests/world/streaming/ObjectTestWorld.h"
+#include "world/mapfile/MapLoadRunner.h"
+#include "world/mapfile/MapLoadServices.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> progressTexts(WorldMapStore& store) {
+    std::vector<std::string> out;
+    auto routine = store.openMapProgress();
+    while (routine.next()) out.push_back(routine.value());
+    return out;
+}
+
+// The map file's lock as another thread sees it.
+bool lockedElsewhere(MapFile& file) {
+    bool got = false;
+    std::thread t([&] {
+        got = file.lock().try_lock();
+        if (got) file.lock().unlock();
+    });
+    t.join();
+    return !got;
+}
+
+std::vector<test::PlacedSpec> boxes(int n) {
+    std::vector<test::PlacedSpec> out;
+    for (int i = 0; i < n; ++i) out.push_back({"box" + std::to_string(i), "TestBox", {float(i) * 3.0f, 0, 0}});
+    return out;
+}
+
+}  // namespace
+
+// The routine yields one text per step; record reading is cut into slices by the load clock.
+TEST(MapLoadingTest, ProgressTextsStepByStep) {
+    const std::vector<std::string> head = {"Start Loading", "Loading Free Blocks"};
+    const std::vector<std::string> tail = {"Loading Terrains", "Loading Camera", "Building GPS", "Finish"};
+    struct Case {
+        const char* name;
+        int records;
+        std::int64_t clockStep;  // ms the clock moves per reading
+        std::vector<std::string> middle;
+    };
+    const Case cases[] = {
+        {"no records", 0, 0, {}},
+        {"one record", 1, 0, {"Loading Object 0 (0 %)"}},
+        {"three in one slice", 3, 100, {"Loading Object 0 (0 %)"}},
+        {"a record per slice", 3, 500, {"Loading Object 0 (0 %)", "Loading Object 1 (33 %)", "Loading Object 2 (66 %)"}},
+        {"two per slice", 5, 300, {"Loading Object 0 (0 %)", "Loading Object 2 (40 %)", "Loading Object 4 (80 %)"}},
+    };
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        test::makeMap(dir.path(), boxes(c.records));
+        test::ObjectWorld world(dir.path(), {false, false, false});
+        std::int64_t now = 0;
+        world.store->loadClock = [&] { return now += c.clockStep; };
+        std::vector<std::string> expected = head;
+        expected.insert(expected.end(), c.middle.begin(), c.middle.end());
+        expected.insert(expected.end(), tail.begin(), tail.end());
+        EXPECT_EQ(progressTexts(*world.store), expected) << c.name;
+        EXPECT_TRUE(world.store->finishedLoad) << c.name;
+        EXPECT_EQ(world.store->preObjects.size(), std::size_t(c.records)) << c.name;
+        EXPECT_TRUE(world.w.logContains("Loading Objects " + std::to_string(c.records))) << c.name;
+        EXPECT_FALSE(lockedElsewhere(*world.store->file)) << c.name;
+    }
+}
+
+TEST(MapLoadingTest, NeverSavedMapSkipsToTheGpsStepAndFinishesOnlyAfterTheLastText) {
+    test::TempDir dir;
+    MapFile::writeEmptyMap(dir / "map.dat");
+    test::ObjectWorld world(dir.path(), {false, false, false});
+    auto routine = world.store->openMapProgress();
+    std::vector<std::string> texts;
+    while (routine.next()) {
+        texts.push_back(routine.value());
+        EXPECT_FALSE(world.store->finishedLoad) << "set by the advance after Finish";
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"Start Loading", "Building GPS", "Finish"}));
+    EXPECT_TRUE(world.store->finishedLoad);
+    EXPECT_TRUE(world.store->preObjects.empty());
+}
+
+// Important objects come with the map; the others wait for the streamer.
+TEST(MapLoadingTest, ImportantObjectsLoadAtOnceTheOthersWaitInTiles) {
+    test::TempDir dir;
+    test::makeMap(dir.path(), {{"start", "TestImportant", {5, 1, 5}, 7}, {"box", "TestBox", {9, 0, 9}}, {"odd", "Nowhere", {}}});
+    test::ObjectWorld world(dir.path());
+    ASSERT_TRUE(world.store->loadMap());
+    ASSERT_TRUE(world.shown("start"));
+    WorldObject* start = world.instance("start");
+    EXPECT_EQ(start->transform()->position(), Vector3(5, 1, 5));
+    auto* option = start->getComponent<test::CountOption>();
+    EXPECT_EQ(option->value, 7);
+    EXPECT_TRUE(option->applied);
+    EXPECT_EQ(world.instance("box"), nullptr);
+    EXPECT_TRUE(world.streamer->isWaiting(world.store->getRecord("box")));
+    // A kind without a template stays a record.
+    ASSERT_NE(world.store->getRecord("odd"), nullptr);
+    EXPECT_TRUE(world.streamer->isWaiting(world.store->getRecord("odd")));
+}
+
+// Dropping the routine while it holds the file lets the block worker read again.
+TEST(MapLoadingTest, DisposingTheRoutineReleasesTheFileLock) {
+    test::TempDir dir;
+    test::makeMap(dir.path(), boxes(1));
+    test::ObjectWorld world(dir.path(), {false, false, false});
+    ASSERT_TRUE(world.store->loadMap());
+    RecordPtr record = world.store->getRecord("box0");
+    {
+        auto routine = world.store->openMapProgress();
+        ASSERT_TRUE(routine.next());
+        ASSERT_EQ(routine.value(), "Start Loading");
+        EXPECT_TRUE(lockedElsewhere(*world.store->file));
+        WorldObject* o = world.store->instantiateFromPre(record, true);
+        ASSERT_NE(o, nullptr);
+        world.w.step(5);
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        EXPECT_FALSE(o->isLoaded()) << "the worker waits for the file";
+    }
+    EXPECT_TRUE(world.waitFor([&] { return world.shown("box0"); }));
+    EXPECT_FALSE(lockedElsewhere(*world.store->file));
+}
+
+// A file that cannot be read ends the routine with its message and never counts as loaded; the
+// player is told and goes back to the menu instead of an empty world.
+TEST(MapLoadingTest, LoadErrorsEndTheRoutineAndAreReportedToThePlayer) {
+    test::TempDir dir;
+    test::makeMap(dir.path(), boxes(4));
+    auto bytes = *FileSystem::readAllBytes(dir / "map.dat");
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<std::uint8_t>&)> damage;
+        const char* message;
+        std::size_t recordsKept;
+    };
+    // The main block is written last: its records end 4 bytes (empty terrain section) before the file.
+    const Case cases[] = {
+        {"newer file", [](auto& b) { b[4] = 9; }, "File version greater app version", 0},
+        {"bad signature", [](auto& b) { b[1] = 'X'; }, "Invalid file format", 0},
+        // The last record's id claims more bytes than are left.
+        {"damaged record", [](auto& b) { b[b.size() - 4 - 77] = 0x7f; }, "", 3},
+    };
+    for (const Case& c : cases) {
+        auto damaged = bytes;
+        c.damage(damaged);
+        ASSERT_TRUE(FileSystem::writeAllBytes(dir / "map.dat", damaged));
+        test::ObjectWorld world(dir.path(), {false, false, false});
+        std::string shown;
+        bool backToMenu = false;
+        MapLoadServices::get().showLoadError = [&](const std::string& m, std::function<void()> closed) {
+            shown = m;
+            closed();
+        };
+        MapLoadServices::get().returnToMenu = [&] { backToMenu = true; };
+        auto* runner = MapLoadRunner::begin();
+        EXPECT_TRUE(world.waitFor([&] { return runner->done; }, 100)) << c.name;
+        EXPECT_FALSE(world.store->finishedLoad) << c.name;
+        EXPECT_FALSE(lockedElsewhere(*world.store->file)) << c.name;
+        EXPECT_FALSE(world.store->file->isOpen()) << "a half-read map is never saved: " << c.name;
+        EXPECT_EQ(world.store->preObjects.size(), c.recordsKept) << c.name;
+        EXPECT_FALSE(shown.empty()) << c.name;
+        if (*c.message) {
+            EXPECT_EQ(shown, c.message);
+        }
+        EXPECT_EQ(MapLoadServices::get().lastError, shown) << c.name;
+        EXPECT_TRUE(backToMenu) << c.name;
+        MapLoadServices::reset();
+    }
+}
+
+TEST(MapLoadingTest, AGoodLoadThroughTheRunnerFinishesAndClearsTheLastError) {
+    test::TempDir dir;
+    test::makeMap(dir.path(), boxes(2));
+    test::ObjectWorld world(dir.path());
+    MapLoadServices::get().lastError = "earlier";
+    auto* runner = MapLoadRunner::begin();
+    ASSERT_TRUE(world.waitFor([&] { return runner->done; }, 100));
+    EXPECT_EQ(runner->currentText, "Finish");
+    EXPECT_TRUE(world.store->finishedLoad);
+    EXPECT_TRUE(MapLoadServices::get().lastError.empty());
+    EXPECT_TRUE(world.w.logContains("Finish Load"));
+    MapLoadServices::reset();
+}
+
+TEST(CellIndexTest, ObjectsInAreaTakesWholeCellsInOrder) {
+    test::TempDir dir;
+    test::ObjectWorld world(dir.path(), {false, false, false});
+    WorldMapStore& s = *world.store;
+    auto rec = [&](const char* id, double x, double z) {
+        auto r = std::make_shared<EditorPreObject>();
+        r->id = id;
+        r->pos = {x, 0, z};
+        s.fileInCellIndex(r);
+        return r;
+    };
+    rec("a", 10, 10);
+    rec("b", 240, 5);  // same cell as a, filed after it
+    rec("c", -1, 10);  // cell (-1, 0)
+    rec("d", 260, 10);  // cell (1, 0)
+    rec("e", 10, 300);  // cell (0, 1)
+    RecordPtr f = rec("f", 600, 600);  // cell (2, 2)
+    auto ids = [&](Vector3D lo, Vector3D hi) {
+        std::string out;
+        for (auto& r : s.objectsInArea(lo, hi)) out += r->id;
+        return out;
+    };
+    struct Case {
+        Vector3D lo, hi;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{1, 0, 1}, {2, 0, 2}, "ab"},            // both corners in one cell: the whole cell
+        {{-10, 0, 0}, {300, 0, 300}, "cabed"},  // x outer, z inner
+        {{1000, 0, 1000}, {2000, 0, 2000}, ""},  // nothing there
+        {{-1e9, 0, -1e9}, {1e9, 0, 1e9}, "cabedf"},  // a huge area walks the filed cells in the same order
+        {{300, 0, 300}, {1, 0, 1}, ""},           // reversed corners
+    };
+    for (const Case& c : cases) EXPECT_EQ(ids(c.lo, c.hi), c.expected);
+    s.preObjects.put(f);
+    s.deleteRecord(f);
+    EXPECT_EQ(ids({500, 0, 500}, {700, 0, 700}), "") << "a deleted record leaves the index";
+}
+
+// Authoring prepares the prebuilt state (every object at once, editor parts gone, the main graphs
+// exported); prebuilt mode then takes the objects from that state without reading the file.
+TEST(MapLoadingTest, AuthoringFillsThePrebuiltStateThatPrebuiltModeReadsBack) {
+    test::TempDir dir;
+    test::makeMap(dir.path(), {{"road", "TestRoad", {20, 0, 30}, 3}, {"box", "TestBox", {400, 0, 10}}});
+    test::TempDir graphs;
+    NavGraph::setAuthoringFolder(graphs.path());
+    test::ObjectWorld world(dir.path());
+    engine::GameObject* g = world.w.create("Graphs");
+    g->setActive(false);
+    for (NavGraphKind kind : {NavGraphKind::GPS, NavGraphKind::Road}) {
+        auto* graph = engine::GameObject::create("Graph", g->transform())->addComponent<NavGraph>();
+        graph->type = kind;
+        graph->isMain = true;
+        graph->loadFromObjects = true;
+    }
+    g->setActive(true);
+    world.store->authoring = true;
+    test::CountingObject::reset();
+    std::vector<std::string> texts = progressTexts(*world.store);
+    EXPECT_EQ(texts.back(), "Finish");
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Optimizing Objects"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Building IA"), texts.end());
+    ASSERT_EQ(world.store->objectsKeys, (std::vector<std::string>{"box", "road"}));
+    ASSERT_EQ(world.store->preobjectValues.size(), 2u);
+    EXPECT_TRUE(world.store->objectsValues[1]->os.empty()) << "options stripped";
+    // Each object's graph piece was read once per graph, on the frame thread (authoring reads inline).
+    EXPECT_EQ(test::CountingObject::graphReads.load(), 4);
+    EXPECT_TRUE(FileSystem::isFile(graphs / "GPS.bytes"));
+    EXPECT_TRUE(FileSystem::isFile(graphs / "Road.bytes"));
+    EXPECT_FALSE(NavGraph::graphOfKind(NavGraphKind::GPS)->loadFromObjects.load());
+    world.w.step(1);
+
+    world.store->authoring = false;
+    ProfileServices::get().loadFinal = [] { return true; };
+    ASSERT_TRUE(world.store->loadMap());
+    ProfileServices::reset();
+    ASSERT_EQ(world.store->loadedObjects.size(), 2u);
+    WorldObject* road = world.instance("road");
+    ASSERT_NE(road, nullptr);
+    EXPECT_TRUE(road->isLoaded());
+    EXPECT_FALSE(road->gameObject()->activeSelf()) << "waits for the streamer";
+    EXPECT_TRUE(world.streamer->isWaiting(world.store->getRecord("road")));
+    EXPECT_EQ(world.store->getRecord("box")->pos, Vector3D(400, 0, 10));
+    NavGraph::setAuthoringFolder({});
+}
+
+// Authoring merges the meshes of the road sections of each 500 m cell into one object, which joins
+// the prebuilt state as an object of its own.
+TEST(MapLoadingTest, AuthoringMergesRoadMeshesPerCell) {
+    test::TempDir dir;
+    test::makeMap(dir.path(), {{"r1", "TestRoadMesh", {10, 0, 10}}, {"r2", "TestRoadMesh", {300, 0, 40}},
+                               {"r3", "TestRoadMesh", {-10, 0, 10}}});
+    test::ObjectWorld world(dir.path());
+    world.store->authoring = true;
+    ASSERT_TRUE(world.store->loadMap());
+    world.w.step(1);
+    ASSERT_EQ(world.store->objectsKeys.size(), 5u) << "three roads and two cells";
+    for (int i = 0; i < 3; ++i) {
+        WorldObject* road = world.store->objectsValues[std::size_t(i)].get();
+        ASSERT_NE(road, nullptr);
+        EXPECT_TRUE(road->gameObject()->getComponentsInChildren<MeshFilter>(true).empty()) << "its meshes moved out";
+    }
+    GameObject* cell = GameObject::find("Roads 0_0");
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->transform()->position(), Vector3(250, 0, 250) - world.streamer->transform()->position());
+    const Mesh& merged = *cell->getComponent<MeshFilter>()->sharedMesh();
+    EXPECT_EQ(merged.vertexCount(), 2 * 24);
+    EXPECT_EQ(merged.subMeshCount(), 1) << "one material";
+    EXPECT_EQ(merged.triangles(0).size(), 2u * 36u);
+    const Bounds b = merged.bounds();
+    EXPECT_TRUE(Vector3::distance(b.min(), Vector3(-0.5f - 240, 0, 9.5f - 250)) < 1e-3f);
+    EXPECT_TRUE(Vector3::distance(b.max(), Vector3(300.5f - 250, 1, 40.5f - 250)) < 1e-3f);
+    EXPECT_NE(GameObject::find("Roads -1_0"), nullptr);
+    EXPECT_NE(cell->getComponent<LODGroup>(), nullptr);
+    EXPECT_EQ(world.store->preobjectValues[3].id, world.store->objectsKeys[3]);
+    EXPECT_TRUE(world.w.logContains("needs the main GPS and road graphs"));
+}

@@ -1,0 +1,51 @@
+#include "world/mapfile/MapLoadRunner.h"
+
+#include <exception>
+
+#include "core/persistence/ProfileServices.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "world/mapfile/MapLoadServices.h"
+#include "world/mapfile/WorldMapStore.h"
+
+void MapLoadRunner::start() { startCoroutine(run()); }
+
+engine::Coroutine MapLoadRunner::run() {
+    engine::Ref<WorldMapStore> store(WorldMapStore::instance);
+    MapLoadServices::get().lastError.clear();
+    std::string failure;
+    if (!store) {
+        failure = "No map store in this scene";
+    } else {
+        auto routine = store->openMapProgress();
+        for (;;) {
+            bool more = false;
+            try {
+                more = routine.next();
+            } catch (const std::exception& e) {
+                failure = e.what();
+            }
+            if (!more) break;
+            currentText = routine.value();
+            engine::Log::info(currentText);
+            co_await engine::nextFrame();
+            if (!store) co_return;
+        }
+        if (failure.empty() && !store->finishedLoad)
+            failure = store->loadError.empty() ? std::string("The map file could not be read") : store->loadError;
+    }
+    done = true;
+    if (failure.empty()) {
+        engine::Log::info("Finish Load");
+        co_return;
+    }
+    MapLoadServices& services = MapLoadServices::get();
+    services.lastError = failure;
+    services.showLoadError(failure, [] { MapLoadServices::get().returnToMenu(); });
+}
+
+MapLoadRunner* MapLoadRunner::begin() { return engine::GameObject::create("MapLoad")->addComponent<MapLoadRunner>(); }
+
+void MapLoadRunner::install() {
+    ProfileServices::get().showMapLoad = [] { begin(); };
+}
