@@ -26,7 +26,8 @@ echo "== ThreadSanitizer (threaded tests)"
 configure "$root/build-tsan" -DOPENHAUL_SANITIZE=thread -DOPENHAUL_BUILD_BENCH=OFF
 tsan_targets=$(cd "$root/build-tsan" && ctest -N -L tsan | sed -n 's/^ *Test *#[0-9]*: *//p')
 if [ -n "$tsan_targets" ]; then
-    ninja -C "$root/build-tsan" -j "$jobs" $tsan_targets
+    # Some threaded tests run the game itself, so the executable is built with them.
+    ninja -C "$root/build-tsan" -j "$jobs" openhaul $tsan_targets
     TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 run_tests "$root/build-tsan" -L tsan
 fi
 echo "== all tests passed"
