@@ -14,6 +14,7 @@
 #include "environment/GameClock.h"
 #include "ui/FillBar.h"
 #include "ui/Localization.h"
+#include "world/mapfile/MapLoadServices.h"
 #include "world/mapfile/WorldMapStore.h"
 
 using engine::Log;
@@ -30,8 +31,12 @@ void MapLoadScreen::showMapLoad() {
         showMapLoad(routineSource());
         return;
     }
-    if (WorldMapStore* store = WorldMapStore::instance) showMapLoad(store->openMapProgress());
-    else showMapLoad(nothingToLoad());
+    if (WorldMapStore* store = WorldMapStore::instance) {
+        showMapLoad(store->openMapProgress());
+        loadingStore_ = engine::Ref<WorldMapStore>(store);
+    } else {
+        showMapLoad(nothingToLoad());
+    }
 }
 
 void MapLoadScreen::showMapLoad(engine::Generator<std::string> routine) {
@@ -40,6 +45,7 @@ void MapLoadScreen::showMapLoad(engine::Generator<std::string> routine) {
         t->setText(Localization::format(Localization::translate("version_info"), engine::Application::version()));
     if (engine::Text* t = progressText.get()) t->setText("");
     if (FillBar* b = bar.get()) b->setValue(0.0f);
+    loadingStore_ = engine::Ref<WorldMapStore>();
     startCoroutine(loadRoutine(std::move(routine)));
 }
 
@@ -57,6 +63,8 @@ engine::Coroutine MapLoadScreen::loadRoutine(engine::Generator<std::string> rout
     ++loading_;
     engine::Platform::setSleepTimeout(engine::Platform::kNeverSleep);
     if (GameClock* clock = GameClock::instance) clock->addTimeLock(this);
+    MapLoadServices::get().lastError.clear();
+    std::string failure;
     while (true) {
         bool more = false;
         try {
@@ -64,6 +72,7 @@ engine::Coroutine MapLoadScreen::loadRoutine(engine::Generator<std::string> rout
         } catch (const std::exception& e) {
             // A routine that throws has ended: the screen must not hold game time forever.
             Log::error("Map loading failed: ", e.what());
+            failure = e.what();
         }
         if (!more) break;
         const std::string& step = routine.value();
@@ -72,16 +81,23 @@ engine::Coroutine MapLoadScreen::loadRoutine(engine::Generator<std::string> rout
         if (FillBar* b = bar.get(); b && share >= 0.0f) b->setValue(share);
         co_await engine::nextFrame();
     }
+    // A store that stopped short (no map file, a bad format) has said why; the player hears it and
+    // goes back to the menu instead of standing in an empty world.
+    if (WorldMapStore* store = loadingStore_.get(); store && failure.empty()) failure = store->loadFailure();
+    loadingStore_ = engine::Ref<WorldMapStore>();
     if (FillBar* b = bar.get()) b->setValue(1.0f);
-    if (!EditorSelection::editorRunning()) {
-        if (auto* player = engine::Resources::load<engine::GameObject>("Player")) engine::instantiate(player);
-        else Log::warning("No player template \"Player\" in this build");
+    if (failure.empty()) {
+        if (!EditorSelection::editorRunning()) {
+            if (auto* player = engine::Resources::load<engine::GameObject>("Player")) engine::instantiate(player);
+            else Log::warning("No player template \"Player\" in this build");
+        }
+        Log::info("Finish Load");
     }
-    Log::info("Finish Load");
     if (engine::GameObject* s = screen.get()) s->setActive(false);
     if (GameClock* clock = GameClock::instance) clock->removeTimeLock(this);
     engine::Platform::setSleepTimeout(engine::Platform::kSystemSetting);
     --loading_;
+    if (!failure.empty()) MapLoadServices::get().reportFailure(failure);
 }
 
 void MapLoadScreen::awake() {

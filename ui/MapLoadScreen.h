@@ -6,6 +6,8 @@
 #include "engine/core/Generator.h"
 #include "engine/core/Ref.h"
 
+class WorldMapStore;
+
 class FillBar;
 namespace engine {
 class GameObject;
@@ -51,4 +53,6 @@ public:
 private:
     engine::Coroutine loadRoutine(engine::Generator<std::string> routine);
     int loading_ = 0;
+    // The store whose routine is running, when it came from the store.
+    engine::Ref<WorldMapStore> loadingStore_;
 };

@@ -31,17 +31,14 @@ engine::Coroutine MapLoadRunner::run() {
             co_await engine::nextFrame();
             if (!store) co_return;
         }
-        if (failure.empty() && !store->finishedLoad)
-            failure = store->loadError.empty() ? std::string("The map file could not be read") : store->loadError;
+        if (failure.empty()) failure = store->loadFailure();
     }
     done = true;
     if (failure.empty()) {
         engine::Log::info("Finish Load");
         co_return;
     }
-    MapLoadServices& services = MapLoadServices::get();
-    services.lastError = failure;
-    services.showLoadError(failure, [] { MapLoadServices::get().returnToMenu(); });
+    MapLoadServices::get().reportFailure(failure);
 }
 
 MapLoadRunner* MapLoadRunner::begin() { return engine::GameObject::create("MapLoad")->addComponent<MapLoadRunner>(); }

@@ -21,3 +21,8 @@ MapLoadServices& MapLoadServices::get() {
 }
 
 void MapLoadServices::reset() { get() = standIns(); }
+
+void MapLoadServices::reportFailure(const std::string& failure) {
+    lastError = failure;
+    showLoadError(failure, [] { MapLoadServices::get().returnToMenu(); });
+}

@@ -13,6 +13,9 @@ struct MapLoadServices {
     // same load again.
     std::string lastError;
 
+    // Records `failure` as the last error and shows it; once dismissed, the menu comes back.
+    void reportFailure(const std::string& failure);
+
     static MapLoadServices& get();
     static void reset();
     static MapLoadServices standIns();

@@ -97,6 +97,11 @@ public:
     bool finishedLoad = false;
     // The message that ended the last load early ("Invalid file format", ...), empty otherwise.
     std::string loadError;
+    // Why the last load ended without finishing, empty when it finished.
+    std::string loadFailure() const {
+        if (finishedLoad) return {};
+        return loadError.empty() ? std::string("The map file could not be read") : loadError;
+    }
     // The prebuilt state: filled in authoring mode, read back in prebuilt mode (parallel lists).
     std::vector<std::string> objectsKeys;
     std::vector<engine::Ref<WorldObject>> objectsValues;

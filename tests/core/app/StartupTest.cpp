@@ -141,6 +141,8 @@ TEST(StartupTutorialTest, AnUnfinishedTutorialEmptiesTheProfileBeforeTheFirstMap
         MapCatalog::resetForTesting();
         engine::SceneManager::unregisterAll();
         registerGameScenes();
+        // No map in this data folder: a bare game scene keeps the failed load from sending us back.
+        engine::SceneManager::registerScene("Game", [&w](engine::Scene&) { w.create("GameMarker"); });
         std::string folder = (w.dataDir() / "Profile 638000000000000001").string();
         fs::create_directories(folder);
         {
@@ -157,6 +159,7 @@ TEST(StartupTutorialTest, AnUnfinishedTutorialEmptiesTheProfileBeforeTheFirstMap
         EXPECT_EQ(ProfileManager::instance->profile->getInt("Tutorial", 0), c.emptied ? 0 : c.tutorial);
         EXPECT_EQ(w.logContains("tutorial was left unfinished"), c.emptied);
     }
+    engine::SceneManager::unregisterAll();
     ProfileServices::reset();
     MapCatalog::resetForTesting();
 }

@@ -8,6 +8,7 @@
 #include "engine/render/Mesh.h"
 #include "roads/NavGraph.h"
 #include "tests/world/streaming/ObjectTestWorld.h"
+#include "ui/MapLoadScreen.h"
 #include "world/mapfile/MapLoadRunner.h"
 #include "world/mapfile/MapLoadServices.h"
 
@@ -149,32 +150,53 @@ TEST(MapLoadingTest, LoadErrorsEndTheRoutineAndAreReportedToThePlayer) {
         {"bad signature", [](auto& b) { b[1] = 'X'; }, "Invalid file format", 0},
         // The last record's id claims more bytes than are left.
         {"damaged record", [](auto& b) { b[b.size() - 4 - 77] = 0x7f; }, "", 3},
+        {"no file", nullptr, "Cannot open the map file", 0},
     };
-    for (const Case& c : cases) {
-        auto damaged = bytes;
-        c.damage(damaged);
-        ASSERT_TRUE(FileSystem::writeAllBytes(dir / "map.dat", damaged));
-        test::ObjectWorld world(dir.path(), {false, false, false});
-        std::string shown;
-        bool backToMenu = false;
-        MapLoadServices::get().showLoadError = [&](const std::string& m, std::function<void()> closed) {
-            shown = m;
-            closed();
-        };
-        MapLoadServices::get().returnToMenu = [&] { backToMenu = true; };
-        auto* runner = MapLoadRunner::begin();
-        EXPECT_TRUE(world.waitFor([&] { return runner->done; }, 100)) << c.name;
-        EXPECT_FALSE(world.store->finishedLoad) << c.name;
-        EXPECT_FALSE(lockedElsewhere(*world.store->file)) << c.name;
-        EXPECT_FALSE(world.store->file->isOpen()) << "a half-read map is never saved: " << c.name;
-        EXPECT_EQ(world.store->preObjects.size(), c.recordsKept) << c.name;
-        EXPECT_FALSE(shown.empty()) << c.name;
-        if (*c.message) {
-            EXPECT_EQ(shown, c.message);
+    // Both ways into a map report alike: the headless runner and the loading screen.
+    for (bool throughScreen : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (throughScreen ? " (screen)" : " (runner)"));
+            auto damaged = bytes;
+            if (c.damage) {
+                c.damage(damaged);
+                ASSERT_TRUE(FileSystem::writeAllBytes(dir / "map.dat", damaged));
+            } else {
+                std::filesystem::remove(dir / "map.dat");
+            }
+            test::ObjectWorld world(dir.path(), {false, false, false});
+            std::string shown;
+            bool backToMenu = false;
+            MapLoadServices::get().lastError = "earlier";
+            MapLoadServices::get().showLoadError = [&](const std::string& m, std::function<void()> closed) {
+                shown = m;
+                closed();
+            };
+            MapLoadServices::get().returnToMenu = [&] { backToMenu = true; };
+            std::function<bool()> done;
+            if (throughScreen) {
+                auto* screen = world.w.create("MapLoad")->addComponent<MapLoadScreen>();
+                screen->showMapLoad();
+                done = [screen] { return !screen->isLoading(); };
+            } else {
+                auto* runner = MapLoadRunner::begin();
+                done = [runner] { return runner->done; };
+            }
+            EXPECT_TRUE(world.waitFor(done, 100));
+            EXPECT_FALSE(world.store->finishedLoad);
+            if (c.damage) {
+                EXPECT_FALSE(lockedElsewhere(*world.store->file));
+                EXPECT_FALSE(world.store->file->isOpen()) << "a half-read map is never saved";
+            }
+            EXPECT_EQ(world.store->preObjects.size(), c.recordsKept);
+            EXPECT_FALSE(shown.empty());
+            if (*c.message) {
+                EXPECT_EQ(shown, c.message);
+            }
+            EXPECT_EQ(MapLoadServices::get().lastError, shown);
+            EXPECT_TRUE(backToMenu);
+            EXPECT_FALSE(world.w.logContains("Finish Load"));
+            MapLoadServices::reset();
         }
-        EXPECT_EQ(MapLoadServices::get().lastError, shown) << c.name;
-        EXPECT_TRUE(backToMenu) << c.name;
-        MapLoadServices::reset();
     }
 }
 
