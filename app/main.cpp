@@ -1,3 +1,4 @@
+#include "content/BuiltinContent.h"
 #include "core/app/GameScenes.h"
 #include "engine/app/Application.h"
 #include "engine/render/SdlWindow.h"
@@ -7,6 +8,7 @@ int main(int argc, char** argv) {
     if (!app.ok()) return 2;
     // With a display the game draws in an SDL2 + OpenGL window; without one it runs headless.
     engine::Application::setWindowFactory(engine::SdlWindow::factory());
+    registerBuiltinContent();
     registerGameScenes();
     return app.run("Main");
 }

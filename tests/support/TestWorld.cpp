@@ -1,5 +1,6 @@
 #include "tests/support/TestWorld.h"
 
+#include "content/BuiltinContent.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/io/Paths.h"
 #include "engine/resources/Resources.h"
@@ -37,6 +38,7 @@ TestWorld::TestWorld(double frameStep) : dataDir_(uniqueTempPath("openhaul-data-
     engine::Paths::setPersistentDataPath(dataDir_);
     engine::Paths::setContentPath(contentDir());
     engine::Resources::addFileRoot(contentDir());
+    registerBuiltinContent();
     auto clock = std::make_unique<engine::FixedStepClock>(frameStep);
     clock_ = clock.get();
     runtime_ = std::make_unique<engine::Runtime>(std::move(clock));
