@@ -1,7 +1,9 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "content/vehicles/VehicleTemplates.h"
 #include "core/input/InputManager.h"
@@ -9,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/HeightfieldCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/resources/Resources.h"
 #include "tests/support/TestWorld.h"
@@ -20,14 +23,17 @@ namespace vehicle_test {
 
 using namespace engine;
 
-// A flat ground box on the world's ground layer ("Default"), its top at y = 0, optionally tilted
-// (rays lose precision on far larger boxes),
-// about the x axis (positive: the ground rises toward +z).
-inline GameObject* ground(float tiltDegrees = 0.0f, Vector3 size = {500, 2, 500}) {
+// Ground on the world's ground layer ("Default"): a height field of `size` metres centred on the
+// origin, at height 0 there and rising by `grade` (0.1: ten per cent) per metre toward +z. A height
+// field and not a box: rays against a box this large carry centimetres of noise.
+inline GameObject* ground(float grade = 0.0f, float size = 600.0f) {
+    constexpr int n = 61;
+    auto heights = std::make_shared<std::vector<float>>(n * n);
+    for (int z = 0; z < n; ++z)
+        for (int x = 0; x < n; ++x) (*heights)[z * n + x] = grade * (-size / 2 + size * z / (n - 1));
     GameObject* g = GameObject::create("Ground");
-    g->transform()->setRotation(Quaternion::euler(-tiltDegrees, 0, 0));
-    g->transform()->setPosition(g->transform()->rotation() * Vector3(0, -size.y * 0.5f, 0));
-    g->addComponent<BoxCollider>()->setSize(size);
+    g->transform()->setPosition({-size / 2, 0, -size / 2});
+    g->addComponent<HeightfieldCollider>()->setHeights(n, size, size, heights);
     return g;
 }
 

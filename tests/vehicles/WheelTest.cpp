@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/core/Layers.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/ForceWheel.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/render/ParticleSystem.h"
@@ -188,10 +189,10 @@ TEST(Wheels, GroundSurfaceSetsGripEffectsAndTheDefaultSurfaceServesUntaggedGroun
     EXPECT_EQ(made->transform()->parent(), wh->transform()->parent());
     // Rate: the wheel speed times the factor, held at the ceiling.
     wh->rpm = 4.0f;
-    wh->applyGroundEffects(g->getComponent<BoxCollider>(), {}, Vector3::up());
+    wh->applyGroundEffects(g->getComponent<Collider>(), {}, Vector3::up());
     EXPECT_FLOAT_EQ(made->emission.rateOverTime, 2.0f);
     wh->rpm = 400.0f;
-    wh->applyGroundEffects(g->getComponent<BoxCollider>(), {}, Vector3::up());
+    wh->applyGroundEffects(g->getComponent<Collider>(), {}, Vector3::up());
     EXPECT_FLOAT_EQ(made->emission.rateOverTime, 10.0f);
     EXPECT_EQ(wh->groundEffect(mud.get()), made) << "made once per surface";
     // Untagged ground: the default surface's grip, and the effect falls silent.

@@ -68,6 +68,8 @@ void VehicleWheel::start() {
     visible->setParent(p->transform(), true);
     w->setVisual(p->transform());
     w->singleRay = true;
+    // The package's tyres are as stiff as the engine's: solved in as many sub-steps.
+    w->configureVehicleSubsteps(16.0f, 16, 8);
     pivot_ = p->transform();
     physicsWheel = w;
     o->setActive(true);
