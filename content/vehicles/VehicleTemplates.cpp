@@ -158,7 +158,9 @@ void buildWheels(Build& b, const json& w) {
         std::string name = a.at("name").get<std::string>();
         GameObject* axle = b.child(wheels->transform(), "Axle " + name, {0, 0, a.at("z").get<float>()});
         auto* friction = axle->addComponent<WheelFrictionSettings>();
-        friction->friction = tyre.value("friction", 1.0f);
+        // A twin pair grips through its inner tyre alone (the outer one has no grip of its own), so
+        // twin axles name a higher grip of their own.
+        friction->friction = a.value("friction", tyre.value("friction", 1.0f));
         friction->staticFriction = tyre.value("staticFriction", 1.0f);
         friction->idleFriction = tyre.value("idleFriction", 1.0f);
         friction->highSpeedFriction = tyre.value("highSpeedFriction", 1.0f);
