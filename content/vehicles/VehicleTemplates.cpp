@@ -327,8 +327,14 @@ void buildCabin(Build& b, const json& data, DrivableVehicle* drivable, VehicleUn
         }
     }
     if (!drivable) return;
-    if (data.contains("exit")) drivable->exitPos = b.child(b.root->transform(), "ExitPoint", vec3(data, "exit"), {0, -90, 0})->transform();
-    if (data.contains("door")) drivable->doorPos = b.child(b.root->transform(), "DoorPoint", vec3(data, "door"), {0, -90, 0})->transform();
+    // Both points face away from the vehicle's side they are on.
+    auto sidePoint = [&](const char* key, const char* name) -> Transform* {
+        if (!data.contains(key)) return nullptr;
+        Vector3 at = vec3(data, key);
+        return b.child(b.root->transform(), name, at, {0, at.x < 0 ? -90.0f : 90.0f, 0})->transform();
+    };
+    drivable->exitPos = sidePoint("exit", "ExitPoint");
+    drivable->doorPos = sidePoint("door", "DoorPoint");
     for (const json& m : data.value("mirrors", json::array())) {
         int n = m.at("n").get<int>();
         GameObject* mirror = b.child(b.root->transform(), "Mirror " + std::to_string(n), vec3(m, "position"), {0, 180, 0});

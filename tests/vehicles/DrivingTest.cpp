@@ -45,7 +45,7 @@ struct Drive {
     Rigidbody* rb = nullptr;
     ObjectStateStore* s = nullptr;
 
-    explicit Drive(const Vehicle& spec, float grade = 0.0f) {
+    explicit Drive(const Vehicle& vehicle, float grade = 0.0f) {
         GameObject* economy = w.create("Economy");
         economy->setActive(false);
         economy->addComponent<ContractPricing>()->configure("Career/ContractPricing");
@@ -53,18 +53,18 @@ struct Drive {
         ground(grade);
         input = inputManager();
         Quaternion along = Quaternion::euler(-std::atan(grade) * Mathf::Rad2Deg, 0, 0);
-        GameObject* o = spawn(spec.name, along * Vector3(0, 0.4f, 0), along);
+        GameObject* o = spawn(vehicle.name, along * Vector3(0, 0.4f, 0), along);
         v = o->getComponent<DrivableVehicle>();
         c = o->getComponent<SimpleVehicleController>();
         rb = o->getComponent<Rigidbody>();
         s = o->getComponent<ObjectStateStore>();
-        if (spec.amount > 0.0f) {
+        if (vehicle.amount > 0.0f) {
             auto job = std::make_shared<Contract>();
             job->uid = "test";
-            job->load = spec.cargo;
-            job->remaining = spec.amount;
+            job->load = vehicle.cargo;
+            job->remaining = vehicle.amount;
             w.step();
-            EXPECT_FLOAT_EQ(v->loadCargo(job, true), spec.amount);
+            EXPECT_FLOAT_EQ(v->loadCargo(job, true), vehicle.amount);
         }
         w.stepSeconds(2.0);  // settles on its suspension with the parking brake
     }

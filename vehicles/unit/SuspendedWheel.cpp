@@ -43,14 +43,17 @@ float SuspendedWheel::travel() const {
     return s ? s->max - s->min : 0.0f;
 }
 
-void SuspendedWheel::start() {
+SuspendedWheel::Mount SuspendedWheel::mount() {
     if (!wheel) wheel = gameObject();
     body = getComponentInParent<Rigidbody>();
     Rigidbody* rb = body.get();
-    Transform* visible = visibleWheel();
-    Quaternion bodyRot = rb ? rb->transform()->rotation() : transform()->rotation();
-    float top = suspensionConfig ? suspensionConfig->max : 0.0f;
+    currentSuspension = suspensionFactor;
+    return {visibleWheel(), rb ? rb->transform()->rotation() : transform()->rotation(),
+            suspensionConfig ? suspensionConfig->max : 0.0f};
+}
 
+void SuspendedWheel::start() {
+    auto [visible, bodyRot, top] = mount();
     GameObject* o = GameObject::create(gameObject()->name() + " Collider", transform()->parent());
     o->transform()->setPositionAndRotation(visible->position() + (bodyRot * Vector3::up()) * top, bodyRot);
     o->setLayer(LayerMask::nameToLayer("Wheel"));
@@ -60,7 +63,6 @@ void SuspendedWheel::start() {
     collider = c;
 
     visualRotationOffset = bodyRot.inverse() * visible->rotation();
-    currentSuspension = suspensionFactor;
     if (SuspensionLimits* s = suspensionConfig.get()) {
         c->suspensionSpring.spring = s->spring;
         c->suspensionSpring.damper = s->damper;

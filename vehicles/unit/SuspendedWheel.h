@@ -77,6 +77,15 @@ public:
     engine::ParticleSystem* groundEffect(const GroundSurface* surface) const;
 
 protected:
+    // Where both kinds of wheel start from: the visible wheel, the body's rotation and the top of
+    // the travel above the visible wheel.
+    struct Mount {
+        engine::Transform* visible;
+        engine::Quaternion bodyRotation;
+        float top;
+    };
+    // Finds the visible wheel and the body (the first part of every start).
+    Mount mount();
     // Moves currentSuspension toward the target, at most one unit per second.
     void approachSuspension(float target, float dt);
     void stopGroundEffects();

@@ -239,25 +239,21 @@ VehicleUnit* VehicleUnit::towedUnit() const {
     return c ? c->coupledTrailer() : nullptr;
 }
 
-VehicleUnit* VehicleUnit::headOfChain() const {
-    const VehicleUnit* u = this;
+namespace {
+// The last unit reached from `u` by following `next`.
+VehicleUnit* chainEnd(const VehicleUnit* u, VehicleUnit* (VehicleUnit::*next)() const) {
     for (int steps = 0; steps < kMaxChain; ++steps) {
-        VehicleUnit* next = u->towingUnit();
-        if (!next) break;
-        u = next;
+        VehicleUnit* n = (u->*next)();
+        if (!n) break;
+        u = n;
     }
     return const_cast<VehicleUnit*>(u);
 }
+}  // namespace
 
-VehicleUnit* VehicleUnit::tailOfChain() const {
-    const VehicleUnit* u = this;
-    for (int steps = 0; steps < kMaxChain; ++steps) {
-        VehicleUnit* next = u->towedUnit();
-        if (!next) break;
-        u = next;
-    }
-    return const_cast<VehicleUnit*>(u);
-}
+VehicleUnit* VehicleUnit::headOfChain() const { return chainEnd(this, &VehicleUnit::towingUnit); }
+
+VehicleUnit* VehicleUnit::tailOfChain() const { return chainEnd(this, &VehicleUnit::towedUnit); }
 
 bool VehicleUnit::isInCombinationWith(const VehicleUnit* other) const {
     if (!other) return false;

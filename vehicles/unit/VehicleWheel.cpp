@@ -32,12 +32,8 @@ VehicleWheel::VehicleWheel(const VehicleWheel& other)
 bool VehicleWheel::isGrounded() const { return true; }
 
 void VehicleWheel::start() {
-    if (!wheel) wheel = gameObject();
-    body = getComponentInParent<Rigidbody>();
+    auto [visible, bodyRot, top] = mount();
     Rigidbody* rb = body.get();
-    Transform* visible = visibleWheel();
-    Quaternion bodyRot = rb ? rb->transform()->rotation() : transform()->rotation();
-    float top = suspensionConfig ? suspensionConfig->max : 0.0f;
 
     GameObject* o = GameObject::create(gameObject()->name() + " Physics", transform()->parent());
     o->transform()->setLocalPosition(visible->localPosition() + Vector3(0, top, 0));
@@ -59,7 +55,6 @@ void VehicleWheel::start() {
     }
     w->forwardFriction.curve = packageCurve(w->forwardFriction.curve);
     w->sideFriction.curve = packageCurve(w->sideFriction.curve);
-    currentSuspension = suspensionFactor;
     w->springLength = travel() * currentSuspension;
 
     GameObject* p = GameObject::create(visible->gameObject()->name() + " Pivot", visible->parent());
