@@ -14,9 +14,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
+#include "engine/ui/PlatformScreens.h"
 #include "environment/GameClock.h"
 #include "environment/SleepMeter.h"
 #include "ui/Localization.h"
+#include "world/mapfile/MapCatalog.h"
 
 namespace {
 
@@ -36,6 +38,7 @@ public:
 
 // The managers the whole game reaches through their instance; made once and kept across scene loads.
 void makeCoreManagers() {
+    engine::PlatformScreens::install();  // the advert screen and file dialog views
     if (!GameSettings::instance) {
         auto* o = engine::GameObject::create("GameSettings");
         o->addComponent<GameSettings>();
@@ -77,6 +80,7 @@ void makeCoreManagers() {
 }  // namespace
 
 void registerGameScenes() {
+    MapCatalog::installProfileServices();
     // The start-up flow (logo, profile list, map loading) builds on this scene as the screens arrive.
     engine::SceneManager::registerScene("Main", [](engine::Scene&) {
         makeCoreManagers();

@@ -40,6 +40,8 @@ public:
     virtual const char* typeName() const;
     // The object's layer changed (physics refreshes its filters).
     virtual void onLayerChanged() {}
+    // The object is about to move to another parent (its pose is still the old one).
+    virtual void onBeforeTransformParentChanged() {}
     // The object's parent changed.
     virtual void onTransformParentChanged() {}
 

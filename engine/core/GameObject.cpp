@@ -136,6 +136,7 @@ void GameObject::reparent(Transform* newParent, bool worldPositionStays) {
         Log::error("Cannot parent ", name(), " under its own child");
         return;
     }
+    for (size_t i = 0; i < components_.size(); ++i) components_[i]->onBeforeTransformParentChanged();
     Vector3 worldPos = t->position();
     Quaternion worldRot = t->rotation();
     Vector3 worldScale = t->lossyScale();

@@ -268,6 +268,9 @@ GameObject* Runtime::cloneTree(const GameObject* source, Transform* parent, cons
     copy->setSceneRecursive(scene);
     copy->transform_->dirty_ = false;
     copy->transform_->markDirty();
+    // The copy now has its parent: components that place themselves in it (UI rects) hear of it.
+    if (parent)
+        for (size_t i = 0; i < copy->components_.size(); ++i) copy->components_[i]->onTransformParentChanged();
     if (position && rotation) copy->transform_->setPositionAndRotation(*position, *rotation);
     // Only now, with the pose in place, do the copy's components wake.
     copy->refreshActive();

@@ -4,6 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
+#include "engine/math/Vector4.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
@@ -28,6 +29,9 @@ public:
     Rect rect() const { return rect_; }
     Vector2 pivot() const { return pivot_; }
     float pixelsPerUnit() const { return pixelsPerUnit_; }
+    // Edges kept unstretched when the UI draws the sprite sliced: left, bottom, right, top in pixels.
+    Vector4 border() const { return border_; }
+    void setBorder(Vector4 border) { border_ = border; }
     // The rectangle in normalised texture coordinates.
     Rect uvRect() const {
         if (!texture_ || texture_->width() == 0 || texture_->height() == 0) return {0, 0, 1, 1};
@@ -40,6 +44,7 @@ private:
     Rect rect_;
     Vector2 pivot_{0.5f, 0.5f};
     float pixelsPerUnit_ = 100.0f;
+    Vector4 border_;
 };
 
 }  // namespace engine

@@ -155,8 +155,10 @@ std::shared_ptr<Mesh> Terrain::buildChunkMesh(const Chunk& c, int level) {
         }
     for (int z = 0; z < n; ++z)
         for (int x = 0; x < n; ++x) {
+            // Split along (x+1, z)-(x, z+1), the diagonal the physics heightfield uses, so the ground
+            // drawn is the ground driven on.
             uint32_t a = uint32_t(z * (n + 1) + x), b = a + uint32_t(n + 1);
-            idx.insert(idx.end(), {a, b, b + 1, a, b + 1, a + 1});
+            idx.insert(idx.end(), {a, b, a + 1, a + 1, b, b + 1});
         }
     // Skirts hanging below the chunk's border hide cracks against neighbours drawn at other levels.
     float drop = (c.error.empty() ? 0.0f : c.error.back()) + scale.x * 0.5f + 0.5f;

@@ -1,0 +1,87 @@
+// The UI's per-frame cost on a screen like the game's longer lists: a scrolling column of N rows, each
+// a button with a label and an icon, under a vertical layout and a size fitter. Figures: a full layout
+// rebuild, building the ImGui draw data, hit-testing one pointer, and a whole headless frame.
+#include <benchmark/benchmark.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIFactory.h"
+#include "engine/ui/UISystem.h"
+#include "engine/ui/VerticalLayoutGroup.h"
+
+using namespace engine;
+
+namespace {
+
+struct Screen {
+    std::unique_ptr<Runtime> runtime;
+    Canvas* canvas = nullptr;
+    EventSystem* events = nullptr;
+};
+
+Screen makeScreen(int rows) {
+    Log::setEcho(false);
+    Screen s;
+    s.runtime = std::make_unique<Runtime>(std::make_unique<FixedStepClock>(1.0 / 60.0));
+    s.canvas = UIFactory::createCanvas("Canvas");
+    s.events = GameObject::create("EventSystem")->addComponent<EventSystem>();
+    ScrollRect* scroll = UIFactory::createScrollView(s.canvas->transform(), "List", {600, 600});
+    auto* column = scroll->content()->gameObject()->addComponent<VerticalLayoutGroup>();
+    column->spacing = 4;
+    column->childForceExpandHeight = false;
+    scroll->content()->gameObject()->addComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    for (int i = 0; i < rows; ++i) {
+        Button* row = UIFactory::createButton(scroll->content()->transform(), "Row" + std::to_string(i),
+                                              "Contract <color=#FFAA00>" + std::to_string(i * 137) + " t</color> to Harbour", {580, 48});
+        row->gameObject()->addComponent<LayoutElement>()->setPreferredHeight(48);
+        UIFactory::createImage(row->transform(), "Icon", Color::green(), {32, 32});
+    }
+    s.runtime->runFrame();
+    return s;
+}
+
+void BM_UiLayoutRebuild(benchmark::State& state) {
+    Screen s = makeScreen(int(state.range(0)));
+    for (auto _ : state) LayoutRebuilder::forceRebuildLayoutImmediate(s.canvas->rectTransform());
+    state.counters["rows"] = double(state.range(0));
+}
+BENCHMARK(BM_UiLayoutRebuild)->Arg(50)->Arg(300)->Unit(benchmark::kMicrosecond);
+
+void BM_UiBuildDrawData(benchmark::State& state) {
+    Screen s = makeScreen(int(state.range(0)));
+    for (auto _ : state) {
+        const ImDrawData* d = UISystem::get().buildDrawData();
+        benchmark::DoNotOptimize(d);
+    }
+    state.counters["rows"] = double(state.range(0));
+}
+BENCHMARK(BM_UiBuildDrawData)->Arg(50)->Arg(300)->Unit(benchmark::kMicrosecond);
+
+void BM_UiRaycast(benchmark::State& state) {
+    Screen s = makeScreen(int(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(s.events->raycast({640, 360}));
+    state.counters["rows"] = double(state.range(0));
+}
+BENCHMARK(BM_UiRaycast)->Arg(50)->Arg(300)->Unit(benchmark::kMicrosecond);
+
+void BM_UiHeadlessFrame(benchmark::State& state) {
+    Screen s = makeScreen(int(state.range(0)));
+    for (auto _ : state) s.runtime->runFrame();
+    state.counters["rows"] = double(state.range(0));
+}
+BENCHMARK(BM_UiHeadlessFrame)->Arg(50)->Arg(300)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,30 @@
+#pragma once
+#include "engine/core/Behaviour.h"
+
+namespace engine {
+
+class GameObject;
+
+// Common opacity and input switches for a subtree. Alpha multiplies into every graphic below; a group
+// that is not interactable makes the selectables below it non-interactable; one that does not block
+// raycasts lets pointers through its graphics. `ignoreParentGroups` stops the effect of groups above.
+class CanvasGroup : public Cloneable<CanvasGroup> {
+public:
+    const char* typeName() const override { return "CanvasGroup"; }
+
+    float alpha() const { return alpha_; }
+    void setAlpha(float a);
+    bool interactable = true;
+    bool blocksRaycasts = true;
+    bool ignoreParentGroups = false;
+
+    // The combined effect of the enabled groups on `go` and above it.
+    static float alphaOf(const GameObject* go);
+    static bool allowsInteraction(const GameObject* go);
+    static bool allowsRaycasts(const GameObject* go);
+
+private:
+    float alpha_ = 1.0f;
+};
+
+}  // namespace engine

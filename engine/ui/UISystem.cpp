@@ -1,0 +1,359 @@
+#include "engine/ui/UISystem.h"
+
+#include <imgui/imgui.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <tuple>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/io/FileSystem.h"
+#include "engine/math/Mathf.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ImGuiOverlay.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIMesh.h"
+
+namespace engine {
+
+namespace {
+// Pixel sizes baked into the atlas; texts pick the nearest one at or above their size and scale.
+constexpr float kBakedSizes[] = {14.0f, 20.0f, 28.0f, 40.0f, 56.0f};
+constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// One atlas for the whole process: every runtime's context shares it, so the fonts are baked once.
+ImFontAtlas& sharedAtlas() {
+    static ImFontAtlas atlas;
+    static bool built = false;
+    if (!built) {
+        built = true;
+        auto bytes = FileSystem::readAllBytes(kFontPath);
+        for (float size : kBakedSizes) {
+            ImFontConfig cfg;
+            cfg.OversampleH = 2;
+            cfg.OversampleV = 1;
+            cfg.PixelSnapH = false;
+            if (bytes && !bytes->empty()) {
+                // The atlas keeps its own copy of the file for each size.
+                void* data = IM_ALLOC(bytes->size());
+                std::memcpy(data, bytes->data(), bytes->size());
+                cfg.FontDataOwnedByAtlas = true;
+                atlas.AddFontFromMemoryTTF(data, int(bytes->size()), size, &cfg);
+            } else {
+                cfg.SizePixels = size;
+                atlas.AddFontDefault(&cfg);
+            }
+        }
+        if (!bytes || bytes->empty()) Log::warning("UI font ", kFontPath, " not found; using the built-in font");
+        unsigned char* px = nullptr;
+        int w = 0, h = 0;
+        atlas.GetTexDataAsRGBA32(&px, &w, &h);
+    }
+    return atlas;
+}
+
+ImU32 toImColor(Color c) {
+    auto b = [](float v) { return unsigned(std::lround(Mathf::clamp01(v) * 255.0f)); };
+    return IM_COL32(b(c.r), b(c.g), b(c.b), b(c.a));
+}
+
+// Makes `ctx` current for a scope and puts back whatever was current before.
+struct ContextScope {
+    ImGuiContext* previous;
+    explicit ContextScope(ImGuiContext* ctx) : previous(ImGui::GetCurrentContext()) { ImGui::SetCurrentContext(ctx); }
+    ~ContextScope() { ImGui::SetCurrentContext(previous); }
+};
+}  // namespace
+
+UISystem::UISystem() {
+    makeContext();
+    registerUIAnimationProperties();
+}
+
+UISystem::~UISystem() {
+    if (context_) {
+        if (ImGui::GetCurrentContext() == context_) ImGui::SetCurrentContext(nullptr);
+        ImGui::DestroyContext(context_);
+    }
+}
+
+void UISystem::makeContext() {
+    ImFontAtlas& atlas = sharedAtlas();
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    context_ = ImGui::CreateContext(&atlas);
+    ImGui::SetCurrentContext(context_);
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+    io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
+    io.DisplaySize = ImVec2(float(Screen::width()), float(Screen::height()));
+    // The atlas's texture is kept here too: the atlas's id points at it for the life of the process.
+    static std::shared_ptr<Texture2D> atlasTexture;
+    if (!atlasTexture) atlasTexture = ImGuiOverlay::prepareFonts();
+    whiteU_ = atlas.TexUvWhitePixel.x;
+    whiteV_ = atlas.TexUvWhitePixel.y;
+    ImGui::SetCurrentContext(previous);
+}
+
+UISystem& UISystem::get() { return Runtime::current().system<UISystem>(); }
+
+UISystem* UISystem::find() {
+    Runtime* rt = Runtime::currentOrNull();
+    return rt ? rt->findSystem<UISystem>() : nullptr;
+}
+
+void UISystem::registerCanvas(Canvas* c) {
+    if (std::find(canvases_.begin(), canvases_.end(), c) == canvases_.end()) canvases_.push_back(c);
+    if (!overlayInstalled_) {
+        // Drawn after every camera whenever a GPU device renders the frame.
+        Runtime::current().system<RenderSystem>().setOverlay([this]() { return buildDrawData(); });
+        overlayInstalled_ = true;
+    }
+}
+
+void UISystem::unregisterCanvas(Canvas* c) { std::erase(canvases_, c); }
+
+std::vector<Canvas*> UISystem::canvasesInDrawOrder() const {
+    std::vector<Canvas*> out;
+    for (Canvas* c : canvases_)
+        if (c->isActiveAndEnabled() && c->sortingCanvas() == c) out.push_back(c);
+    auto key = [](const Canvas* c) {
+        const Canvas* root = c->rootCanvas();
+        return std::make_tuple(root->renderMode() == RenderMode::ScreenSpaceOverlay ? 1 : 0, c->sortingOrder(), c->serial());
+    };
+    std::stable_sort(out.begin(), out.end(), [&](const Canvas* a, const Canvas* b) { return key(a) < key(b); });
+    return out;
+}
+
+namespace {
+bool isSeparateCanvas(const UINodeComponents& n) {
+    Canvas* c = n.canvas;
+    return c && c->isActiveAndEnabled() && c->overrideSorting() && !c->isRootCanvas();
+}
+
+bool clipsChildren(const UINodeComponents& n) {
+    if (n.rectMask && n.rectMask->enabled()) return true;
+    return n.mask && n.mask->enabled() && !n.graphics.empty();
+}
+
+Rect intersect(const Rect& a, const Rect& b) {
+    float x0 = std::max(a.xMin(), b.xMin()), y0 = std::max(a.yMin(), b.yMin());
+    float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+    return Rect::minMaxRect(x0, y0, std::max(x0, x1), std::max(y0, y1));
+}
+
+void collect(GameObject* go, Canvas* canvas, const Camera* cam, bool root, bool clipped, Rect clip,
+             std::vector<UISystem::GraphicEntry>& out) {
+    if (!go->activeInHierarchy()) return;
+    auto* rt = RectTransform::of(go);
+    if (!rt) return;  // not a UI node: nothing below it is drawn
+    const UINodeComponents& n = rt->components();
+    if (!root && isSeparateCanvas(n)) return;
+    for (Graphic* g : n.graphics)
+        if (g->isActiveAndEnabled()) out.push_back({g, canvas, clipped, clip});
+    if (clipsChildren(n)) {
+        Rect r = RectTransformUtility::screenRect(rt, cam);
+        clip = clipped ? intersect(clip, r) : r;
+        clipped = true;
+    }
+    for (Transform* child : go->transform()->children()) collect(child->gameObject(), canvas, cam, false, clipped, clip, out);
+}
+}  // namespace
+
+std::vector<UISystem::GraphicEntry> UISystem::graphicsInDrawOrder() const {
+    std::vector<GraphicEntry> out;
+    for (Canvas* c : canvasesInDrawOrder()) collect(c->gameObject(), c, c->eventCamera(), true, false, {}, out);
+    return out;
+}
+
+void UISystem::beginFrame() {
+    for (Canvas* c : canvases_)
+        if (c->isActiveAndEnabled() && c->isRootCanvas()) c->updateRootRect();
+    float dt = Time::deltaTime(), udt = Time::unscaledDeltaTime();
+    std::erase_if(fades_, [&](Ref<Graphic>& g) { return !g || !g->advanceFade(dt, udt); });
+}
+
+void UISystem::afterUpdate() { refreshLayout(); }
+
+void UISystem::shutdown() {
+    canvases_.clear();
+    fades_.clear();
+    drawData_ = nullptr;
+}
+
+void UISystem::addFade(Graphic* g) { fades_.emplace_back(g); }
+
+void UISystem::refreshLayout() {
+    for (Canvas* c : canvasesInDrawOrder()) {
+        if (c->isRootCanvas()) c->updateRootRect();
+        if (auto* rt = c->rectTransform()) LayoutRebuilder::forceRebuildLayoutImmediate(rt);
+    }
+}
+
+ImFont* UISystem::font(float pixelSize, float& scale) const {
+    ImFontAtlas& atlas = sharedAtlas();
+    ImFont* best = nullptr;
+    for (ImFont* f : atlas.Fonts) {
+        best = f;
+        if (f->FontSize >= pixelSize - 0.01f) break;
+    }
+    scale = best && best->FontSize > 0 ? pixelSize / best->FontSize : 1.0f;
+    return best;
+}
+
+float UISystem::lineHeight(float pixelSize) const { return pixelSize; }
+
+float UISystem::ascent(float pixelSize) const {
+    float scale = 1.0f;
+    ImFont* f = font(pixelSize, scale);
+    return f ? f->Ascent * scale : pixelSize * 0.8f;
+}
+
+namespace {
+struct DrawContext {
+    ImDrawList* list;
+    Camera* camera;
+    float screenHeight;
+    ImTextureID fontTexture;
+    ImVec2 whiteUv;
+    UIMesh mesh;
+    std::vector<ImVec2> screen;
+    ImVec4 clip;  // the current clip rectangle, ImGui's orientation
+};
+
+// The CanvasGroups on one object, applied to the alpha coming from above.
+float groupAlpha(const UINodeComponents& n, float alpha) {
+    for (CanvasGroup* g : n.groups)
+        if (g->enabled()) alpha = g->ignoreParentGroups ? g->alpha() : alpha * g->alpha();
+    return alpha;
+}
+
+void drawGraphic(const Graphic& g, float alpha, DrawContext& ctx) {
+    ctx.mesh.clear();
+    g.populateMesh(ctx.mesh);
+    UIMesh& m = ctx.mesh;
+    if (m.vertices.empty() || m.indices.empty()) return;
+    // A 16-bit index space per draw command; a graphic this large is cut short.
+    if (m.vertices.size() >= 65535) {
+        m.vertices.resize(65532);
+        size_t keep = 0;
+        for (size_t i = 0; i + 2 < m.indices.size(); i += 3)
+            if (m.indices[i] < 65532 && m.indices[i + 1] < 65532 && m.indices[i + 2] < 65532) {
+                m.indices[keep++] = m.indices[i];
+                m.indices[keep++] = m.indices[i + 1];
+                m.indices[keep++] = m.indices[i + 2];
+            }
+        m.indices.resize(keep);
+    }
+    const Matrix4x4& world = g.transform()->localToWorldMatrix();
+    std::vector<ImVec2>& screen = ctx.screen;
+    screen.resize(m.vertices.size());
+    ImVec2 lo(1e30f, 1e30f), hi(-1e30f, -1e30f);
+    for (size_t i = 0; i < m.vertices.size(); ++i) {
+        Vector3 w = world.multiplyPoint3x4({m.vertices[i].position.x, m.vertices[i].position.y, 0.0f});
+        Vector3 s = ctx.camera ? ctx.camera->worldToScreenPoint(w) : w;
+        if (ctx.camera && s.z < 0.0f) return;  // behind the camera
+        screen[i] = ImVec2(s.x, ctx.screenHeight - s.y);
+        lo = ImVec2(std::min(lo.x, screen[i].x), std::min(lo.y, screen[i].y));
+        hi = ImVec2(std::max(hi.x, screen[i].x), std::max(hi.y, screen[i].y));
+    }
+    // Wholly outside the clip (a row scrolled out of its list): nothing to draw.
+    if (hi.x < ctx.clip.x || lo.x > ctx.clip.z || hi.y < ctx.clip.y || lo.y > ctx.clip.w) return;
+    ImTextureID tex = m.texture ? static_cast<ImTextureID>(m.texture) : ctx.fontTexture;
+    ctx.list->PushTextureID(tex);
+    ctx.list->PrimReserve(int(m.indices.size()), int(m.vertices.size()));
+    ImDrawIdx base = ImDrawIdx(ctx.list->_VtxCurrentIdx);
+    for (size_t i = 0; i < m.vertices.size(); ++i) {
+        const auto& v = m.vertices[i];
+        Color c = v.color;
+        c.a *= alpha;
+        ImVec2 uv = m.solid ? ctx.whiteUv : ImVec2(v.uv.x, v.uv.y);
+        ctx.list->PrimWriteVtx(screen[i], uv, toImColor(c));
+    }
+    for (uint32_t idx : m.indices) ctx.list->PrimWriteIdx(ImDrawIdx(base + idx));
+    ctx.list->PopTextureID();
+}
+
+// A graphic whose rect lies wholly outside the clip, skipped before its mesh is built (texts that may
+// overflow their rect are left to the test on their glyphs).
+bool outsideClip(const Graphic& g, const DrawContext& ctx) {
+    if (auto* t = dynamic_cast<const Text*>(&g);
+        t && (t->horizontalOverflow == HorizontalWrapMode::Overflow || t->verticalOverflow == VerticalWrapMode::Overflow))
+        return false;
+    auto* rt = g.rectTransform();
+    if (!rt) return true;
+    Rect r = RectTransformUtility::screenRect(rt, ctx.camera);
+    float top = ctx.screenHeight - r.yMax(), bottom = ctx.screenHeight - r.yMin();
+    return r.xMax() < ctx.clip.x || r.xMin() > ctx.clip.z || bottom < ctx.clip.y || top > ctx.clip.w;
+}
+
+void drawObject(GameObject* go, bool root, float alpha, DrawContext& ctx) {
+    if (!go->activeInHierarchy()) return;
+    auto* rt = RectTransform::of(go);
+    if (!rt) return;
+    const UINodeComponents& n = rt->components();
+    if (!root && isSeparateCanvas(n)) return;
+    alpha = groupAlpha(n, alpha);
+    if (alpha <= 0.0f) return;
+    bool maskOn = n.mask && n.mask->enabled();
+    for (Graphic* g : n.graphics) {
+        if (!g->isActiveAndEnabled()) continue;
+        if (maskOn && !n.mask->showMaskGraphic) continue;
+        if (outsideClip(*g, ctx)) continue;
+        drawGraphic(*g, alpha, ctx);
+    }
+    bool clip = clipsChildren(n);
+    ImVec4 outer = ctx.clip;
+    if (clip) {
+        Rect r = RectTransformUtility::screenRect(rt, ctx.camera);
+        ctx.list->PushClipRect(ImVec2(r.xMin(), ctx.screenHeight - r.yMax()), ImVec2(r.xMax(), ctx.screenHeight - r.yMin()), true);
+        ctx.clip = ctx.list->_ClipRectStack.back();
+    }
+    for (Transform* child : go->transform()->children()) drawObject(child->gameObject(), false, alpha, ctx);
+    if (clip) {
+        ctx.list->PopClipRect();
+        ctx.clip = outer;
+    }
+}
+}  // namespace
+
+void UISystem::drawCanvas(Canvas& canvas, float screenHeight) {
+    ImGuiIO& io = ImGui::GetIO();
+    ImDrawList* list = ImGui::GetBackgroundDrawList();
+    DrawContext ctx{list, canvas.eventCamera(), screenHeight, io.Fonts->TexID, ImVec2(whiteU_, whiteV_), {}, {},
+                    list->_ClipRectStack.back()};
+    // A nested canvas drawn on its own still fades with the groups above it.
+    float alpha = 1.0f;
+    if (GameObject* parent = canvas.gameObject()->parentObject()) alpha = CanvasGroup::alphaOf(parent);
+    drawObject(canvas.gameObject(), true, alpha, ctx);
+}
+
+const ImDrawData* UISystem::buildDrawData() {
+    ContextScope scope(context_);
+    ImGuiIO& io = ImGui::GetIO();
+    float w = float(Screen::width()), h = float(Screen::height());
+    io.DisplaySize = ImVec2(w, h);
+    io.DeltaTime = std::max(Time::unscaledDeltaTime(), 1e-4f);
+    refreshLayout();
+    ImGui::NewFrame();
+    for (Canvas* c : canvasesInDrawOrder()) drawCanvas(*c, h);
+    ImGui::Render();
+    drawData_ = ImGui::GetDrawData();
+    return drawData_;
+}
+
+}  // namespace engine

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include "core/persistence/ProfileServices.h"
+#include "engine/io/FileSystem.h"
+#include "engine/io/Paths.h"
+#include "engine/resources/Resources.h"
+#include "tests/support/TestWorld.h"
+#include "world/mapfile/MapCatalog.h"
+#include "world/mapfile/MapFile.h"
+
+using namespace engine;
+
+namespace {
+
+// A test world whose built-in content is a folder of the test's own.
+struct Catalog {
+    test::TestWorld w;
+    test::TempDir content;
+
+    explicit Catalog(std::string list = "Alpha, Beta") {
+        MapCatalog::resetForTesting();
+        Resources::setFileRoots({content.path()});
+        Paths::setContentPath(content.path());
+        FileSystem::createDirectories(content / "Maps");
+        FileSystem::writeAllText(content / "Maps" / "Maps.txt", list);
+    }
+    ~Catalog() {
+        MapCatalog::resetForTesting();
+        ProfileServices::reset();
+        Resources::setFileRoots({test::TestWorld::contentDir()});
+        Paths::setContentPath(test::TestWorld::contentDir());
+    }
+    void builtIn(const std::string& name, const std::string& info) {
+        FileSystem::createDirectories(content / "Maps" / name);
+        FileSystem::writeAllText(content / "Maps" / name / "Info.txt", info);
+    }
+};
+
+}  // namespace
+
+TEST(MapInfoTest, InfoLinesRoundTripAndTypedCommasStayInTheirField) {
+    MapInfo a;
+    a.uid = "123";
+    a.name = "Hills, part 2 \\ east";
+    a.created = *MapInfo::parseDate("2024-05-06 07:08:09");
+    MapInfo b;
+    b.parseInfo(a.infoText());
+    EXPECT_EQ(b.uid, "123");
+    EXPECT_EQ(b.name, "Hills, part 2 \\ east");
+    EXPECT_EQ(b.extraText, "");
+    EXPECT_EQ(MapInfo::formatDate(b.created), "2024-05-06 07:08:09");
+    EXPECT_EQ(MapInfo::splitFields(a.infoText()).size(), 4u);
+
+    // A line written before commas were escaped reads as it always did.
+    MapInfo old;
+    EXPECT_THROW(old.parseInfo("7, Hills, part 2, , 2024-05-06 07:08:09"), std::runtime_error);
+    EXPECT_EQ(old.uid, "7");
+    EXPECT_EQ(old.name, "Hills") << "cut at the comma, the fields read before the failure stay";
+    MapInfo us;
+    us.parseInfo("1, A, x, 5/6/2024 7:08:09 PM");
+    EXPECT_EQ(MapInfo::formatDate(us.created), "2024-05-06 19:08:09");
+}
+
+TEST(MapCatalogTest, ListsBuiltInMapsOnceMakesTheirFoldersAndKeepsThemOnLaterRuns) {
+    std::filesystem::path data;
+    {
+        Catalog c;
+        data = c.w.dataDir();
+        c.builtIn("Alpha", "A1, Alpha, , 2024-01-01 00:00:00");
+        c.builtIn("Beta", "B1, Beta, , 2024-01-02 00:00:00");
+        auto& maps = MapCatalog::getInstance().listMaps();
+        ASSERT_EQ(maps.size(), 2u);
+        EXPECT_EQ(&maps, &MapCatalog::getInstance().listMaps()) << "one list, read once";
+        EXPECT_TRUE(maps[0]->isBuiltIn());
+        EXPECT_EQ(maps[0]->getFullPath(), c.content / "Maps" / "Alpha");
+        EXPECT_EQ(*FileSystem::readAllText(data / "Map A1" / "Info.txt"), "A1, Alpha, , 2024-01-01 00:00:00");
+        // An edited copy of the information stays as it is on the next run.
+        FileSystem::writeAllText(data / "Map B1" / "Info.txt", "B1, Beta, edited, 2024-01-02 00:00:00");
+        FileSystem::createDirectories(data / "Map 99");
+        FileSystem::writeAllText(data / "Map 99" / "Info.txt", "99, Not built in, , 2024-01-02 00:00:00");
+        MapCatalog::resetForTesting();
+        auto& again = MapCatalog::getInstance().listMaps();
+        EXPECT_EQ(again.size(), 2u) << "a built-in map's data folder is not a second entry; others need a built-in name";
+        EXPECT_EQ(*FileSystem::readAllText(data / "Map B1" / "Info.txt"), "B1, Beta, edited, 2024-01-02 00:00:00");
+        EXPECT_EQ(MapCatalog::getInstance().getCurrentMap(), again[0]);
+
+        MapCatalog::installProfileServices();
+        auto& s = ProfileServices::get();
+        EXPECT_EQ(s.currentMapUid(), "A1");
+        EXPECT_EQ(s.firstMapUid(), "A1");
+        EXPECT_EQ(s.mapCount(), 2);
+        EXPECT_EQ(s.currentMapName(), "Alpha");
+        MapCatalog::getInstance().setCurrentMap(again[1]);
+        EXPECT_EQ(s.currentMapUid(), "B1");
+        s.showMapList();
+        EXPECT_EQ(s.currentMapUid(), "A1") << "the map list makes the first map current";
+    }
+}
+
+TEST(MapCatalogTest, CreatedMapsStayInsideTheDataFolderWhateverTheirName) {
+    Catalog c("Alpha");
+    c.builtIn("Alpha", "A1, Alpha, , 2024-01-01 00:00:00");
+    auto map = MapCatalog::getInstance().createMapFolder("../../outside, with comma");
+    std::filesystem::path folder = map->getFullPath();
+    EXPECT_TRUE(FileSystem::isInside(folder, c.w.dataDir()));
+    EXPECT_EQ(folder.filename().string().rfind("Map ", 0), 0u);
+    EXPECT_TRUE(FileSystem::isDirectory(folder / "Terrains"));
+    EXPECT_EQ(FileSystem::readAllBytes(folder / "map.dat")->size(), 24u);
+    EXPECT_FALSE(FileSystem::exists(c.w.dataDir().parent_path() / "outside, with comma"));
+    MapInfo back;
+    back.path = folder.string();
+    back.readInfo();
+    EXPECT_EQ(back.name, "../../outside, with comma");
+    EXPECT_EQ(back.uid, map->uid);
+    EXPECT_EQ(MapCatalog::getInstance().listMaps().back(), map);
+
+    MapCatalog::getInstance().deleteMap(map);
+    EXPECT_FALSE(FileSystem::exists(folder));
+    EXPECT_EQ(MapCatalog::getInstance().listMaps().size(), 1u);
+}
+
+TEST(MapCatalogTest, BuiltInMapsAndHostileUidsNeverReachOutsideTheDataFolder) {
+    Catalog c("Alpha, Evil");
+    c.builtIn("Alpha", "A1, Alpha, , 2024-01-01 00:00:00");
+    c.builtIn("Evil", "../../escaped, Evil, , 2024-01-01 00:00:00");
+    auto& maps = MapCatalog::getInstance().listMaps();
+    ASSERT_EQ(maps.size(), 2u);
+    EXPECT_FALSE(FileSystem::exists(c.w.dataDir().parent_path() / "escaped"));
+    EXPECT_TRUE(c.w.logContains("no folder made"));
+
+    auto alpha = maps[0];
+    MapCatalog::getInstance().deleteMap(alpha);
+    EXPECT_TRUE(FileSystem::exists(c.content / "Maps" / "Alpha" / "Info.txt")) << "the built-in content is untouched";
+    EXPECT_EQ(maps.size(), 1u);
+    EXPECT_EQ(maps[0]->name, "Evil");
+}
+
+TEST(MapCatalogTest, TheShippedListNamesAMapWithItsInformation) {
+    test::TestWorld w;
+    MapCatalog::resetForTesting();
+    auto& maps = MapCatalog::getInstance().listMaps();
+    ASSERT_FALSE(maps.empty());
+    EXPECT_FALSE(maps[0]->uid.empty());
+    EXPECT_TRUE(FileSystem::isFile(w.dataDir() / ("Map " + maps[0]->uid) / "Info.txt"));
+    MapCatalog::resetForTesting();
+}

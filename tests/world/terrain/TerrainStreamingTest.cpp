@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "tests/world/terrain/TerrainTestWorld.h"
+
+using namespace engine;
+
+namespace {
+
+std::set<std::pair<int, int>> shownCells(const TerrainManager& m) {
+    std::set<std::pair<int, int>> out;
+    for (auto& [cell, tile] : m.loadedTiles)
+        if (tile) out.insert({cell.x, cell.y});
+    return out;
+}
+
+std::set<std::pair<int, int>> square(int cx, int cy, int n) {
+    std::set<std::pair<int, int>> out;
+    for (int x = cx - n; x <= cx + n; ++x)
+        for (int y = cy - n; y <= cy + n; ++y) out.insert({x, y});
+    return out;
+}
+
+int tileObjects() { return static_cast<int>(findObjectsOfType<TerrainTile>(true).size()); }
+
+// Every cell's stored heights are its own value, so a tile showing another cell's data is seen.
+float cellHeight(int x, int y) { return 0.01f * float((x + 20) * 41 + (y + 20)) / 41.0f; }
+
+}  // namespace
+
+TEST(TerrainStreamingTest, TilesComeAndGoAroundAMovingCameraFromThePool) {
+    test::TerrainWorld t(false, 100.0f, 9);
+    for (int x = -8; x <= 8; ++x)
+        for (int y = -3; y <= 3; ++y) t.storeFlatCell({x, y}, cellHeight(x, y));
+    const int made = tileObjects();
+    EXPECT_EQ(made, 9);
+
+    t.cameraAt({50, 10, 50});
+    t.w.step(1);
+    EXPECT_EQ(shownCells(*t.manager), square(0, 0, 1)) << "r = 100 over 100 m tiles: one cell around";
+    ASSERT_TRUE(t.settle());
+
+    // 350 m along x: cells within 400 m (r + 3 tiles) of the camera stay, the square around it loads.
+    t.cameraAt({400, 10, 50});
+    t.w.step(1);
+    for (auto c : square(4, 0, 1)) EXPECT_TRUE(shownCells(*t.manager).count(c));
+    EXPECT_TRUE(shownCells(*t.manager).count({1, 0})) << "centre 250 m away: kept";
+    t.cameraAt({750, 10, 50});
+    t.w.step(1);
+    ASSERT_TRUE(t.settle());
+    EXPECT_FALSE(shownCells(*t.manager).count({1, 0})) << "centre 600 m away: back to the pool";
+    for (auto c : square(7, 0, 1)) EXPECT_TRUE(shownCells(*t.manager).count(c));
+    for (auto& [cell, tile] : t.manager->loadedTiles) {
+        ASSERT_TRUE(tile);
+        EXPECT_FLOAT_EQ(tile->data()->getHeight(3, 3) / 50.0f, cellHeight(cell.x, cell.y)) << cell.x << ", " << cell.y;
+        EXPECT_EQ(tile->transform()->position(), t.manager->cellOrigin(cell.x, cell.y));
+    }
+    EXPECT_LE(tileObjects(), made + 9) << "tiles are reused, not made per cell";
+    for (auto& tile : t.manager->tilePool) EXPECT_FALSE(tile->terrain()->enabled());
+
+    // High above the ground nothing is hidden and shown again frame after frame.
+    t.cameraAt({50, 3000, 50});
+    t.w.step(2);
+    ASSERT_TRUE(t.settle());
+    auto before = shownCells(*t.manager);
+    std::map<std::pair<int, int>, TerrainTile*> identity;
+    for (auto& [cell, tile] : t.manager->loadedTiles) identity[{cell.x, cell.y}] = tile.get();
+    t.w.step(10);
+    EXPECT_EQ(shownCells(*t.manager), before);
+    for (auto& [cell, tile] : t.manager->loadedTiles) EXPECT_EQ(identity[std::make_pair(cell.x, cell.y)], tile.get());
+    EXPECT_EQ(t.manager->queuedReads(), 0u);
+}
+
+TEST(TerrainStreamingTest, AReadForATileThatWentBackToThePoolNeverLands) {
+    test::TerrainWorld t(false);
+    t.storeFlatCell({0, 0}, 0.5f);
+    // The worker idles while the manager is disabled, so the read stays queued.
+    t.manager->setEnabled(false);
+    TerrainTile* tile = t.manager->loadTile(0, 0, true);
+    ASSERT_EQ(t.manager->queuedReads(), 1u);
+    // The tile goes back to the pool and on to a cell without stored data (flat at 0).
+    t.manager->hideFarCells({1e6f, 0, 1e6f});
+    EXPECT_FALSE(t.manager->tileAt({0, 0}));
+    t.manager->map.insert({7, 7});
+    TerrainTile* reused = t.manager->loadTile(7, 7, true);
+    ASSERT_EQ(reused, tile);
+    EXPECT_FALSE(reused->isLoading) << "flat ground applies at once";
+    t.manager->setEnabled(true);
+    ASSERT_TRUE(t.waitFor([&] { return t.manager->queuedReads() == 0; }));
+    // The worker has taken the request; give it time to finish and anything posted time to run.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    t.w.step(3);
+    EXPECT_FLOAT_EQ(reused->data()->getHeight(5, 5), 0.0f) << "the stale read of cell 0, 0 was dropped";
+}
+
+TEST(TerrainStreamingTest, BackAndForthWhileTheWorkerReadsShowsEachCellItsOwnData) {
+    test::TerrainWorld t(false, 100.0f, 9);
+    for (int x = -2; x <= 8; ++x)
+        for (int y = -2; y <= 2; ++y) t.storeFlatCell({x, y}, cellHeight(x, y));
+    for (int i = 0; i < 40; ++i) {
+        t.cameraAt({(i % 2 == 0) ? 50.0f : 650.0f, 10, 50});
+        t.w.step(1);
+    }
+    ASSERT_TRUE(t.settle());
+    t.w.step(2);
+    for (auto& [cell, tile] : t.manager->loadedTiles) {
+        ASSERT_TRUE(tile);
+        EXPECT_FALSE(tile->isLoading);
+        EXPECT_FLOAT_EQ(tile->data()->getHeight(1, 1) / 50.0f, cellHeight(cell.x, cell.y)) << cell.x << ", " << cell.y;
+    }
+}
+
+TEST(TerrainStreamingTest, SectionListsEveryCellAndSkipsTheMarkerRecord) {
+    test::TerrainWorld t(false);
+    t.manager->ensureTile({2, 3});
+    t.storeFlatCell({-1, 4}, 0.2f);
+    BlockWriter out;
+    t.manager->save(out.writer, 1);
+    // A record whose x is the smallest int32 is skipped without disturbing the next one.
+    out.writer.seek(4);
+    out.writer.writeInt32(std::numeric_limits<std::int32_t>::min());
+    MemoryStream in(std::vector<std::uint8_t>(out.stream.bytes().begin(), out.stream.bytes().end()));
+    BinaryReader r(in);
+    t.manager->readTerrainSection(r, 1);
+    EXPECT_EQ(t.manager->map.size(), 1u);
+    EXPECT_TRUE(t.manager->map.count({2, 3}));
+    EXPECT_EQ(t.manager->blockOf({2, 3}).length, 0);
+    EXPECT_EQ(in.position(), in.length());
+}
+
+TEST(TerrainStreamingTest, NeighboursAreLinkedBothWaysAndReachTheEngineTerrain) {
+    test::TerrainWorld t(false);
+    TerrainTile* a = t.manager->ensureTile({0, 0});
+    TerrainTile* b = t.manager->ensureTile({1, 0});
+    TerrainTile* c = t.manager->ensureTile({0, 1});
+    EXPECT_EQ(a->right.get(), b);
+    EXPECT_EQ(b->left.get(), a);
+    EXPECT_EQ(a->up.get(), c);
+    EXPECT_EQ(c->bottom.get(), a);
+    t.w.step(2);
+    EXPECT_EQ(a->terrain()->rightNeighbor(), b->terrain());
+    EXPECT_EQ(a->terrain()->topNeighbor(), c->terrain());
+    EXPECT_EQ(b->terrain()->leftNeighbor(), a->terrain());
+}

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/core/Runtime.h"
+#include "engine/io/BinaryReader.h"
+#include "engine/physics/HeightfieldCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "environment/QualityConfigLevel.h"
+#include "environment/TerrainQualityApplier.h"
+#include "tests/world/terrain/TerrainTestWorld.h"
+
+using namespace engine;
+
+TEST(TerrainTileTest, BlockRoundTripThroughTheWorker) {
+    test::TerrainWorld t(true);
+    TerrainTile* src = t.manager->ensureTile({0, 0});
+    ASSERT_NE(src, nullptr);
+    Array2D<float> h(33, 33);
+    for (int z = 0; z < 33; ++z)
+        for (int x = 0; x < 33; ++x) h(z, x) = float(x + 2 * z) / 200.0f;
+    src->data()->setHeights(0, 0, h);
+    Array3D<float> splat(16, 16, 2);
+    for (int z = 0; z < 16; ++z)
+        for (int x = 0; x < 16; ++x) {
+            splat(z, x, 0) = float(x) / 15.0f;
+            splat(z, x, 1) = 1.0f - float(x) / 15.0f;
+        }
+    src->data()->setAlphamaps(0, 0, splat);
+    {
+        std::lock_guard<std::mutex> lock(src->state().lock);
+        src->state().hs(3, 4) = 0.125f;
+        src->state().ts(5, 6, 1) = 0.5f;
+    }
+    for (int i = 0; i < 3; ++i) src->addTree(0.2f * float(i + 1), 0.7f, i % 2, 1.0f + 0.1f * float(i));
+
+    BlockWriter bytes;
+    src->writeBlock(bytes.writer, 1);
+    EXPECT_EQ(bytes.stream.length(), 28 + 8 * 33 * 33 + 8 * 16 * 16 * 2 + 32 * 3) << "the stored size";
+    src->dirtData = true;
+    t.manager->saveTileAt(0, 0);
+    FileBlock stored = t.manager->blockOf({0, 0});
+    ASSERT_GT(stored.length, 0);
+
+    t.manager->map.insert({4, 4});
+    t.manager->blocks[{4, 4}] = stored;
+    TerrainTile* dst = t.manager->loadTile(4, 4, true);
+    EXPECT_TRUE(dst->isLoading);
+    ASSERT_TRUE(t.settle());
+    EXPECT_EQ(dst->data()->getHeights(0, 0, 33, 33).data(), h.data());
+    Array3D<float> back = dst->data()->getAlphamaps(0, 0, 16, 16);
+    EXPECT_FLOAT_EQ(back(2, 9, 0), splat(2, 9, 0));
+    EXPECT_FLOAT_EQ(back(2, 9, 1), splat(2, 9, 1));
+    std::lock_guard<std::mutex> lock(dst->state().lock);
+    EXPECT_FLOAT_EQ(dst->state().hs(3, 4), 0.125f);
+    EXPECT_FLOAT_EQ(dst->state().ts(5, 6, 1), 0.5f);
+    ASSERT_EQ(dst->state().trees.size(), 3u);
+    EXPECT_EQ(dst->state().trees[1].prototypeIndex, 1);
+    EXPECT_FLOAT_EQ(dst->state().trees[2].heightScale, 1.2f);
+    ASSERT_EQ(dst->state().treeList.size(), 3u) << "the editor's mirror of the engine trees";
+    EXPECT_EQ(dst->state().treeCells.at(TerrainTile::treeCellOf({0.4f, 0, 0.7f})), std::vector<int>{1});
+}
+
+TEST(TerrainTileTest, LargerStoredMapsAreCutNewerBlocksAndDamageAreRefused) {
+    test::TerrainWorld t(false);
+    // A block of 65 height samples and 3 layers read into a tile of 33 samples and 2 layers.
+    auto w = t.file->beginBlockRewrite({});
+    w->writer.writeInt32(1);
+    w->writer.writeInt32(65);
+    for (int pass = 0; pass < 2; ++pass)
+        for (int z = 0; z < 65; ++z)
+            for (int x = 0; x < 65; ++x) w->writer.writeFloat(float(z * 100 + x) / 10000.0f);
+    w->writer.writeInt32(16);
+    w->writer.writeInt32(3);
+    for (int i = 0; i < 2 * 16 * 16 * 3; ++i) w->writer.writeFloat(0.25f);
+    w->writer.writeInt32(0);
+    w->writer.writeInt32(0);
+    w->writer.writeInt32(0);
+    FileBlock big = t.file->writeBlock(*w);
+    t.manager->map.insert({0, 0});
+    t.manager->blocks[{0, 0}] = big;
+    TerrainTile* tile = t.manager->loadTile(0, 0, true);
+    ASSERT_TRUE(t.settle());
+    EXPECT_FLOAT_EQ(tile->data()->getHeights(31, 20, 1, 1)(0, 0), float(20 * 100 + 31) / 10000.0f);
+
+    struct Case {
+        const char* what;
+        std::function<void(BinaryWriter&)> body;
+        const char* log;
+    };
+    const Case bad[] = {
+        {"newer version", [](BinaryWriter& b) { b.writeInt32(2); b.writeInt32(0); }, "Terrain file version greater app version"},
+        {"huge resolution", [](BinaryWriter& b) { b.writeInt32(1); b.writeInt32(1 << 20); }, "Damaged terrain block"},
+        {"cut short", [](BinaryWriter& b) { b.writeInt32(1); b.writeInt32(33); b.writeFloat(0); }, "Damaged terrain block"},
+    };
+    int x = 1;
+    for (const Case& c : bad) {
+        auto bw = t.file->beginBlockRewrite({});
+        c.body(bw->writer);
+        t.manager->map.insert({x, 0});
+        t.manager->blocks[{x, 0}] = t.file->writeBlock(*bw);
+        TerrainTile* bt = t.manager->loadTile(x, 0, true);
+        EXPECT_TRUE(t.waitFor([&] { return t.w.logContains(c.log); })) << c.what;
+        t.w.step(2);
+        EXPECT_TRUE(bt->isLoading) << c.what << ": the tile stays without its data";
+        t.w.log().clear();
+        ++x;
+    }
+    EXPECT_TRUE(t.manager->tileAt({0, 0})->terrain()->enabled());
+}
+
+TEST(TerrainTileTest, ColliderFollowsTheHeightsInMetresOnTheSameTriangles) {
+    test::TerrainWorld t(false);
+    t.storeFlatCell({0, 0}, 0.0f);
+    TerrainTile* tile = t.manager->loadTile(0, 0, false);
+    ASSERT_TRUE(t.settle());
+    Array2D<float> bump(1, 1, 0.5f);
+    tile->data()->setHeights(10, 12, bump);  // sample x 10, z 12 at 25 m
+    tile->syncCollider();
+    auto* collider = tile->collider();
+    ASSERT_TRUE(collider->enabled());
+    EXPECT_EQ(collider->resolution(), 33);
+    EXPECT_FLOAT_EQ(collider->sampleHeight(10 * 3.125f, 12 * 3.125f), 25.0f);
+    auto& physics = Runtime::current().system<PhysicsWorld>();
+    // Points inside the quads around the bump, off its diagonals.
+    for (Vector2 p : {Vector2(10.3f, 12.2f), Vector2(9.8f, 12.1f), Vector2(10.6f, 11.7f), Vector2(9.2f, 11.4f)}) {
+        Vector3 at(p.x * 3.125f, 100.0f, p.y * 3.125f);
+        RaycastHit hit;
+        ASSERT_TRUE(physics.raycast(at, Vector3::down(), hit, 200.0f));
+        auto ground = t.manager->groundHeight(at);
+        ASSERT_TRUE(ground.has_value());
+        EXPECT_NEAR(hit.point.y, *ground, 1e-3f) << p.x << ", " << p.y;
+    }
+}
+
+TEST(TerrainTileTest, TreeDensityFollowsQualityAndAReusedTileForgetsItsTrees) {
+    test::TerrainWorld t(false);
+    t.storeFlatCell({0, 0}, 0.1f, 40);
+    t.storeFlatCell({3, 0}, 0.1f, 0);
+    QualityConfigLevel level;
+    level.treeFactor = 0.0f;
+    level.terrainQuality = 0.7f;
+    QualityLevels::setConfig(level);
+    TerrainTile* tile = t.manager->loadTile(0, 0, false);
+    ASSERT_TRUE(t.settle());
+    t.w.step(1);
+    EXPECT_EQ(tile->data()->treeInstanceCount(), 0);
+    EXPECT_NEAR(tile->terrain()->heightmapPixelError, 30.0f, 1e-4f);
+    level.treeFactor = 1.0f;
+    QualityLevels::setConfig(level);
+    t.w.step(1);
+    EXPECT_EQ(tile->data()->treeInstanceCount(), 40);
+    QualityLevels::setConfig(QualityConfigLevel{});
+
+    // Back to the pool and onto a cell without trees: the old trees must not show there.
+    t.manager->tilePool.push_back(tile);
+    t.manager->loadedTiles.clear();
+    TerrainTile* again = t.manager->loadTile(3, 0, false);
+    ASSERT_EQ(again, tile);
+    ASSERT_TRUE(t.settle());
+    t.w.step(1);
+    EXPECT_EQ(again->data()->treeInstanceCount(), 0);
+}

@@ -1,0 +1,2 @@
+# Tile blocks are read on the terrain worker while the frame thread streams and edits tiles.
+set(TEST_LABELS tsan)

@@ -1,0 +1,161 @@
+#include "world/mapfile/MapCatalog.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "core/persistence/ProfileManager.h"
+#include "core/persistence/ProfileServices.h"
+#include "core/runtime/GameUtils.h"
+#include "engine/core/Log.h"
+#include "engine/io/FileSystem.h"
+#include "engine/io/Paths.h"
+#include "engine/resources/Resources.h"
+#include "engine/resources/TextAsset.h"
+#include "world/mapfile/MapFile.h"
+
+using engine::Log;
+
+namespace {
+std::unique_ptr<MapCatalog>& slot() {
+    static std::unique_ptr<MapCatalog> c;
+    return c;
+}
+
+// A folder name taken from a file: one plain path component, nothing that climbs or nests.
+bool isPlainName(const std::string& s) {
+    return !s.empty() && s != "." && s != ".." && s.find_first_of("/\\") == std::string::npos &&
+           s.find('\0') == std::string::npos;
+}
+}  // namespace
+
+MapCatalog& MapCatalog::getInstance() {
+    if (!slot()) slot() = std::make_unique<MapCatalog>();
+    return *slot();
+}
+
+void MapCatalog::resetForTesting() { slot().reset(); }
+
+std::vector<std::string> MapCatalog::builtInNames() {
+    std::vector<std::string> out;
+    auto* list = engine::Resources::load<engine::TextAsset>(builtInListResource);
+    if (!list) return out;
+    for (std::string& n : MapInfo::splitFields(list->text()))
+        if (!n.empty()) out.push_back(std::move(n));
+    return out;
+}
+
+std::vector<std::shared_ptr<MapInfo>>& MapCatalog::listMaps() {
+    if (listed_) return maps_;
+    listed_ = true;
+    const std::filesystem::path data = engine::Paths::persistentDataPath();
+    std::vector<std::string> names = builtInNames();
+    for (const std::string& name : names) {
+        auto map = std::make_shared<MapInfo>();
+        map->path = "Resources/Maps/" + name;
+        try {
+            map->readInfo();
+        } catch (const std::exception& e) {
+            Log::error(e.what());
+        }
+        maps_.push_back(map);
+        if (!isPlainName(map->uid)) {
+            Log::error("Map '", name, "' has no usable uid ('", map->uid, "'); no folder made for it");
+            continue;
+        }
+        std::filesystem::path folder = data / (folderPrefix + map->uid);
+        if (!engine::FileSystem::exists(folder)) {
+            engine::FileSystem::createDirectories(folder);
+            if (auto* info = engine::Resources::load<engine::TextAsset>(map->infoResource()))
+                engine::FileSystem::writeAllText(folder / "Info.txt", info->text());
+        }
+    }
+    try {
+        for (const std::filesystem::path& folder : engine::FileSystem::listDirectories(data, "Map *")) {
+            auto map = std::make_shared<MapInfo>();
+            map->path = folder.string();
+            try {
+                map->readInfo();
+            } catch (const std::exception& e) {
+                Log::error(e.what());
+            }
+            if (std::find(names.begin(), names.end(), map->name) == names.end()) continue;
+            // The data folder of a built-in map is the same map, not a second entry.
+            bool known = std::any_of(maps_.begin(), maps_.end(),
+                                     [&](const auto& m) { return m->isBuiltIn() && !map->uid.empty() && m->uid == map->uid; });
+            if (!known) maps_.push_back(map);
+        }
+    } catch (const std::exception& e) {
+        Log::error(e.what());
+    }
+    return maps_;
+}
+
+std::shared_ptr<MapInfo> MapCatalog::getCurrentMap() {
+    if (currentMap) return currentMap;
+    auto& maps = listMaps();
+    if (maps.empty()) {
+        Log::error("No map is listed: the built-in map list \"", builtInListResource, "\" names none");
+        return nullptr;
+    }
+    currentMap = maps.front();
+    return currentMap;
+}
+
+void MapCatalog::selectMap(std::shared_ptr<MapInfo> map) {
+    currentMap = std::move(map);
+    if (ProfileManager* m = ProfileManager::instance) m->selectProfile(m->getCurrentProfile());
+}
+
+void MapCatalog::editMap(std::shared_ptr<MapInfo> map) {
+    currentMap = std::move(map);
+    ProfileServices::get().loadScene("Editor", [] { ProfileServices::get().showMapLoad(); });
+}
+
+std::shared_ptr<MapInfo> MapCatalog::createMapFolder(const std::string& name) {
+    const std::filesystem::path folder =
+        engine::Paths::persistentDataPath() / (folderPrefix + std::to_string(GameUtils::localTicks()));
+    if (!engine::FileSystem::createDirectories(folder / "Terrains") || !MapFile::writeEmptyMap(folder / "map.dat"))
+        Log::error("Cannot make the map folder ", folder.string());
+    auto map = std::make_shared<MapInfo>();
+    map->name = name;
+    map->path = folder.string();
+    map->created = MapInfo::Clock::now();
+    map->uid = GameUtils::newUid();
+    map->save();
+    listMaps().push_back(map);
+    return map;
+}
+
+void MapCatalog::deleteMap(const std::shared_ptr<MapInfo>& map) {
+    if (!map) return;
+    // Built-in maps live in the content data: the confined delete refuses them (and logs it).
+    std::filesystem::path folder = map->getFullPath();
+    if (!folder.empty()) engine::FileSystem::deleteRecursive(folder, engine::Paths::persistentDataPath());
+    auto& maps = listMaps();
+    maps.erase(std::remove(maps.begin(), maps.end(), map), maps.end());
+}
+
+void MapCatalog::installProfileServices() {
+    auto& s = ProfileServices::get();
+    s.currentMapUid = [] {
+        auto m = getInstance().getCurrentMap();
+        return m ? m->uid : std::string();
+    };
+    s.firstMapUid = [] {
+        auto& maps = getInstance().listMaps();
+        return maps.empty() ? std::string() : maps.front()->uid;
+    };
+    s.mapCount = [] { return static_cast<int>(getInstance().listMaps().size()); };
+    s.currentMapName = [] {
+        auto m = getInstance().getCurrentMap();
+        return m ? m->name : std::string();
+    };
+    s.showMapList = [] {
+        auto& maps = getInstance().listMaps();
+        if (maps.empty()) {
+            Log::error("No map to start on");
+            return;
+        }
+        getInstance().selectMap(maps.front());
+    };
+}

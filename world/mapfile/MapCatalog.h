@@ -1,0 +1,48 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "world/mapfile/MapInfo.h"
+
+// The maps the game knows: the built-in ones named by the text resource "Maps/Maps" (comma-separated
+// names) and the ones made in the editor, each in a folder "Map " + suffix of the persistent data
+// folder with its "Info.txt". Knows the current map, and creates, deletes, selects and opens maps for
+// editing. One instance, made on first use; frame thread only.
+class MapCatalog {
+public:
+    static constexpr const char* builtInListResource = "Maps/Maps";
+    static constexpr const char* folderPrefix = "Map ";
+
+    static MapCatalog& getInstance();
+    // A fresh catalogue (tests).
+    static void resetForTesting();
+    // Puts the catalogue's answers into the profile code's map slots (current map uid, first map uid,
+    // map count, current map name, map list).
+    static void installProfileServices();
+
+    // Built on the first call, then the same list.
+    std::vector<std::shared_ptr<MapInfo>>& listMaps();
+    // The selected map; when none, the first listed map becomes current. Null (logged) when no map
+    // is listed at all.
+    std::shared_ptr<MapInfo> getCurrentMap();
+    // Makes the map current and selects the current profile again (which may load the game).
+    void selectMap(std::shared_ptr<MapInfo> map);
+    // Makes the map current without touching the profile (tools, tests).
+    void setCurrentMap(std::shared_ptr<MapInfo> map) { currentMap = std::move(map); }
+    // Makes the map current and opens the editor scene, then the map-loading screen.
+    void editMap(std::shared_ptr<MapInfo> map);
+    // A new map made in the editor: folder "Map " + clock ticks with "Terrains" and an empty
+    // "map.dat"; the name goes only into "Info.txt".
+    std::shared_ptr<MapInfo> createMapFolder(const std::string& name);
+    // Deletes the map's folder (only ever inside the persistent data folder) and unlists the map.
+    void deleteMap(const std::shared_ptr<MapInfo>& map);
+    // The names of the built-in list, trimmed.
+    static std::vector<std::string> builtInNames();
+
+    std::shared_ptr<MapInfo> currentMap;
+
+private:
+    bool listed_ = false;
+    std::vector<std::shared_ptr<MapInfo>> maps_;
+};

@@ -1,0 +1,341 @@
+#include "world/mapfile/WorldMapStore.h"
+
+#include <chrono>
+#include <exception>
+
+#include "core/persistence/ProfileServices.h"
+#include "core/runtime/GameUtils.h"
+#include "editor/EditorCamera.h"
+#include "editor/EditorSelection.h"
+#include "engine/core/Log.h"
+#include "engine/io/FileStream.h"
+#include "engine/io/FileSystem.h"
+#include "engine/io/MemoryStream.h"
+#include "engine/io/Paths.h"
+#include "engine/io/ReadError.h"
+#include "world/mapfile/MapCatalog.h"
+#include "world/terrain/TerrainManager.h"
+
+using engine::Log;
+
+namespace {
+// Smallest stored record: two empty strings, 3 doubles, 6 floats, 2 int64.
+constexpr std::int64_t minRecordSize = 1 + 1 + 24 + 24 + 16;
+constexpr std::int64_t cameraSectionSize = 7 * 4;
+constexpr std::int64_t terrainEntrySize = 24;
+}  // namespace
+
+WorldMapStore::WorldMapStore() : file(std::make_shared<MapFile>()) {}
+
+WorldMapStore::WorldMapStore(const WorldMapStore& o)
+    : engine::Cloneable<WorldMapStore>(o), version(o.version), debug(o.debug), file(std::make_shared<MapFile>()),
+      folder(o.folder) {}
+
+std::function<void(const std::string&, float)>& WorldMapStore::showToast() {
+    static std::function<void(const std::string&, float)> toast = [](const std::string& text, float) {
+        Log::info(text);
+    };
+    return toast;
+}
+
+void WorldMapStore::onDestroy() {
+    releaseInstance();
+}
+
+bool WorldMapStore::isEditorMode() { return EditorSelection::editorRunning(); }
+
+std::filesystem::path WorldMapStore::mapFolder() const {
+    if (!folder.empty()) return folder;
+    auto map = MapCatalog::getInstance().getCurrentMap();
+    return map ? map->getFullPath() : std::filesystem::path();
+}
+
+std::filesystem::path WorldMapStore::workingCopyPath() const {
+    return engine::Paths::temporaryCachePath() / workingCopyName;
+}
+
+void WorldMapStore::setStream(std::unique_ptr<engine::Stream> stream) { file->setStream(std::move(stream)); }
+
+bool WorldMapStore::saveObjectData(const std::string& id, const std::function<void(engine::BinaryWriter&)>& writeData,
+                                   engine::Vector3D worldPos, const engine::Bounds& worldBounds, const std::string& name) {
+    auto it = preObjects.find(id);
+    if (it == preObjects.end()) {
+        Log::error("No record for object ", id, ": its data is not saved");
+        return false;
+    }
+    EditorPreObject& record = it->second;
+    auto w = beginBlockRewrite(record.block);
+    try {
+        if (writeData) writeData(w->writer);
+    } catch (const std::exception& e) {
+        Log::error(e.what());
+    }
+    record.pos = worldPos;
+    record.bounds = worldBounds;
+    record.block = writeBlock(*w);
+    if (debug) Log::info("Saved ", name, " (", id, ") Block [", record.block.start(), "-", record.block.end(), "]");
+    return true;
+}
+
+// ---- loading ----
+
+bool WorldMapStore::openMapFile() {
+    const std::filesystem::path cache = engine::Paths::temporaryCachePath();
+    setStream(engine::FileStream::open(cache / scratchName, engine::FileStream::Mode::ReadWrite));
+    file->path = cache / scratchName;
+    if (ProfileServices::get().loadFinal && ProfileServices::get().loadFinal()) return file->isOpen();
+
+    const std::filesystem::path mapPath = mapFolder() / mapFileName;
+    if (mapFolder().empty() || !engine::FileSystem::isFile(mapPath)) {
+        Log::error("Map file not found: ", mapPath.string());
+        setStream(nullptr);
+        return false;
+    }
+    std::unique_ptr<engine::FileStream> opened;
+    std::filesystem::path openedPath = mapPath;
+    if (isEditorMode()) {
+        // The editor works on a copy; only a successful save replaces the map file.
+        openedPath = workingCopyPath();
+        if (engine::FileSystem::copyFile(mapPath, openedPath))
+            opened = engine::FileStream::open(openedPath, engine::FileStream::Mode::ReadWrite);
+    } else {
+        // The game never writes the map.
+        opened = engine::FileStream::open(mapPath, engine::FileStream::Mode::Read);
+    }
+    if (!opened) {
+        setStream(nullptr);
+        return false;
+    }
+    setStream(std::move(opened));
+    file->path = openedPath;
+    return true;
+}
+
+void WorldMapStore::failLoad(const std::string& message) {
+    Log::error(message);
+    loadError = message;
+    // Nothing half-read may be saved over the map.
+    setStream(nullptr);
+}
+
+engine::Generator<std::string> WorldMapStore::openMapProgress() {
+    Log::info("Loading: ", mapFolder().string());
+    preObjects.clear();
+    finishedLoad = false;
+    loadError.clear();
+    keptTerrainSection_.clear();
+    if (!openMapFile()) {
+        loadError = "Cannot open the map file";
+        co_yield std::string("Finish");
+        co_return;
+    }
+    std::unique_lock<MapFile::Lock> hold(file->lock());
+    co_yield std::string("Start Loading");
+
+    const bool prebuilt = ProfileServices::get().loadFinal && ProfileServices::get().loadFinal();
+    engine::BinaryReader& r = *file->reader();
+    std::string error;
+    if (prebuilt) {
+        engine::MemoryStream none;
+        engine::BinaryReader empty(none);
+        try {
+            if (TerrainManager::instance) TerrainManager::instance->readTerrainSection(empty, version);
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+        if (!error.empty()) {
+            failLoad(error);
+            co_return;
+        }
+        hold.unlock();
+        co_yield std::string("Finish");
+        finishedLoad = true;
+        co_return;
+    }
+
+    try {
+        file->readHeader(version);
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    if (!error.empty()) {
+        failLoad(error);
+        co_return;
+    }
+    if (file->mainBlock.length >= 1) {
+        r.seek(file->mainBlock.start());
+        co_yield std::string("Loading Free Blocks");
+
+        std::int32_t count = 0;
+        try {
+            file->readFreeList();
+            count = r.readLength(minRecordSize);
+            Log::info("Loading Objects ", count);
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+        if (!error.empty()) {
+            failLoad(error);
+            co_return;
+        }
+        std::int32_t i = 0;
+        if (count > 0) co_yield std::string("Loading Object 0 (0 %)");
+        while (i < count) {
+            auto started = std::chrono::steady_clock::now();
+            try {
+                while (i < count && std::chrono::steady_clock::now() - started <= std::chrono::milliseconds(499)) {
+                    EditorPreObject record = EditorPreObject::readRecord(r, file->fileVersion);
+                    EditorPreObject& stored = preObjects[record.id] = std::move(record);
+                    if (recordLoaded) recordLoaded(stored);
+                    ++i;
+                }
+            } catch (const std::exception& e) {
+                error = e.what();
+            }
+            if (!error.empty()) {
+                failLoad(error);
+                co_return;
+            }
+            if (i < count) co_yield Log::concat("Loading Object ", i, " (", std::int64_t(i) * 100 / count, " %)");
+        }
+        co_yield std::string("Loading Terrains");
+
+        try {
+            readTerrainSection(r, file->fileVersion);
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+        if (!error.empty()) {
+            failLoad(error);
+            co_return;
+        }
+        co_yield std::string("Loading Camera");
+
+        try {
+            readCameraSection(r, file->fileVersion);
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+        if (!error.empty()) {
+            failLoad(error);
+            co_return;
+        }
+    }
+    co_yield std::string("Building GPS");
+    hold.unlock();
+    co_yield std::string("Finish");
+    finishedLoad = true;
+}
+
+bool WorldMapStore::loadMap() {
+    auto routine = openMapProgress();
+    while (routine.next()) {
+    }
+    return finishedLoad;
+}
+
+// ---- sections ----
+
+void WorldMapStore::writeObjectSection(engine::BinaryWriter& w, std::int32_t v) {
+    w.writeInt32(static_cast<std::int32_t>(preObjects.size()));
+    Log::info("Saving Objects ", preObjects.size());
+    for (const auto& [id, record] : preObjects) record.save(w, v);
+}
+
+void WorldMapStore::writeTerrainSection(engine::BinaryWriter& w, std::int32_t v) {
+    if (TerrainManager* t = TerrainManager::instance) {
+        t->save(w, v);
+    } else if (!keptTerrainSection_.empty()) {
+        w.writeBytes(keptTerrainSection_);
+    } else {
+        w.writeInt32(0);
+    }
+}
+
+void WorldMapStore::readTerrainSection(engine::BinaryReader& r, std::int32_t fileVersion) {
+    if (TerrainManager* t = TerrainManager::instance) {
+        t->readTerrainSection(r, fileVersion);
+        return;
+    }
+    // No terrain in this scene: keep the section as it is for the next save.
+    std::int64_t start = r.position();
+    std::int32_t count = r.readLength(terrainEntrySize);
+    r.skip(std::int64_t(count) * terrainEntrySize);
+    std::int64_t end = r.position();
+    r.seek(start);
+    keptTerrainSection_ = r.readBytes(end - start);
+}
+
+void WorldMapStore::writeCameraSection(engine::BinaryWriter& w, std::int32_t v) {
+    if (EditorCamera* cam = EditorCamera::instance) cam->save(w, v);
+}
+
+void WorldMapStore::readCameraSection(engine::BinaryReader& r, std::int32_t fileVersion) {
+    EditorCamera* cam = EditorCamera::instance;
+    if (!cam) return;
+    // A map saved without a camera has no section: what follows the main block is another block.
+    if (r.position() + cameraSectionSize > file->mainBlock.end() + 1) return;
+    cam->loadPose(r, fileVersion);
+}
+
+// ---- saving ----
+
+void WorldMapStore::saveSteps() {
+    if (!file->isOpen() || !file->writer()) throw MapFileError("No map file open");
+    MapFile::StreamGuard guard(*file);
+    engine::BinaryWriter& fw = *file->writer();
+    fw.seek(0);
+    fw.writeString(MapFile::signature);
+    fw.writeInt32(version);
+    file->fileVersion = version;
+    const std::int64_t p = fw.position();
+    fw.writeInt64(file->mainBlock.pos);
+    fw.writeInt64(file->mainBlock.length);
+
+    // Every block owner writes its new blocks before the main block is begun: the free list written
+    // into the main block must already hold every range these writes free.
+    if (saveLoadedObjects) saveLoadedObjects(*this);
+    if (TerrainManager* t = TerrainManager::instance) t->saveTiles();
+
+    auto w = beginBlockRewrite(file->mainBlock);
+    const std::int64_t q = file->writeFreeListSection(w->writer);
+    const std::size_t capacity = file->freeBlocks.size();
+    writeObjectSection(w->writer, version);
+    writeTerrainSection(w->writer, version);
+    writeCameraSection(w->writer, version);
+    file->mainBlock = writeBlock(*w);
+    compactFreeList();
+    Log::info("Saving Free Blocks: ", freeListText());
+    // Allocation and compaction only shorten the list; a longer one would run into the records.
+    if (file->freeBlocks.size() > capacity) throw MapFileError("The free list outgrew its section");
+    fw.seek(file->mainBlock.start() + q);
+    fw.writeInt32(static_cast<std::int32_t>(file->freeBlocks.size()));
+    for (const FileBlock& b : file->freeBlocks) {
+        fw.writeInt64(b.pos);
+        fw.writeInt64(b.length);
+    }
+    fw.seek(p);
+    fw.writeInt64(file->mainBlock.pos);
+    fw.writeInt64(file->mainBlock.length);
+    Log::info("Saving Main Block [", file->mainBlock.start(), "-", file->mainBlock.end(), "]");
+    if (!fw.ok() || !file->stream()->flush()) throw MapFileError("Writing the map file failed");
+    if (auto* fs = dynamic_cast<engine::FileStream*>(file->stream()); fs && fs->failed())
+        throw MapFileError("Writing the map file failed");
+}
+
+bool WorldMapStore::save() {
+    const std::filesystem::path target = mapFolder() / mapFileName;
+    Log::info("Saving: ", mapFolder().string());
+    try {
+        saveSteps();
+        // The map file is replaced only by a complete copy (a temporary file renamed over it).
+        if (!file->path.empty() && file->path != target && !engine::FileSystem::copyFile(file->path, target))
+            throw MapFileError("Cannot replace " + target.string());
+    } catch (const std::exception& e) {
+        Log::error(e.what());
+        showToast()("Save failed!", 5.0f);
+        return false;
+    }
+    showToast()("Save successful!", 5.0f);
+    return true;
+}

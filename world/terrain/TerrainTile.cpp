@@ -1,0 +1,367 @@
+#include "world/terrain/TerrainTile.h"
+
+#include <chrono>
+#include <exception>
+#include <random>
+
+#include "core/runtime/MainThreadDispatcher.h"
+#include "editor/EditorSelection.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/io/BinaryReader.h"
+#include "engine/io/BinaryWriter.h"
+#include "engine/io/MemoryStream.h"
+#include "engine/io/ReadError.h"
+#include "engine/physics/HeightfieldCollider.h"
+#include "engine/render/Terrain.h"
+#include "engine/render/Texture2D.h"
+#include "world/mapfile/MapFile.h"
+#include "world/terrain/TerrainManager.h"
+
+using engine::Array2D;
+using engine::Array3D;
+using engine::Log;
+using engine::Vector2Int;
+
+TerrainTile::TerrainTile() : state_(std::make_shared<TerrainTileState>()) {}
+
+// A copy (a tile made from the template) starts with its own, empty state.
+TerrainTile::TerrainTile(const TerrainTile& other)
+    : engine::Cloneable<TerrainTile, SlicedUpdateClient>(other), state_(std::make_shared<TerrainTileState>()) {}
+
+engine::Terrain* TerrainTile::terrain() const { return getComponent<engine::Terrain>(); }
+engine::HeightfieldCollider* TerrainTile::collider() const { return getComponent<engine::HeightfieldCollider>(); }
+engine::TerrainData* TerrainTile::data() const {
+    auto* t = terrain();
+    return t ? t->terrainData().get() : nullptr;
+}
+
+void TerrainTile::awake() {}
+
+void TerrainTile::setTerrainShown(bool shown) {
+    if (auto* t = terrain()) t->setEnabled(shown);
+    if (auto* c = collider()) c->setEnabled(shown);
+}
+
+void TerrainTile::syncCollider() {
+    auto* c = collider();
+    engine::TerrainData* d = data();
+    if (!c || !d) return;
+    // The collider takes metres; the terrain keeps heights as a share of its height range.
+    const std::vector<float>& h = d->heights();
+    auto metres = std::make_shared<std::vector<float>>(h.size());
+    const float range = d->size().y;
+    for (std::size_t i = 0; i < h.size(); ++i) (*metres)[i] = h[i] * range;
+    c->setHeights(d->heightmapResolution(), d->size().x, d->size().z, std::move(metres));
+}
+
+// ---- reset and load ----
+
+void TerrainTile::resetTile() {
+    left = right = up = bottom = nullptr;
+    if (auto* t = terrain()) t->setNeighbors(nullptr, nullptr, nullptr, nullptr);
+    dirtNeighborn = false;
+    state_->generation.fetch_add(1);
+    engine::TerrainData* d = data();
+    // The previous cell's trees must not show on the next one (in play too).
+    if (d) d->setTreeInstances({}, false);
+    appliedTreeDensity = -1.0f;
+    if (!EditorSelection::editorRunning() || !d) return;
+    const int R = d->heightmapResolution(), S = d->alphamapResolution(), L = d->alphamapLayers();
+    elevation = engine::Texture2D::create(R, R, engine::TextureFormat::RGBAHalf, false);
+    elevation->setWrapMode(engine::TextureWrapMode::Clamp);
+    std::lock_guard<std::mutex> lock(state_->lock);
+    state_->hs = Array2D<float>(R, R);
+    state_->ts = Array3D<float>(S, S, L);
+}
+
+void TerrainTile::loadCell(int x, int y, bool async) {
+    TerrainManager* manager = TerrainManager::instance;
+    cell = {x, y};
+    block = manager ? manager->blockOf(cell) : FileBlock{};
+    if (engine::TerrainData* d = data()) {
+        heightRes = d->heightmapResolution();
+        splatRes = d->alphamapResolution();
+        splatLayers = d->alphamapLayers();
+        detailRes = d->detailResolution();
+        detailLayers = static_cast<int>(d->detailPrototypes().size());
+    }
+    isLoading = true;
+    const std::uint64_t generation = state_->generation.fetch_add(1) + 1;
+    const bool editor = EditorSelection::editorRunning();
+    if (block.length >= 1 && manager && manager->mapFile()) {
+        TileReadRequest req;
+        req.tile = this;
+        req.state = state_;
+        req.file = manager->mapFile();
+        req.block = block;
+        req.generation = generation;
+        req.heightRes = heightRes;
+        req.splatRes = splatRes;
+        req.splatLayers = splatLayers;
+        req.maxVersion = manager->version;
+        req.editor = editor;
+        req.applyInline = !async && manager->authoring;
+        if (async) manager->queueTileRead(std::move(req));
+        else readTile(req);
+        return;
+    }
+    // No stored data yet: flat ground at 0 painted with the first layer, no trees.
+    Array2D<float> heights(heightRes, heightRes);
+    Array3D<float> splat(splatRes, splatRes, splatLayers);
+    if (splatLayers > 0)
+        for (int j = 0; j < splatRes; ++j)
+            for (int i = 0; i < splatRes; ++i) splat(j, i, 0) = 1.0f;
+    {
+        std::lock_guard<std::mutex> lock(state_->lock);
+        if (editor) {
+            state_->hs = Array2D<float>(heightRes, heightRes);
+            state_->ts = Array3D<float>(splatRes, splatRes, splatLayers);
+            state_->treeList.clear();
+            state_->treeCells.clear();
+        }
+        state_->trees.clear();
+    }
+    applyLoaded(heights, splat);
+}
+
+namespace {
+// Bounds every count by what is left of the block before reading it: a damaged block cannot make
+// the reader allocate or loop far beyond its bytes.
+void needBytes(engine::BinaryReader& r, std::int64_t count, std::int64_t each) {
+    if (count < 0 || (count > 0 && each > 0 && count > r.remaining() / each))
+        throw engine::ReadError(Log::concat("Damaged terrain block: ", count, " values of ", each, " bytes at ", r.position(),
+                                            " with ", r.remaining(), " bytes left"));
+}
+
+Array2D<float> readSquare(engine::BinaryReader& r, int stored, int res) {
+    needBytes(r, std::int64_t(stored) * stored, 4);
+    Array2D<float> out(res, res);
+    for (int i = 0; i < stored; ++i)
+        for (int j = 0; j < stored; ++j) {
+            float v = r.readFloat();
+            if (i < res && j < res) out(i, j) = v;
+        }
+    return out;
+}
+
+Array3D<float> readLayers(engine::BinaryReader& r, int stored, int layers, int res, int resLayers) {
+    needBytes(r, std::int64_t(stored) * stored * layers, 4);
+    Array3D<float> out(res, res, resLayers);
+    for (int i = 0; i < stored; ++i)
+        for (int j = 0; j < stored; ++j)
+            for (int k = 0; k < layers; ++k) {
+                float v = r.readFloat();
+                if (i < res && j < res && k < resLayers) out(i, j, k) = v;
+            }
+    return out;
+}
+}  // namespace
+
+bool TerrainTile::readTile(const TileReadRequest& req, const std::function<bool()>& stopped) {
+    if (!req.file || !req.state) return false;
+    std::vector<std::uint8_t> bytes;
+    try {
+        auto lock = req.file->lockUnlessStopped(stopped);
+        if (!lock) return false;
+        MapFile::StreamGuard guard(*req.file, std::move(*lock));
+        engine::BinaryReader* fileReader = req.file->reader();
+        if (!fileReader) throw engine::ReadError("No map file open");
+        fileReader->seek(req.block.start());
+        bytes = fileReader->readBytes(req.block.length);
+    } catch (const std::exception& e) {
+        Log::error(e.what());
+        return false;
+    }
+    // The block is in memory: the file lock is free again while it is decoded.
+    try {
+        engine::MemoryStream mem = engine::MemoryStream::readOnly(bytes);
+        engine::BinaryReader r(mem);
+        std::int32_t version = r.readInt32();
+        if (version > req.maxVersion) throw engine::ReadError("Terrain file version greater app version");
+        int H = r.readInt32();
+        auto heights = std::make_shared<Array2D<float>>(readSquare(r, H, req.heightRes));
+        Array2D<float> baseHeights = readSquare(r, H, req.heightRes);
+        int S = r.readInt32();
+        int L = r.readInt32();
+        if (L < 0) throw engine::ReadError("Damaged terrain block: negative layer count");
+        auto splat = std::make_shared<Array3D<float>>(readLayers(r, S, L, req.splatRes, req.splatLayers));
+        Array3D<float> manual = readLayers(r, S, L, req.splatRes, req.splatLayers);
+        int D = r.readInt32();
+        int N = r.readInt32();
+        needBytes(r, std::int64_t(N) * D * D, 4);
+        if (D < 0) throw engine::ReadError("Damaged terrain block: negative detail resolution");
+        r.skip(std::int64_t(N) * D * D * 4);  // detail layers are not used
+        int T = r.readInt32();
+        needBytes(r, T, EditorTreeInstance::storedSize);
+        std::vector<EditorTreeInstance> trees(static_cast<std::size_t>(T));
+        for (EditorTreeInstance& t : trees) {
+            t.prototypeIndex = r.readInt32();
+            t.position.x = r.readFloat();
+            t.position.y = r.readFloat();
+            t.position.z = r.readFloat();
+            t.rotation = r.readFloat();
+            t.heightScale = r.readFloat();
+            t.widthScale = r.readFloat();
+            t.color.r = r.readByte();
+            t.color.g = r.readByte();
+            t.color.b = r.readByte();
+            t.color.a = r.readByte();
+        }
+        {
+            std::lock_guard<std::mutex> lock(req.state->lock);
+            // The tile went back to the pool or moved on to another cell meanwhile.
+            if (req.state->generation.load() != req.generation) return false;
+            req.state->hs = std::move(baseHeights);
+            req.state->ts = std::move(manual);
+            if (req.editor) {
+                req.state->treeList.clear();
+                req.state->treeCells.clear();
+                for (const EditorTreeInstance& t : trees) {
+                    req.state->treeCells[treeCellOf(t.position)].push_back(static_cast<int>(req.state->treeList.size()));
+                    req.state->treeList.push_back(t.toTreeInstance());
+                }
+            }
+            req.state->trees = std::move(trees);
+        }
+        if (req.applyInline && MainThreadDispatcher::isMainThread()) {
+            if (TerrainTile* t = req.tile.get()) t->applyLoaded(*heights, *splat);
+            return true;
+        }
+        engine::Ref<TerrainTile> tile = req.tile;
+        auto state = req.state;
+        std::uint64_t generation = req.generation;
+        bool posted = MainThreadDispatcher::postAction(
+            [tile, state, generation, heights, splat] {
+                TerrainTile* t = tile.get();
+                // A stale read (the tile was reused since) never lands.
+                if (!t || state->generation.load() != generation) return;
+                t->applyLoaded(*heights, *splat);
+            },
+            true, 100);
+        if (!posted) Log::error("Terrain tile ", req.block.start(), ": its data could not be handed to the frame thread");
+        return posted;
+    } catch (const std::exception& e) {
+        Log::error(e.what());
+        return false;
+    }
+}
+
+void TerrainTile::applyLoaded(const Array2D<float>& heights, const Array3D<float>& splat) {
+    engine::TerrainData* d = data();
+    if (d) {
+        d->setHeights(0, 0, heights);
+        if (d->alphamapLayers() > 0) d->setAlphamaps(0, 0, splat);
+    }
+    appliedTreeDensity = -1.0f;
+    for (TerrainTile* n : {left.get(), up.get(), right.get(), bottom.get()})
+        if (n) n->dirtNeighborn = true;
+    dirtNeighborn = true;
+    isLoading = false;
+    syncCollider();
+    setTerrainShown(true);
+}
+
+// ---- save ----
+
+void TerrainTile::writeBlock(engine::BinaryWriter& w, std::int32_t version) {
+    engine::TerrainData* d = data();
+    const int H = d ? d->heightmapResolution() : 0;
+    w.writeInt32(version);
+    w.writeInt32(H);
+    Array2D<float> heights = d ? d->getHeights(0, 0, H, H) : Array2D<float>();
+    for (float v : heights.data()) w.writeFloat(v);
+    {
+        std::lock_guard<std::mutex> lock(state_->lock);
+        for (int i = 0; i < H; ++i)
+            for (int j = 0; j < H; ++j) w.writeFloat(state_->hs.contains(i, j) ? state_->hs(i, j) : 0.0f);
+    }
+    const int S = d ? d->alphamapResolution() : 0, L = d ? d->alphamapLayers() : 0;
+    w.writeInt32(S);
+    w.writeInt32(L);
+    Array3D<float> splat = d && L > 0 ? d->getAlphamaps(0, 0, S, S) : Array3D<float>(S, S, L);
+    for (float v : splat.data()) w.writeFloat(v);
+    {
+        std::lock_guard<std::mutex> lock(state_->lock);
+        const auto& ts = state_->ts;
+        bool fits = ts.rows() == S && ts.cols() == S && ts.layers() == L;
+        for (int i = 0; i < S; ++i)
+            for (int j = 0; j < S; ++j)
+                for (int k = 0; k < L; ++k) w.writeFloat(fits ? ts(i, j, k) : 0.0f);
+    }
+    const int D = d ? d->detailResolution() : 0;
+    const int N = d ? static_cast<int>(d->detailPrototypes().size()) : 0;
+    w.writeInt32(D);
+    w.writeInt32(N);
+    for (int layer = 0; layer < N; ++layer) {
+        Array2D<int> details = d->getDetailLayer(0, 0, D, D, layer);
+        for (int v : details.data()) w.writeInt32(v);
+    }
+    const auto& trees = d ? d->treeInstances() : std::vector<engine::TreeInstance>{};
+    w.writeInt32(static_cast<std::int32_t>(trees.size()));
+    for (const engine::TreeInstance& t : trees) EditorTreeInstance(t).write(w);
+}
+
+FileBlock TerrainTile::save(Vector2Int c, MapFile& file, FileBlock recorded, std::int32_t version) {
+    if (!dirtData) return recorded;
+    auto w = file.beginBlockRewrite(recorded);
+    writeBlock(w->writer, version);
+    dirtData = false;
+    FileBlock b = file.writeBlock(*w);
+    block = b;
+    Log::info("Terrain Block [", b.start(), "-", b.end(), "]");
+    (void)c;
+    return b;
+}
+
+// ---- neighbours, density ----
+
+void TerrainTile::linkNeighbours(TerrainTile* l, TerrainTile* r, TerrainTile* u, TerrainTile* b) {
+    if (l) {
+        left = l;
+        l->right = this;
+    }
+    if (r) {
+        right = r;
+        r->left = this;
+    }
+    if (u) {
+        up = u;
+        u->bottom = this;
+    }
+    if (b) {
+        bottom = b;
+        b->up = this;
+    }
+}
+
+void TerrainTile::slicedUpdate() {
+    if (!dirtNeighborn) return;
+    auto terrainOf = [](const engine::Ref<TerrainTile>& t) { return t ? t->terrain() : nullptr; };
+    if (auto* t = terrain()) t->setNeighbors(terrainOf(left), terrainOf(up), terrainOf(right), terrainOf(bottom));
+    dirtNeighborn = false;
+}
+
+void TerrainTile::setTreeDensity(float density) {
+    if (density == appliedTreeDensity) return;
+    engine::TerrainData* d = data();
+    if (!d) return;
+    std::lock_guard<std::mutex> lock(state_->lock);
+    if (state_->trees.empty()) return;
+    static thread_local std::mt19937_64 rng(
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    std::uniform_real_distribution<double> uniform(0.0, 1.0);
+    const bool editor = EditorSelection::editorRunning();
+    std::vector<engine::TreeInstance> kept;
+    kept.reserve(state_->trees.size());
+    for (const EditorTreeInstance& t : state_->trees) {
+        double draw = uniform(rng);
+        if (draw < density || editor) kept.push_back(t.toTreeInstance());
+    }
+    d->setTreeInstances(std::move(kept), false);
+    appliedTreeDensity = density;
+}
+
+Vector2Int TerrainTile::treeCellOf(engine::Vector3 p) {
+    return {engine::Mathf::floorToInt(p.x * treeResolution), engine::Mathf::floorToInt(p.z * treeResolution)};
+}
