@@ -21,6 +21,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/ui/RawImage.h"
 #include "tests/support/TestWorld.h"
 #include "tests/vehicles/VehicleTestUtil.h"
 #include "vehicles/parts/AnimatedDoor.h"
@@ -257,9 +258,11 @@ TEST(Mirrors, SettingDecidesReflectionsStaggeredFramesAndTheOnScreenPicture) {
     }
     truck->setActive(true);
     GameObject* viewObject = w.create("Mirror View 1");
+    auto* picture = viewObject->addComponent<RawImage>();
     auto* view = w.create("View")->addComponent<MirrorView>();
     view->n = 1;
     view->view = viewObject;
+    view->image = picture;
     settings->setValue("Mirror", 0);
     w.step(3);
     for (auto* m : mirrors) EXPECT_FALSE(m->reflectionCamera->enabled());
@@ -279,8 +282,8 @@ TEST(Mirrors, SettingDecidesReflectionsStaggeredFramesAndTheOnScreenPicture) {
         EXPECT_EQ(rendering, 1) << "one mirror a frame";
     }
     EXPECT_TRUE(viewObject->activeSelf()) << "mirror 1 is out of view: its picture shows";
-    EXPECT_EQ(view->image, mirrors[1]->mirrorTexture());
-    EXPECT_NE(view->image, nullptr);
+    EXPECT_EQ(picture->texture(), mirrors[1]->mirrorTexture());
+    EXPECT_NE(picture->texture(), nullptr);
     view->n = 0;
     w.step();
     EXPECT_FALSE(viewObject->activeSelf()) << "mirror 0 can be seen itself";

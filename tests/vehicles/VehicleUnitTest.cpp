@@ -8,7 +8,7 @@
 #include "engine/io/BinaryWriter.h"
 #include "engine/io/MemoryStream.h"
 #include "tests/vehicles/UnitFixture.h"
-#include "vehicles/unit/MapSpace.h"
+#include "world/mapfile/MapOrigin.h"
 
 using namespace vehicle_test;
 using engine::GameObject;
@@ -439,17 +439,16 @@ TEST(VehicleData, SaveMaskAndTemporarySetsDecideWhatIsStored) {
     EXPECT_TRUE(u->transform()->position() == Vector3(9, 9, 9)) << "nor read";
 }
 
-TEST(VehicleData, PositionsPassThroughTheMapConversion) {
+TEST(VehicleData, PositionsAreStoredInMapCoordinatesAroundTheFloatingOrigin) {
     UnitWorld uw;
     VehicleUnit* u = uw.unit("Truck", uw.set(0));
-    MapSpace::setConverters([](Vector3 p) { return engine::Vector3D(p) + engine::Vector3D(1000, 0, 2000); },
-                            [](engine::Vector3D p) { return (p - engine::Vector3D(1000, 0, 2000)).toVector3(); });
+    MapOrigin::setOffsetProvider([] { return engine::Vector3D(1000, 0, 2000); });
     u->transform()->setPosition({5, 0, 5});
     u->saveInstance();
     EXPECT_TRUE(uw.profiles->profile->getVector3("Vehicle_0_0_pos", {}) == Vector3(1005, 0, 2005));
     u->loadInstance();
     EXPECT_TRUE(u->transform()->position() == Vector3(5, 1.5f, 5));
-    MapSpace::setConverters(nullptr, nullptr);
+    MapOrigin::setOffsetProvider(nullptr);
 }
 
 TEST(VehicleUnitIndexes, UidsAndMirrorsAreFoundByIndexBuiltOnce) {

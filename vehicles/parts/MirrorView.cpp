@@ -1,6 +1,7 @@
 #include "vehicles/parts/MirrorView.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/RawImage.h"
 #include "vehicles/parts/MirrorCamera.h"
 #include "vehicles/unit/DrivableVehicle.h"
 
@@ -10,5 +11,5 @@ void MirrorView::update() {
     int setting = MirrorCamera::mirrorSetting();
     bool shown = (mirror && !mirror->isOnScreen() && setting == 1) || setting == 2;
     if (engine::GameObject* v = view.get(); v && v->activeSelf() != shown) v->setActive(shown);
-    if (mirror) image = mirror->mirrorTexture();
+    if (engine::RawImage* picture = image.get(); picture && mirror) picture->setTexture(mirror->mirrorTexture());
 }

@@ -1,12 +1,10 @@
 #pragma once
-#include <memory>
-
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
 class GameObject;
-class Texture;
+class RawImage;
 }  // namespace engine
 
 // The on-screen picture of one mirror of the vehicle the player drives.
@@ -16,8 +14,8 @@ public:
     int n = 0;
     // Shown or hidden with the picture.
     engine::Ref<engine::GameObject> view;
-    // The texture the picture shows (the screen's raw image reads it), kept while the mirror exists.
-    std::shared_ptr<engine::Texture> image;
+    // Shows the mirror's texture.
+    engine::Ref<engine::RawImage> image;
 
     const char* typeName() const override { return "MirrorView"; }
     void update() override;

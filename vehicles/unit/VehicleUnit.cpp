@@ -22,8 +22,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/services/AnalyticsService.h"
+#include "world/mapfile/MapOrigin.h"
 #include "vehicles/parts/MirrorCamera.h"
-#include "vehicles/unit/MapSpace.h"
 #include "vehicles/unit/SimpleVehicleController.h"
 #include "vehicles/unit/UnitCoupler.h"
 #include "vehicles/unit/VehicleGroup.h"
@@ -382,7 +382,7 @@ void VehicleUnit::saveInstance() {
     Log::info("save vehicle instance ", name, " ", g->ownIndex(), " ", index);
     std::string P = profilePrefix();
     Transform* t = transform();
-    p->setVector3(P + "_pos", MapSpace::sceneToMap(t->position()).toVector3());
+    p->setVector3(P + "_pos", MapOrigin::localToWorld(t->position()).toVector3());
     p->setQuaternion(P + "_rot", t->rotation());
     int conGroup = -1, conIndex = -1;
     if (VehicleUnit* trailer = towedUnit()) {
@@ -449,7 +449,7 @@ void VehicleUnit::loadInstance() {
     if (!p) return;
     std::string P = profilePrefix();
     Vector3 stored = p->getVector3(P + "_pos", Vector3::zero());
-    Vector3 position = MapSpace::mapToScene(Vector3D(stored)) + Vector3::up() * 1.5f;
+    Vector3 position = MapOrigin::worldToLocal(Vector3D(stored)) + Vector3::up() * 1.5f;
     Quaternion rotation = p->getQuaternion(P + "_rot", Quaternion::identity());
     transform()->setPositionAndRotation(position, rotation);
     std::string uid = p->getString(P + "_contract", "");
