@@ -98,13 +98,14 @@ engine::GameObject* vehicleLayout(engine::Transform* parent) {
 
     engine::RectTransform* arrows = engine::UIFactory::createNode(t, "SteerArrows");
     arrows->stretchToParent();
-    key(arrows->transform(), "SteerLeft", "<", "Steer-", false, kBottomLeft, {30, 30}, {150, 150});
-    key(arrows->transform(), "SteerRight", ">", "Steer+", false, kBottomLeft, {200, 30}, {150, 150});
+    key(arrows->transform(), "SteerLeft", "<", "Steer+", false, kBottomLeft, {30, 30}, {150, 150});
+    key(arrows->transform(), "SteerRight", ">", "Steer-", false, kBottomLeft, {200, 30}, {150, 150});
 
     engine::RectTransform* tilt = engine::UIFactory::createNode(t, "SteerTilt");
     auto* feeder = tilt->gameObject()->addComponent<TiltAxisFeeder>();
-    feeder->XPAxis = "Steer+";
-    feeder->XNAxis = "Steer-";
+    // Tilting to the right (positive x) steers right.
+    feeder->XPAxis = "Steer-";
+    feeder->XNAxis = "Steer+";
 
     engine::Image* wheelArea = face(t, "SteeringWheel", {0, 0, 0, 0}, kBottomLeft, {20, 20}, {300, 300});
     engine::Image* wheel = engine::UIFactory::createImage(wheelArea->transform(), "Wheel", kKeyFace, {260, 260});
@@ -114,9 +115,9 @@ engine::GameObject* vehicleLayout(engine::Transform* parent) {
     spoke->rectTransform()->setAnchoredPosition({0, 60});
     auto* control = wheelArea->gameObject()->addComponent<SteeringWheelControl>();
     control->steeringWheel = wheel->rectTransform();
-    // Counter-clockwise turns left.
-    control->XPAxis = "Steer-";
-    control->XNAxis = "Steer+";
+    // Counter-clockwise (a positive angle) turns left.
+    control->XPAxis = "Steer+";
+    control->XNAxis = "Steer-";
     control->tutorialTrigger = "SteeringWheelDrag";
     wheelArea->gameObject()->addComponent<TutorialHighlight>();
     viewSwitch(layout->gameObject(), "Steering", {arrows->gameObject(), tilt->gameObject(), wheelArea->gameObject()});

@@ -25,7 +25,8 @@ void InputManager::configureStandard(InputManager& m) {
         type("input_type_tilt", false, true, true, true),
         type("input_type_wheel", false, true, false, false),  // on-screen steering wheel
     };
-    steering.inputs = {axisHalf("input_steer_left", "Steer", false), axisHalf("input_steer_right", "Steer", true)};
+    // A positive steering input turns a vehicle to the left (its wheels take the angle negated).
+    steering.inputs = {axisHalf("input_steer_left", "Steer", true), axisHalf("input_steer_right", "Steer", false)};
     m.inputGroups.push_back(steering);
 
     InputGroup pedals;

@@ -116,43 +116,43 @@ TEST_F(OnScreenKeysTest, ViewSwitchShowsTheViewOfTheGroupsType) {
 }
 
 TEST_F(OnScreenKeysTest, RowCapturesEitherSlotAndShowsTheBinding) {
-    KeyBindingRow* left = row({"input_steer_left", "Steer", true, false});
+    KeyBindingRow* right = row({"input_steer_right", "Steer", true, false});
     step();
-    EXPECT_EQ(left->nameText->text(), "Steer left");
-    EXPECT_EQ(left->primaryKeyText->text(), "A");
+    EXPECT_EQ(right->nameText->text(), "Steer right");
+    EXPECT_EQ(right->primaryKeyText->text(), "D");
 
     // The secondary slot; the primary stays as it was, and the negative half's binding is "Steer-".
-    left->pressSecondary();
-    EXPECT_EQ(left->secondaryKeyText->text(), "...");
-    EXPECT_EQ(left->primaryKeyText->text(), "A");
+    right->pressSecondary();
+    EXPECT_EQ(right->secondaryKeyText->text(), "...");
+    EXPECT_EQ(right->primaryKeyText->text(), "D");
     step();
     t.in().tapKey(KeyCode::J);
     step(2);
-    EXPECT_EQ(left->captureMode(), KeyBindingRow::CaptureMode::None);
-    EXPECT_EQ(left->secondaryKeyText->text(), "J");
-    EXPECT_EQ(left->primaryKeyText->text(), "A");
+    EXPECT_EQ(right->captureMode(), KeyBindingRow::CaptureMode::None);
+    EXPECT_EQ(right->secondaryKeyText->text(), "J");
+    EXPECT_EQ(right->primaryKeyText->text(), "D");
     EXPECT_EQ(t.input->findAxisBinding("Steer").negative->name(), "Steer-");
     EXPECT_EQ(t.settings->getString("InputAxis_Steer_Negative_Secondary_Key", ""), "J");
-    EXPECT_EQ(t.settings->getString("InputAxis_Steer_Positive_Primary_Key", ""), "D") << "all four keys written";
+    EXPECT_EQ(t.settings->getString("InputAxis_Steer_Positive_Primary_Key", ""), "A") << "all four keys written";
 
     // A mouse click while capturing clears the slot.
-    left->pressPrimary();
+    right->pressPrimary();
     step();
     t.in().pressMouseButton(1);
     step(2);
     t.in().releaseMouseButton(1);
     step();
-    EXPECT_EQ(left->primaryKeyText->text(), "None");
+    EXPECT_EQ(right->primaryKeyText->text(), "None");
     EXPECT_EQ(t.settings->getString("InputAxis_Steer_Negative_Primary_Key", "?"), "None");
 
     // Pressing another row's key takes the capture over; the first row shows its keys again.
     KeyBindingRow* horn = row({"input_horn", "Horn", false, true});
     step();
-    left->pressPrimary();
+    right->pressPrimary();
     horn->pressPrimary();
     step();
-    EXPECT_EQ(left->primaryKeyText->text(), "None");
-    EXPECT_EQ(left->captureMode(), KeyBindingRow::CaptureMode::None);
+    EXPECT_EQ(right->primaryKeyText->text(), "None");
+    EXPECT_EQ(right->captureMode(), KeyBindingRow::CaptureMode::None);
     t.in().tapKey(KeyCode::G);
     step(2);
     EXPECT_EQ(horn->primaryKeyText->text(), "G");

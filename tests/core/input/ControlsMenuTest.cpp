@@ -87,11 +87,11 @@ TEST_F(ControlsMenuTest, ListsTheGroupBlocksThenTheLooseKeys) {
     EXPECT_EQ(names[2], "Camera");
     EXPECT_EQ(names[3], "Vertical+");
     EXPECT_EQ(names.back(), "Click");
-    // Names and keys as the default settings bind them.
+    // Names and keys as the default settings bind them; the positive half of "Steer" turns left.
     auto* name = test::UiDriver::find(row("Steering", "Steer+") + "/Name")->getComponent<engine::Text>();
-    EXPECT_EQ(name->text(), "Steer right");
-    EXPECT_EQ(text(row("Steering", "Steer+") + "/Primary"), "D");
-    EXPECT_EQ(text(row("Steering", "Steer+") + "/Secondary"), "Joystick Axis 1 (+)");
+    EXPECT_EQ(name->text(), "Steer left");
+    EXPECT_EQ(text(row("Steering", "Steer+") + "/Primary"), "A");
+    EXPECT_EQ(text(row("Steering", "Steer+") + "/Secondary"), "Joystick Axis 1 (-)");
     EXPECT_EQ(text(std::string(kList) + "/Horn/Primary"), "H");
     // One type item per type of the group.
     EXPECT_TRUE(shown(std::string(kList) + "/Steering/Types/Type2"));
@@ -114,7 +114,7 @@ TEST_F(ControlsMenuTest, ARowCapturesTheNextKeyStoresItAndKeepsItAcrossARestart)
     t.in().pressKey(KeyCode::K);
     step(2);
     EXPECT_EQ(text(primary), "K");
-    EXPECT_EQ(text(row("Steering", "Steer+") + "/Secondary"), "Joystick Axis 1 (+)") << "the other slot keeps its key";
+    EXPECT_EQ(text(row("Steering", "Steer+") + "/Secondary"), "Joystick Axis 1 (-)") << "the other slot keeps its key";
     EXPECT_EQ(t.settings->getString("InputAxis_Steer_Positive_Primary_Key", ""), "K");
     EXPECT_FLOAT_EQ(t.input->getAxis("Steer"), 1.0f) << "K steers at once";
     t.in().releaseKey(KeyCode::K);

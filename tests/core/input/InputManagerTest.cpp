@@ -375,22 +375,23 @@ TEST(InputManager, DefaultBindingsDriveWithKeysAndAGamepad) {
     auto& in = t.in();
     auto settle = [&] { t.w.stepSeconds(1.5); };
 
-    in.pressKey(KeyCode::D);
+    // A steers left, which is the positive direction.
+    in.pressKey(KeyCode::A);
     in.pressKey(KeyCode::W);
     settle();
     EXPECT_FLOAT_EQ(m.getSteer(), 1.0f);
     EXPECT_FLOAT_EQ(m.getThrust(), 1.0f);
     EXPECT_EQ(m.getBrake(), 0.0f);
     EXPECT_FLOAT_EQ(m.getVertical(), 1.0f);
-    in.releaseKey(KeyCode::D);
+    in.releaseKey(KeyCode::A);
     in.releaseKey(KeyCode::W);
-    in.pressKey(KeyCode::A);
+    in.pressKey(KeyCode::D);
     in.pressKey(KeyCode::S);
     settle();
     EXPECT_FLOAT_EQ(m.getSteer(), -1.0f);
     EXPECT_EQ(m.getThrust(), 0.0f);
     EXPECT_FLOAT_EQ(m.getBrake(), 1.0f);
-    in.releaseKey(KeyCode::A);
+    in.releaseKey(KeyCode::D);
     in.releaseKey(KeyCode::S);
     settle();
     EXPECT_EQ(m.getSteer(), 0.0f);
@@ -400,7 +401,7 @@ TEST(InputManager, DefaultBindingsDriveWithKeysAndAGamepad) {
     in.setJoystickAxis(pad, 1, -1.0f);  // left stick up: not a pedal
     in.setJoystickAxis(pad, 5, 0.8f);   // right trigger
     settle();
-    EXPECT_FLOAT_EQ(m.getSteer(), -0.6f);
+    EXPECT_FLOAT_EQ(m.getSteer(), 0.6f);
     EXPECT_FLOAT_EQ(m.getThrust(), 0.8f);
     EXPECT_EQ(m.getBrake(), 0.0f);
     in.setJoystickAxis(pad, 5, 0.0f);
@@ -444,7 +445,7 @@ TEST(InputManager, TheMainSceneKeepsTheConfiguredManager) {
     InputManager* m = InputManager::instance;
     ASSERT_TRUE(m);
     for (const char* group : {"Steering", "Pedals", "Camera"}) EXPECT_TRUE(m->findInputGroup(group)) << group;
-    EXPECT_EQ(m->findAxisBinding("Steer").positive->primary()->text(), "D");
+    EXPECT_EQ(m->findAxisBinding("Steer").positive->primary()->text(), "A");
     w.input().pressKey(KeyCode::W);
     w.stepSeconds(1.0);
     EXPECT_FLOAT_EQ(m->getThrust(), 1.0f);

@@ -9,8 +9,8 @@ using engine::KeyCode;
 
 namespace {
 
-const Input kSteerRight{"input_steer_right", "Steer", true, true};
-const Input kSteerLeft{"input_steer_left", "Steer", true, false};
+const Input kSteerLeft{"input_steer_left", "Steer", true, true};
+const Input kSteerRight{"input_steer_right", "Steer", true, false};
 const Input kHorn{"input_horn", "Horn", false, true};
 
 }  // namespace
@@ -30,9 +30,9 @@ TEST(KeyCapture, TakesTheNextPressedKeyAndKeepsItAcrossARestart) {
     // The click that opened the capture is still down: it is not taken.
     in.pressMouseButton(0);
     t.w.step();
-    capture.begin(kSteerRight, true);
-    EXPECT_TRUE(capture.isCapturing(kSteerRight, true));
-    EXPECT_FALSE(capture.isCapturing(kSteerLeft, true));
+    capture.begin(kSteerLeft, true);
+    EXPECT_TRUE(capture.isCapturing(kSteerLeft, true));
+    EXPECT_FALSE(capture.isCapturing(kSteerRight, true));
     t.w.step(3);
     EXPECT_EQ(capture.state(), KeyCapture::State::WaitingForRelease);
     in.releaseMouseButton(0);
@@ -45,13 +45,13 @@ TEST(KeyCapture, TakesTheNextPressedKeyAndKeepsItAcrossARestart) {
     EXPECT_TRUE(m.isAssigningKey());  // through the frame it ended in
     EXPECT_EQ(events, 1);
 
-    KeyBinding& right = *m.findAxisBinding("Steer").positive;
-    EXPECT_EQ(right.name(), "Steer+");
-    EXPECT_EQ(right.primary()->text(), "D");  // the other slot keeps its key
-    EXPECT_EQ(right.secondary()->text(), "K");
-    EXPECT_EQ(right.third()->text(), "None");
+    KeyBinding& left = *m.findAxisBinding("Steer").positive;
+    EXPECT_EQ(left.name(), "Steer+");
+    EXPECT_EQ(left.primary()->text(), "A");  // the other slot keeps its key
+    EXPECT_EQ(left.secondary()->text(), "K");
+    EXPECT_EQ(left.third()->text(), "None");
     EXPECT_EQ(t.settings->getString("InputAxis_Steer_Positive_Secondary_Key", "?"), "K");
-    EXPECT_EQ(t.settings->getString("InputAxis_Steer_Negative_Primary_Key", "?"), "A");
+    EXPECT_EQ(t.settings->getString("InputAxis_Steer_Negative_Primary_Key", "?"), "D");
     EXPECT_FLOAT_EQ(m.getAxis("Steer"), 1.0f);  // K steers at once
     t.w.step();
     EXPECT_FALSE(m.isAssigningKey());
@@ -89,10 +89,10 @@ TEST(KeyCapture, EscapeAndTheMouseClearTheSlot) {
     EXPECT_EQ(m.findButtonBinding("Horn").secondary()->text(), "None");
     EXPECT_EQ(t.settings->getString("InputButton_Horn_Secondary_Key", "?"), "None");
 
-    captureWith(kSteerLeft, false, [&] { in.scroll({0, 1}); }, [] {});
+    captureWith(kSteerRight, false, [&] { in.scroll({0, 1}); }, [] {});
     EXPECT_EQ(m.findAxisBinding("Steer").negative->primary()->text(), "None");
     EXPECT_EQ(t.settings->getString("InputAxis_Steer_Negative_Primary_Key", "?"), "None");
-    EXPECT_EQ(t.settings->getString("InputAxis_Steer_Positive_Primary_Key", "?"), "D");
+    EXPECT_EQ(t.settings->getString("InputAxis_Steer_Positive_Primary_Key", "?"), "A");
 }
 
 TEST(KeyCapture, JoystickInputsAreTakenWithTheirJoystick) {
@@ -134,12 +134,12 @@ TEST(KeyCapture, JoystickInputsAreTakenWithTheirJoystick) {
 TEST(KeyCapture, CancellingChangesNothing) {
     test::InputTestWorld t(true);
     InputManager& m = *t.input;
-    m.keyCapture().begin(kSteerLeft, false);
+    m.keyCapture().begin(kSteerRight, false);
     t.w.step();
     m.keyCapture().cancel();
     t.in().pressKey(KeyCode::J);
     t.w.step();
-    EXPECT_EQ(m.findAxisBinding("Steer").negative->primary()->text(), "A");
+    EXPECT_EQ(m.findAxisBinding("Steer").negative->primary()->text(), "D");
     EXPECT_EQ(m.keyCapture().state(), KeyCapture::State::Idle);
     t.in().releaseKey(KeyCode::J);
     t.w.step();

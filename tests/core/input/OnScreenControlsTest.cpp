@@ -351,10 +351,11 @@ TEST_F(BuiltInControlsTest, LayoutsSwitchAndFollowTheGroupTypes) {
 
 TEST_F(BuiltInControlsTest, ThePlayerSteersAcceleratesAndBrakesWithTheMouse) {
     InputManager& m = *t.input;
-    // Arrow keys (the default steering type): holding the right arrow steers right.
+    // Arrow keys (the default steering type): holding the right arrow steers right, which is the
+    // negative direction of "Steer".
     holdMouseOn(vehicle("SteerArrows/SteerRight"));
     step(60);
-    EXPECT_FLOAT_EQ(m.getSteer(), 1.0f);
+    EXPECT_FLOAT_EQ(m.getSteer(), -1.0f);
     release();
     step(60);
     EXPECT_FLOAT_EQ(m.getSteer(), 0.0f);
@@ -376,7 +377,7 @@ TEST_F(BuiltInControlsTest, ThePlayerSteersAcceleratesAndBrakesWithTheMouse) {
     }
     step(60);  // the smoothed steering catches up
     // The first 10 degrees go to starting the drag.
-    EXPECT_NEAR(m.getSteer(), 80.0f / 450.0f, 1e-3f);
+    EXPECT_NEAR(m.getSteer(), -80.0f / 450.0f, 1e-3f);
     release();
     step(60);
     EXPECT_FLOAT_EQ(m.getSteer(), 0.0f);
@@ -411,7 +412,7 @@ TEST_F(BuiltInControlsTest, TwoFingersSteerAndAccelerateTogether) {
         step();
     }
     step(60);
-    EXPECT_NEAR(m.getSteer(), -80.0f / 450.0f, 1e-3f);
+    EXPECT_NEAR(m.getSteer(), 80.0f / 450.0f, 1e-3f);
     EXPECT_FLOAT_EQ(m.getThrust(), 1.0f);
     in().endTouch(1);
     in().endTouch(2);

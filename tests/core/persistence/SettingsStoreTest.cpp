@@ -254,7 +254,7 @@ TEST_F(SettingsStoreTest, TheGameSettingsStartFromTheBuiltInTextAndKeepTheirFirs
     w.stepSeconds(1.1);  // the first-run values are written without waiting for quit
     auto text = readFile(w.dataDir() / "Settings.txt");
     EXPECT_NE(text.find("FirstConfig:b = True\n"), std::string::npos);
-    EXPECT_NE(text.find("InputAxis_Steer_Positive_Primary_Key:s = D\n"), std::string::npos);
+    EXPECT_NE(text.find("InputAxis_Steer_Positive_Primary_Key:s = A\n"), std::string::npos);
     s->setValue("Cars", 2);
     engine::destroyImmediate(g);
     EXPECT_EQ(GameSettings::instance, nullptr);

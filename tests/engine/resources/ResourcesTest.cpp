@@ -112,22 +112,22 @@ TEST_F(ResourcesTest, TemplatesAreCachedAndCopiedByInstantiate) {
 
 TEST_F(ResourcesTest, FilesUnderTheRootsByPathWithoutExtension) {
     writeFile(dir / "Languages/Language_en.xml", "<root/>");
-    writeFile(dir / "Vehicles/Tractor.json", R"({"mass": 7000})");
-    writeFile(dir / "Vehicles/Trailers/Flatbed.json", R"({"mass": 5000})");
-    writeFile(dir / "Vehicles/Broken.json", "{ not json");
+    writeFile(dir / "Trucks/Tractor.json", R"({"mass": 7000})");
+    writeFile(dir / "Trucks/Trailers/Flatbed.json", R"({"mass": 5000})");
+    writeFile(dir / "Trucks/Broken.json", "{ not json");
     test::TestWorld w;
     auto* lang = Resources::load<TextAsset>("Languages/Language_en");
     ASSERT_NE(lang, nullptr);
     EXPECT_EQ(lang->text(), "<root/>");
-    auto* tractor = Resources::load<DataRecord>("Vehicles/Tractor");
+    auto* tractor = Resources::load<DataRecord>("Trucks/Tractor");
     ASSERT_NE(tractor, nullptr);
     EXPECT_EQ(tractor->json()["mass"].get<int>(), 7000);
-    EXPECT_EQ(Resources::load<DataRecord>("Vehicles/Broken"), nullptr);
+    EXPECT_EQ(Resources::load<DataRecord>("Trucks/Broken"), nullptr);
     EXPECT_TRUE(w.logContains("Invalid file format"));
-    auto all = Resources::loadAll<DataRecord>("Vehicles");
+    auto all = Resources::loadAll<DataRecord>("Trucks");
     ASSERT_EQ(all.size(), 2u) << "the broken file is skipped, the sub-folder included";
     EXPECT_EQ(all[0]->name(), "Tractor");
     EXPECT_EQ(all[1]->name(), "Flatbed");
-    auto names = Resources::list("Vehicles");
-    EXPECT_EQ(names, (std::vector<std::string>{"Vehicles/Broken", "Vehicles/Tractor", "Vehicles/Trailers/Flatbed"}));
+    auto names = Resources::list("Trucks");
+    EXPECT_EQ(names, (std::vector<std::string>{"Trucks/Broken", "Trucks/Tractor", "Trucks/Trailers/Flatbed"}));
 }

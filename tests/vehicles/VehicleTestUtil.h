@@ -1,0 +1,54 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/vehicles/VehicleTemplates.h"
+#include "core/input/InputManager.h"
+#include "core/persistence/ObjectStateStore.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/HeightfieldCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/resources/Resources.h"
+#include "tests/support/TestWorld.h"
+#include "vehicles/unit/DrivableVehicle.h"
+#include "vehicles/unit/SimpleVehicleController.h"
+#include "vehicles/unit/VehicleServices.h"
+
+namespace vehicle_test {
+
+using namespace engine;
+
+// Ground on the world's ground layer ("Default"): a height field of `size` metres centred on the
+// origin, at height 0 there and rising by `grade` (0.1: ten per cent) per metre toward +z. A height
+// field and not a box: rays against a box this large carry centimetres of noise.
+inline GameObject* ground(float grade = 0.0f, float size = 600.0f) {
+    constexpr int n = 61;
+    auto heights = std::make_shared<std::vector<float>>(n * n);
+    for (int z = 0; z < n; ++z)
+        for (int x = 0; x < n; ++x) (*heights)[z * n + x] = grade * (-size / 2 + size * z / (n - 1));
+    GameObject* g = GameObject::create("Ground");
+    g->transform()->setPosition({-size / 2, 0, -size / 2});
+    g->addComponent<HeightfieldCollider>()->setHeights(n, size, size, heights);
+    return g;
+}
+
+// A copy of a catalogue part at a pose.
+inline GameObject* spawn(const std::string& name, Vector3 position, Quaternion rotation = Quaternion::identity()) {
+    GameObject* tpl = Resources::load<GameObject>(VehicleTemplates::partPath(name));
+    EXPECT_NE(tpl, nullptr) << name;
+    return tpl ? instantiate(tpl, position, rotation) : nullptr;
+}
+
+// The input manager of the game, without settings: driven through its virtual values.
+inline InputManager* inputManager() {
+    auto* m = GameObject::create("InputManager")->addComponent<InputManager>();
+    InputManager::configureStandard(*m);
+    return m;
+}
+
+}  // namespace vehicle_test
