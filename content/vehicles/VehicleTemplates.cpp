@@ -31,6 +31,9 @@
 #include "vehicles/parts/LightFlare.h"
 #include "vehicles/parts/MirrorCamera.h"
 #include "vehicles/parts/WheelSpray.h"
+#include "vehicles/trailer/CouplingAnchor.h"
+#include "vehicles/trailer/TrailerCoupler.h"
+#include "vehicles/trailer/TrailerUnit.h"
 #include "vehicles/unit/AntiRollBar.h"
 #include "vehicles/unit/AutomaticGearbox.h"
 #include "vehicles/unit/CenterOfMassAdjuster.h"
@@ -94,8 +97,10 @@ struct Build {
     }
 };
 
-void buildShapes(Build& b, const json& data) {
+// Returns the part marked as the support leg, if any.
+GameObject* buildShapes(Build& b, const json& data) {
     GameObject* body = b.child(b.root->transform(), "Body");
+    GameObject* support = nullptr;
     for (const json& s : data.value("shapes", json::array())) {
         std::string name = s.at("name").get<std::string>();
         std::string shape = s.value("shape", "box");
@@ -105,7 +110,9 @@ void buildShapes(Build& b, const json& data) {
         GameObject* part = b.child(body->transform(), name, vec3(s, "position"), vec3(s, "rotation"));
         b.visual(part->transform(), name + " Mesh", type, size, color(s, "color", Color::gray()));
         if (s.value("collider", false)) part->addComponent<BoxCollider>()->setSize(size);
+        if (s.value("support", false)) support = part;
     }
+    return support;
 }
 
 SimpleVehicleController* buildDrive(Build& b, const json& d, bool engine) {
@@ -371,7 +378,9 @@ GameObject* buildFrom(std::string_view name, const json& data) {
     Build b;
     b.root = GameObject::createTemplate(std::string(name));
     GameObject* root = b.root;
-    bool drivable = data.value("kind", "unit") == "drivable";
+    std::string kind = data.value("kind", "unit");
+    bool drivable = kind == "drivable";
+    if (kind != "unit" && kind != "drivable" && kind != "trailer") throw std::runtime_error("kind '" + kind + "' is unknown");
 
     const json& bodyData = data.at("body");
     root->addComponent<ObjectStateStore>();
@@ -384,9 +393,15 @@ GameObject* buildFrom(std::string_view name, const json& data) {
                              ? b.child(root->transform(), "OverturnedCenterOfMass", vec3(bodyData, "overturnedCenterOfMass"))
                              : nullptr;
 
-    buildShapes(b, data);
-    if (data.contains("couplingAnchor")) b.child(root->transform(), "CouplingAnchor", vec3(data, "couplingAnchor"));
-    if (data.contains("anchor")) b.child(root->transform(), "Anchor", vec3(data, "anchor"));
+    GameObject* support = buildShapes(b, data);
+    if (data.contains("couplingAnchor")) {
+        auto* coupler = root->addComponent<TrailerCoupler>();
+        const json& limits = data.value("coupler", json::object());
+        coupler->trailerAngleLimit = limits.value("angleLimit", coupler->trailerAngleLimit);
+        coupler->trailerRotationLimit = limits.value("rotationLimit", coupler->trailerRotationLimit);
+        b.child(root->transform(), "CouplingAnchor", vec3(data, "couplingAnchor"))->addComponent<CouplingAnchor>();
+    }
+    GameObject* kingpin = data.contains("anchor") ? b.child(root->transform(), "Anchor", vec3(data, "anchor")) : nullptr;
 
     SimpleVehicleController* dm = buildDrive(b, data.at("drive"), drivable);
     dm->centerOfMass = com;
@@ -410,6 +425,12 @@ GameObject* buildFrom(std::string_view name, const json& data) {
         driven->maxFuel = fuel.value("maxFuel", 100.0f);
         driven->fuelRPMConsumption = fuel.value("fuelRPMConsumption", 0.1f);
         driven->fuelThrustConsumption = fuel.value("fuelThrustConsumption", 0.001f);
+    } else if (kind == "trailer") {
+        auto* trailer = root->addComponent<TrailerUnit>();
+        if (!kingpin) throw std::runtime_error("a trailer needs its 'anchor'");
+        trailer->anchor = kingpin;
+        trailer->support = support;
+        unit = trailer;
     } else {
         unit = root->addComponent<VehicleUnit>();
     }
@@ -451,7 +472,7 @@ GameObject* buildFrom(std::string_view name, const json& data) {
 namespace VehicleTemplates {
 
 const std::vector<std::string>& names() {
-    static const std::vector<std::string> n = {"Tractor4x2", "CityBus", "Semitrailer3Axle"};
+    static const std::vector<std::string> n = {"Tractor4x2", "CityBus", "Semitrailer3Axle", "FlatbedSemitrailer2Axle"};
     return n;
 }
 
