@@ -9,6 +9,7 @@
 #include "engine/physics/ConfigurableJoint.h"
 #include "tests/vehicles/VehicleTestUtil.h"
 #include "vehicles/trailer/CouplingAnchor.h"
+#include "vehicles/trailer/FixedTrailerJoint.h"
 #include "vehicles/trailer/TrailerCoupler.h"
 #include "vehicles/trailer/TrailerUnit.h"
 
@@ -301,4 +302,34 @@ TEST(CouplingOnGround, TheSemitrailerSwingsWithinItsLimitsBrakesWithTheTractorAn
         EXPECT_LT(Vector3::distance(at, k.trailer->transform()->position()), 0.05f);
         EXPECT_GT(k.trailer->transform()->position().y, -0.2f);
     }
+}
+
+// An AI vehicle's trailer is made when the vehicle starts, lined up on its anchor in its heading,
+// joined for good, and goes with the vehicle.
+TEST(FixedTrailer, SpawnsItsTrailerOnTheAnchorAndTakesItAlong) {
+    Yard y;
+    GameObject* tpl = GameObject::createTemplate("AiTrailer");
+    auto* rb = tpl->addComponent<Rigidbody>();
+    rb->setUseGravity(false);
+    GameObject::create("Anchor", tpl->transform())->transform()->setLocalPosition({0, 1, 5});
+    auto* truck = y.body<VehicleUnit>("AiTruck", {10, 0, 0});
+    truck->transform()->setRotation(Quaternion::euler(0, 90, 0));
+    auto* fixed = truck->gameObject()->addComponent<FixedTrailerJoint>();
+    fixed->trailer = tpl;
+    GameObject* hitch = GameObject::create("Hitch", truck->transform());
+    hitch->transform()->setLocalPosition({0, 1, -2});
+    fixed->anchor = hitch;
+    Yard::activate(truck);
+    y.w.step(2);
+    GameObject* t = fixed->spawnedTrailer.get();
+    ASSERT_NE(t, nullptr);
+    EXPECT_LT(Vector3::distance(t->transform()->find("Anchor")->position(), hitch->transform()->position()), 1e-3f);
+    EXPECT_LT(Vector3::angle(t->transform()->forward(), truck->transform()->forward()), 0.01f);
+    auto* j = truck->gameObject()->getComponent<ConfigurableJoint>();
+    ASSERT_NE(j, nullptr);
+    EXPECT_EQ(j->connectedBody(), t->getComponent<Rigidbody>());
+    Ref<GameObject> spawned = t;
+    destroy(truck->gameObject());
+    y.w.step();
+    EXPECT_FALSE(spawned.alive());
 }
