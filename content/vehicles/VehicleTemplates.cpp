@@ -38,6 +38,7 @@
 #include "vehicles/state/StateObjectToggler.h"
 #include "vehicles/state/StateRotator.h"
 #include "vehicles/state/SteeringWheelVisual.h"
+#include "vehicles/state/VehicleAssembly.h"
 #include "vehicles/state/WiperController.h"
 #include "vehicles/trailer/CouplingAnchor.h"
 #include "vehicles/trailer/TrailerCoupler.h"
@@ -469,6 +470,43 @@ void buildLoad(Build& b, const json& data, VehicleUnit* unit) {
     }
 }
 
+// The record of which part serves which purpose, for the set-up tools.
+void fillAssembly(GameObject* root, VehicleUnit* unit, SimpleVehicleController* dm, GameObject* com) {
+    auto* a = root->addComponent<VehicleAssembly>();
+    Transform* t = root->transform();
+    auto object = [t](const char* path) -> GameObject* {
+        Transform* found = t->find(path);
+        return found ? found->gameObject() : nullptr;
+    };
+    a->vehicle = unit;
+    a->engine = dm;
+    a->lowLightBase = object("Lamps/LowLight");
+    a->highLightBase = object("Lamps/HighLight");
+    a->brakeLightBase = object("Lamps/BrakeLight");
+    a->rearLightBase = object("Lamps/RearLight");
+    a->leftArrowLightBase = object("Lamps/LeftArrowLight");
+    a->rightArrowLightBase = object("Lamps/RightArrowLight");
+    for (auto* n : root->getComponentsInChildren<StateGaugeNeedle>(true)) {
+        if (n->state == "Fuel") a->fuelPointer = n;
+        else if (n->state == "RPM") a->rpmPointer = n;
+        else if (n->state == "Speed") a->speedPointer = n;
+    }
+    auto wipers = root->getComponentsInChildren<StateAnimatedDoor>(true);
+    if (!wipers.empty()) a->windshieldLeft = wipers.front();
+    if (wipers.size() > 1) a->windshieldRight = wipers[1];
+    a->steeringWheel = root->getComponentInChildren<SteeringWheelVisual>(true);
+    for (auto* r : root->getComponentsInChildren<StateRotator>(true)) {
+        if (r->state == "ArrowDir") a->keyArrow = r;
+        else if (r->state == "HandBrakeMode") a->keyHandBrake = r;
+    }
+    a->bounds = unit->boxArea;
+    a->exitPoint = object("ExitPoint");
+    a->cabin = object("Body/Cab");
+    a->body = object("Body");
+    a->centerOfMass = com->transform();
+    if (GameObject* w = object("Wheels")) a->wheels = w->transform();
+}
+
 GameObject* buildFrom(std::string_view name, const json& data) {
     Build b;
     b.root = GameObject::createTemplate(std::string(name));
@@ -555,6 +593,8 @@ GameObject* buildFrom(std::string_view name, const json& data) {
     buildDashboard(b, data);
     buildCabin(b, data, driven, unit);
     buildSounds(b, data, dm, driven);
+
+    fillAssembly(root, unit, dm, com);
 
     int layer = LayerMask::nameToLayer(data.value("layer", "Default"));
     if (layer < 0) throw std::runtime_error("unknown layer");

@@ -19,6 +19,7 @@
 #include "vehicles/state/StateObjectToggler.h"
 #include "vehicles/state/StateRotator.h"
 #include "vehicles/state/SteeringWheelVisual.h"
+#include "vehicles/state/VehicleAssembly.h"
 #include "vehicles/state/WiperController.h"
 
 using namespace vehicle_test;
@@ -335,6 +336,12 @@ TEST(StateParts, TheTractorsLampsGaugesAndWipersFollowItsStore) {
     for (auto* n : t->getComponentsInChildren<StateGaugeNeedle>())
         if (n->state == "Speed") speed = n;
     ASSERT_NE(speed, nullptr);
+    auto* assembly = t->getComponent<VehicleAssembly>();
+    ASSERT_NE(assembly, nullptr);
+    EXPECT_EQ(assembly->speedPointer.get(), speed);
+    EXPECT_NE(assembly->steeringWheel.get(), nullptr);
+    EXPECT_NE(assembly->keyArrow.get(), nullptr);
+    EXPECT_EQ(assembly->brakeLightBase.get(), lamps("BrakeLight").front()->transform()->parent()->gameObject());
     v->s->setFloat("Speed", 60.0f);  // held there: the vehicle stands, so the drive model writes 0
     w.step();
     EXPECT_NEAR(speed->angleFor(60.0f), 0.0f, 1e-3f);
