@@ -293,13 +293,15 @@ TEST(StateParts, AShortHornPressPlaysTheWholeStartThenTheLoopStopsAndTheEndSound
     EXPECT_TRUE(sources[2]->isPlaying());
 }
 
-// The built-in tractor in the running game: lamps, needles and wipers follow its store.
-TEST(StateParts, TheTractorsLampsGaugesAndWipersFollowItsStore) {
+// The built-in vehicles in the running game: lamps, needles and wipers follow their stores.
+TEST(StateParts, TheBuiltInVehiclesLampsGaugesAndWipersFollowTheirStore) {
+    for (const char* name : {"Tractor4x2", "CityBus"}) {
+    SCOPED_TRACE(name);
     test::TestWorld w;
     VehicleServices::reset();
     ground();
     InputManager* input = inputManager();
-    GameObject* t = spawn("Tractor4x2", {0, 0.4f, 0});
+    GameObject* t = spawn(name, {0, 0.4f, 0});
     auto* v = t->getComponent<DrivableVehicle>();
     w.step(2);
     auto lamps = [&](const std::string& state) {
@@ -342,9 +344,14 @@ TEST(StateParts, TheTractorsLampsGaugesAndWipersFollowItsStore) {
     EXPECT_NE(assembly->steeringWheel.get(), nullptr);
     EXPECT_NE(assembly->keyArrow.get(), nullptr);
     EXPECT_EQ(assembly->brakeLightBase.get(), lamps("BrakeLight").front()->transform()->parent()->gameObject());
-    v->s->setFloat("Speed", 60.0f);  // held there: the vehicle stands, so the drive model writes 0
-    w.step();
-    EXPECT_NEAR(speed->angleFor(60.0f), 0.0f, 1e-3f);
+    // The fuel needle: full tank at its last mark, half a tank in the middle.
+    StateGaugeNeedle* fuel = assembly->fuelPointer.get();
+    ASSERT_NE(fuel, nullptr);
+    for (float share : {1.0f, 0.5f}) {
+        v->setFuel(v->maxFuel * share);
+        w.stepSeconds(3.0);
+        EXPECT_NEAR(Rig::angleAbout(fuel->gameObject(), Vector3::forward()), share == 1.0f ? -60.0f : 0.0f, 0.5f) << share;
+    }
 
     v->s->setInt("WindshieldMode", 1);
     w.stepSeconds(1.0);
@@ -355,4 +362,5 @@ TEST(StateParts, TheTractorsLampsGaugesAndWipersFollowItsStore) {
                 wipers[0]->animator->getCurrentAnimatorStateInfo(0).isName("Close"));
     EXPECT_FLOAT_EQ(wipers[0]->animator->speed(), 0.75f);
     VehicleServices::reset();
+    }
 }
