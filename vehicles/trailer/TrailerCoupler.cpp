@@ -51,8 +51,11 @@ void TrailerCoupler::update() {
     auto& services = VehicleServices::get();
     Vector3 at = a->transform()->position();
     std::vector<VehicleUnit*> units;
-    if (services.couplingCandidates) units = services.couplingCandidates();
-    else units.assign(TrailerUnit::enabledTrailers().begin(), TrailerUnit::enabledTrailers().end());
+    if (services.couplingCandidates) {
+        units = services.couplingCandidates();
+    } else {
+        for (TrailerUnit* t : TrailerUnit::enabledTrailers()) units.push_back(t);
+    }
     for (VehicleUnit* unit : units) {
         auto* trailer = dynamic_cast<TrailerUnit*>(unit);
         if (!trailer || trailer->connected) continue;

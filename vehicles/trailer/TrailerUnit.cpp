@@ -15,21 +15,29 @@ namespace {
 constexpr const char* kFollowed[] = {"breaking", "reverse", "handbrake", "BrakeLight", "RearLight",
                                      "LeftArrowLight", "RightArrowLight", "HalfLight", "SuspendAxis"};
 
-std::vector<TrailerUnit*>& registry() {
-    static std::vector<TrailerUnit*> trailers;
+// Weak handles: a runtime torn down without disabling its objects leaves nothing dangling here.
+std::vector<Ref<TrailerUnit>>& registry() {
+    static std::vector<Ref<TrailerUnit>> trailers;
     return trailers;
 }
 }  // namespace
 
-const std::vector<TrailerUnit*>& TrailerUnit::enabledTrailers() { return registry(); }
+std::vector<TrailerUnit*> TrailerUnit::enabledTrailers() {
+    auto& r = registry();
+    std::erase_if(r, [](const Ref<TrailerUnit>& t) { return !t; });
+    std::vector<TrailerUnit*> out;
+    out.reserve(r.size());
+    for (auto& t : r) out.push_back(t.get());
+    return out;
+}
 
 void TrailerUnit::onEnable() {
     VehicleUnit::onEnable();
-    registry().push_back(this);
+    registry().emplace_back(this);
 }
 
 void TrailerUnit::onDisable() {
-    std::erase(registry(), this);
+    std::erase_if(registry(), [this](const Ref<TrailerUnit>& t) { return !t || t.get() == this; });
     VehicleUnit::onDisable();
 }
 

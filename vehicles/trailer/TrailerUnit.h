@@ -36,7 +36,7 @@ public:
     void onDisable() override;
 
     // Every enabled trailer, in the order they were enabled.
-    static const std::vector<TrailerUnit*>& enabledTrailers();
+    static std::vector<TrailerUnit*> enabledTrailers();
 
     void hideSupport();
     void showSupport();

@@ -174,6 +174,31 @@ TEST(Coupling, UncouplingInTheCouplingFrameLeavesNoJointBehind) {
     EXPECT_EQ(c->connected.get(), t);
 }
 
+// A trailer is held by one coupler at a time, and a coupler keeps no joint to a trailer that is gone.
+TEST(Coupling, ATrailerTakenByAnotherCouplerOrDestroyedLeavesItsCouplerFree) {
+    Yard y;
+    auto* a = y.body<VehicleUnit>("TruckA", {0, 0, 0});
+    auto* b = y.body<VehicleUnit>("TruckB", {30, 0, 0});
+    TrailerCoupler* ca = y.coupler(a);
+    TrailerCoupler* cb = y.coupler(b);
+    TrailerUnit* t = y.trailer("Trailer", {0, 1, -2});
+    for (VehicleUnit* u : {a, b, static_cast<VehicleUnit*>(t)}) Yard::activate(u);
+    y.w.step(2);
+    ASSERT_EQ(ca->connected.get(), t);
+    cb->connectTrailer(t);
+    y.w.step(2);
+    EXPECT_EQ(ca->connected.get(), nullptr);
+    EXPECT_EQ(a->gameObject()->getComponent<ConfigurableJoint>(), nullptr);
+    EXPECT_EQ(cb->connected.get(), t);
+    EXPECT_EQ(t->connected.get(), cb);
+    EXPECT_NE(cb->joint(), nullptr);
+    destroy(t->gameObject());
+    y.w.step(2);
+    EXPECT_EQ(cb->connected.get(), nullptr);
+    EXPECT_EQ(b->gameObject()->getComponent<ConfigurableJoint>(), nullptr);
+    EXPECT_EQ(b->towedUnit(), nullptr);
+}
+
 // The second trailer of a road train takes its lamps from the tractor at the head, not from the
 // trailer in front of it; uncoupled, everything is off and its parking brake on.
 TEST(Coupling, TrailersCopyTheStatesOfTheHeadOfTheirCombination) {
