@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Light.h"
@@ -223,6 +224,86 @@ TEST(StateParts, SteeringWheelTurnsOneAndAQuarterTurnsAtFullLockAndRotatorsMoveA
     r.store->setInt("ArrowDir", 7);  // not in the table: holds
     r.w.step(5);
     EXPECT_FLOAT_EQ(rot->currentAngle, 30.0f);
+}
+
+namespace {
+// A flap whose "Open" and "Close" states each last one second.
+StateAnimatedDoor* flap(Rig& r, bool repeat, bool wait) {
+    GameObject* o = r.part("Flap");
+    o->setActive(false);
+    auto controller = AnimatorController::create("Flap");
+    controller->addState("Start").length = 1.0f;
+    controller->addState("Open").length = 1.0f;
+    controller->addState("Close").length = 1.0f;
+    o->addComponent<Animator>()->setController(controller);
+    auto* door = o->addComponent<StateAnimatedDoor>();
+    door->state = "Flap";
+    door->repeat = repeat;
+    door->wait = wait;
+    o->setActive(true);
+    return door;
+}
+std::string stateOf(StateAnimatedDoor* d) {
+    auto info = d->animator->getCurrentAnimatorStateInfo(0);
+    for (const char* n : {"Start", "Open", "Close"})
+        if (info.isName(n)) return n;
+    return "?";
+}
+float timeOf(StateAnimatedDoor* d) { return d->animator->getCurrentAnimatorStateInfo(0).normalizedTime; }
+}  // namespace
+
+TEST(StateParts, AnimatedPartsFollowTheirFlagReversingFromTheMirroredPointOrCyclingWhenRepeated) {
+    {
+        Rig r;
+        StateAnimatedDoor* d = flap(r, false, false);
+        r.w.step();
+        EXPECT_EQ(stateOf(d), "Start");
+        r.store->setBool("Flap", true);
+        r.w.step(2);  // read in one frame, acted on in the next
+        EXPECT_EQ(stateOf(d), "Open");
+        r.w.stepSeconds(0.3);
+        float t = timeOf(d);
+        r.store->setBool("Flap", false);
+        r.w.step(2);
+        EXPECT_EQ(stateOf(d), "Close");
+        EXPECT_NEAR(timeOf(d), 1.0f - t, 0.05f) << "reversed from the mirrored point";
+    }
+    {
+        Rig r;
+        StateAnimatedDoor* d = flap(r, false, true);
+        r.store->setBool("Flap", true);
+        r.w.stepSeconds(0.5);
+        EXPECT_EQ(stateOf(d), "Start") << "a waiting part lets its start state run out first";
+        r.w.stepSeconds(0.55);
+        ASSERT_EQ(stateOf(d), "Open");
+        r.w.stepSeconds(0.3);
+        r.store->setBool("Flap", false);
+        r.w.stepSeconds(0.3);
+        EXPECT_EQ(stateOf(d), "Open") << "waits for the opening to finish";
+        r.w.stepSeconds(0.6);
+        EXPECT_EQ(stateOf(d), "Close");
+    }
+    {
+        Rig r;
+        StateAnimatedDoor* d = flap(r, true, false);
+        r.store->setFloat("FlapSpeed", 2.0f);
+        r.store->setFloat("FlapDelayEnd", 1.0f);  // a pause of one length after each return
+        r.store->setBool("Flap", true);
+        r.w.step(3);
+        EXPECT_EQ(stateOf(d), "Open");
+        EXPECT_FLOAT_EQ(d->animator->speed(), 2.0f);
+        r.w.stepSeconds(0.6);
+        EXPECT_EQ(stateOf(d), "Close") << "open at double speed takes half a second";
+        r.w.stepSeconds(0.7);
+        EXPECT_EQ(stateOf(d), "Close") << "pausing after the return";
+        r.w.stepSeconds(0.4);
+        EXPECT_EQ(stateOf(d), "Open") << "and round again";
+        r.store->setBool("Flap", false);
+        r.w.step(2);
+        EXPECT_EQ(stateOf(d), "Close") << "off: finishes by closing";
+        r.w.stepSeconds(2.0);
+        EXPECT_EQ(stateOf(d), "Close");
+    }
 }
 
 TEST(StateParts, WiperControllerWritesOnlyWhenTheModeChanges) {
