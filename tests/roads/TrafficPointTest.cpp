@@ -59,7 +59,7 @@ TEST(TrafficPoint, RecordRoundTripsFieldByFieldWithTheLayoutOfTheGraphFile) {
     }
     // A record cut short is an error for the graph reader to report, not a point.
     std::vector<std::uint8_t> cut = record(TrafficPointRef(from, to, 1.0f, "GiveWay"));
-    cut.resize(cut.size() - 3);
+    cut.erase(cut.end() - 3, cut.end());
     EXPECT_THROW(readBack(cut), ReadError);
 }
 
