@@ -9,6 +9,7 @@
 #include "engine/io/FileSystem.h"
 #include "engine/render/Terrain.h"
 #include "roads/NavGraph.h"
+#include "tests/support/GameProcess.h"
 #include "tests/support/TestWorld.h"
 #include "tools/mapbuilder/MapBuilder.h"
 #include "world/mapfile/MapCatalog.h"
@@ -220,9 +221,22 @@ TEST(MapBuilderTest, BuiltInMapIsBuiltAndLoads) {
     ASSERT_TRUE(FileSystem::isFile(map->getFullPath() / "map.dat")) << "the build makes it";
     play.load();
     EXPECT_TRUE(play.store->finishedLoad) << play.store->loadFailure();
-    EXPECT_TRUE(play.store->getRecord("PlayerStart"));
+    for (const char* id : {"PlayerStart", "VehicleStart", "TownOffice", "DepotWarehouse1", "TownLamp1"})
+        EXPECT_TRUE(play.store->getRecord(id)) << id;
     EXPECT_FALSE(play.w.logContains("No built-in graph"));
     MapCatalog::resetForTesting();
+}
+
+// The game itself starts on the built-in map headless and finishes loading it without an error.
+TEST(MapBuilderTest, TheGamePlaysTheBuiltInMap) {
+    test::TempDir data;
+    test::GameRun run = test::runGame("--headless --frames 600 --data " + data.path().string());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    for (const char* text : {"Loading: ", "Loading Objects ", "Loading Terrains 16", "Finish Load"})
+        EXPECT_NE(run.output.find(text), std::string::npos) << text << "\n" << run.output;
+    for (const char* text : {"No built-in graph", "Map file not found", "could not be loaded", "Invalid file format",
+                             "[error] No map"})
+        EXPECT_EQ(run.output.find(text), std::string::npos) << text << "\n" << run.output;
 }
 
 // Layouts that cannot be built are refused with a reason.

@@ -2,3 +2,4 @@
 target_link_libraries(${name} PRIVATE mapbuilder)
 add_dependencies(${name} openhaul_map_Default)
 set(TEST_TIMEOUT 300)
+add_dependencies(${name} openhaul)
