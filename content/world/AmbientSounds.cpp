@@ -1,6 +1,6 @@
 // Synthesised ambient loops of the open map and the placed emitters that play them: wind over the
-// hills and birdsong at the woods' edges. The clips are whole-second loops that start and end on a
-// quiet sample, so they repeat without a click.
+// hills and birdsong at the woods' edges. Each clip's seam is cross-faded, so it repeats without a
+// click.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -24,15 +24,16 @@ constexpr float twoPi = 2.0f * Mathf::PI;
 constexpr const char* windPath = "Sounds/Ambient/Wind";
 constexpr const char* birdsPath = "Sounds/Ambient/Birds";
 
-// Fades the ends of a loop into each other over `fade` seconds and scales it to the peak.
+// Cross-fades the last `fade` seconds into the first and drops them, so the loop's last sample leads
+// into its first as any two neighbours do; then scales to the peak.
 std::shared_ptr<AudioClip> finish(const char* name, std::vector<float> s, float peak, float fade) {
     const std::size_t n = std::min(s.size() / 2, static_cast<std::size_t>(fade * rate));
+    const std::size_t kept = s.size() - n;
     for (std::size_t i = 0; i < n; ++i) {
         float t = float(i) / float(n);
-        float head = s[i], tail = s[s.size() - n + i];
-        // The tail blends into the head's start, so the last sample leads into the first.
-        s[s.size() - n + i] = tail * (1.0f - t) + head * t;
+        s[i] = s[i] * t + s[kept + i] * (1.0f - t);
     }
+    s.resize(kept);
     float m = 0.0f;
     for (float v : s) m = std::max(m, std::fabs(v));
     if (m > 0.0f)

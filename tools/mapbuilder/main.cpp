@@ -1,5 +1,6 @@
 // The built-in map builder: makes a map folder and its graphs from a layout file.
-//   openhaul_mapbuilder --layout FILE --content DIR --map DIR --graphs DIR [--seed N]
+//   openhaul_mapbuilder --layout FILE --content DIR --map DIR --graphs DIR [--seed N] [--verbose]
+// It runs in every build, so only warnings, errors and its closing line are shown unless asked.
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -11,8 +12,18 @@
 int main(int argc, char** argv) {
     std::filesystem::path layoutFile;
     MapBuilder::Options options;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        std::string key = argv[i], value = argv[i + 1];
+    bool verbose = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string key = argv[i];
+        if (key == "--verbose") {
+            verbose = true;
+            continue;
+        }
+        if (i + 1 >= argc) {
+            std::cerr << "Option " << key << " needs a value\n";
+            return 2;
+        }
+        std::string value = argv[++i];
         if (key == "--layout") layoutFile = value;
         else if (key == "--content") options.contentDir = value;
         else if (key == "--map") options.mapFolder = value;
@@ -27,6 +38,7 @@ int main(int argc, char** argv) {
         std::cerr << "usage: openhaul_mapbuilder --layout FILE --content DIR --map DIR --graphs DIR [--seed N]\n";
         return 2;
     }
+    if (!verbose) engine::Log::setMinimumEchoLevel(engine::LogLevel::Warning);
     auto text = engine::FileSystem::readAllText(layoutFile);
     if (!text) {
         engine::Log::error("Map builder: cannot read ", layoutFile.string());
@@ -38,5 +50,9 @@ int main(int argc, char** argv) {
         engine::Log::error("Map builder: ", layoutFile.string(), ": ", error);
         return 1;
     }
-    return MapBuilder::build(*layout, options).ok ? 0 : 1;
+    MapBuilder::Result result = MapBuilder::build(*layout, options);
+    if (result.ok)
+        std::cout << "Map " << layout->name << ": " << result.tiles << " tiles, " << result.objects << " objects ("
+                  << result.skipped << " skipped), " << result.trees << " trees\n";
+    return result.ok ? 0 : 1;
 }
