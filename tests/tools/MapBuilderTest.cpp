@@ -247,6 +247,9 @@ TEST(MapBuilderTest, BadLayoutsRefused) {
         R"({"uid": "A", "name": "A", "tiles": {"from": [2, 0], "to": [1, 1]}, "ground": {}})",
         R"({"uid": "A", "name": "A", "tiles": {"from": [0, 0], "to": [0, 0]}, "ground": {},
             "objects": [{"id": "x", "uid": "Crate", "pos": [1, 1]}, {"id": "x", "uid": "Crate", "pos": [2, 2]}]})",
+        R"({"uid": "A", "name": "A", "created": "yesterday", "tiles": {"from": [0, 0], "to": [0, 0]}, "ground": {}})",
+        R"({"uid": "A", "name": "A", "tiles": {"from": [0, 0], "to": [0, 0]}, "ground": {},
+            "rows": [{"prefix": "c", "uid": "Crate", "from": [0, 0], "to": [1, 1], "count": 50000000}]})",
     };
     for (const char* text : bad) {
         std::string error;

@@ -406,7 +406,7 @@ MapBuilder::Result MapBuilder::build(const MapLayout& layout, const Options& opt
     } else {
         info.uid = layout.uid;
         info.name = layout.name;
-        info.created = MapInfo::parseDate(layout.created).value_or(MapInfo::Clock::time_point{});
+        info.created = MapInfo::parseDate(layout.created).value_or(MapInfo::Clock::time_point{});  // checked on parsing
         ok = FileSystem::writeAllText(infoFile, info.infoText()) && ok;
     }
     result.ok = ok;

@@ -9,12 +9,20 @@
 #include "engine/math/Mathf.h"
 #include "engine/math/Perlin.h"
 #include "engine/math/Random.h"
+#include "world/mapfile/MapInfo.h"
 
 using nlohmann::json;
 using engine::Vector2;
 
 namespace {
 Vector2 vec2(const json& j) { return {j.at(0).get<float>(), j.at(1).get<float>()}; }
+
+// A row's or scatter's count; a slip of the keyboard must not ask for millions of objects.
+int count(const json& j) {
+    const int n = j.at("count").get<int>();
+    if (n < 0 || n > 10000) throw std::runtime_error("count " + std::to_string(n) + " is not between 0 and 10000");
+    return n;
+}
 
 // Distance from a point outside a rectangle to it (0 inside).
 float outside(const MapLayout::Flat& f, float x, float z) {
@@ -36,6 +44,7 @@ std::optional<MapLayout> MapLayout::parse(std::string_view text, std::string& er
         l.uid = j.at("uid").get<std::string>();
         l.name = j.at("name").get<std::string>();
         l.created = j.value("created", std::string("2024-01-01 00:00:00"));
+        if (!MapInfo::parseDate(l.created)) throw std::runtime_error("'" + l.created + "' is not a date");
         l.seed = j.value("seed", 1u);
         l.tilesFrom = {j.at("tiles").at("from").at(0).get<int>(), j.at("tiles").at("from").at(1).get<int>()};
         l.tilesTo = {j.at("tiles").at("to").at(0).get<int>(), j.at("tiles").at("to").at(1).get<int>()};
@@ -64,7 +73,7 @@ std::optional<MapLayout> MapLayout::parse(std::string_view text, std::string& er
                                  o.value("yaw", 0.0f)});
         // Evenly spaced rows, both ends included.
         for (const json& r : j.value("rows", json::array())) {
-            const int n = std::max(1, r.at("count").get<int>());
+            const int n = std::max(1, count(r));
             const Vector2 a = vec2(r.at("from")), b = vec2(r.at("to"));
             for (int i = 0; i < n; ++i) {
                 float t = n == 1 ? 0.0f : float(i) / float(n - 1);
@@ -76,7 +85,7 @@ std::optional<MapLayout> MapLayout::parse(std::string_view text, std::string& er
         engine::Random::State rnd(l.seed ^ 0x5eed5u);
         for (const json& s : j.value("scatter", json::array())) {
             const Vector2 c = vec2(s.at("centre")), size = vec2(s.at("size"));
-            const int n = std::max(0, s.at("count").get<int>());
+            const int n = count(s);
             for (int i = 0; i < n; ++i) {
                 Vector2 p{c.x + rnd.range(-0.5f, 0.5f) * size.x, c.y + rnd.range(-0.5f, 0.5f) * size.y};
                 l.objects.push_back({s.at("prefix").get<std::string>() + std::to_string(i + 1), s.at("uid").get<std::string>(), p,
