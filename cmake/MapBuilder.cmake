@@ -7,13 +7,11 @@ function(openhaul_built_in_map name layout)
     set(map_dir ${OPENHAUL_CONTENT_DIR}/Maps/${name})
     set(graph_dir ${OPENHAUL_CONTENT_DIR}/Graphs)
     set(outputs ${map_dir}/map.dat ${graph_dir}/Road.bytes ${graph_dir}/GPS.bytes ${graph_dir}/Human.bytes)
-    # Under the sanitizers the builder's own findings are left to the tests, which run the same code
-    # with the checks on: here they must not stop the build.
+    # Under AddressSanitizer the leak check is left to the tests, which run the same builder code with
+    # it on; a leak report at the tool's exit must not stop the build.
     set(env)
     if(OPENHAUL_SANITIZE STREQUAL "address")
         set(env ASAN_OPTIONS=detect_leaks=0)
-    elseif(OPENHAUL_SANITIZE STREQUAL "thread")
-        set(env TSAN_OPTIONS=exitcode=0:report_bugs=0)
     endif()
     add_custom_command(
         OUTPUT ${outputs}
