@@ -183,23 +183,19 @@ TEST(Decals, ADecalWhoseSurfaceIsMissingOnReloadStaysStored) {
     DecalTruck truck(dw, 0, dw.group);
     ModData stored;
     stored.put("decals_instances", 3);
+    auto store = [&stored](int i, const char* id, Vector3 pos, float size, Color color) {
+        std::string n = std::to_string(i);
+        stored.put("decals_id" + n, std::string(id));
+        stored.put("decals_pos" + n, pos);
+        stored.put("decals_forward" + n, Vector3{0, -1, 0});
+        stored.put("decals_up" + n, Vector3{0, 0, 1});
+        stored.put("decals_size" + n, size);
+        stored.put("decals_color" + n, color);
+    };
     // 0: far from any surface; 1: an id the group no longer offers; 2: on the door's top.
-    stored.put("decals_id0", std::string("Star"));
-    stored.put("decals_pos0", Vector3{50, 1.5f, 0});
-    stored.put("decals_forward0", Vector3{0, -1, 0});
-    stored.put("decals_up0", Vector3{0, 0, 1});
-    stored.put("decals_size0", 1.25f);
-    stored.put("decals_color0", Color::red());
-    stored.put("decals_id1", std::string("Gone"));
-    stored.put("decals_pos1", Vector3{0, 1.5f, 0});
-    stored.put("decals_forward1", Vector3{0, -1, 0});
-    stored.put("decals_up1", Vector3{0, 0, 1});
-    stored.put("decals_id2", std::string("Arrow"));
-    stored.put("decals_pos2", Vector3{0.2f, 1.5f, 0});
-    stored.put("decals_forward2", Vector3{0, -1, 0});
-    stored.put("decals_up2", Vector3{0, 0, 1});
-    stored.put("decals_size2", 1.0f);
-    stored.put("decals_color2", Color::white());
+    store(0, "Star", {50, 1.5f, 0}, 1.25f, Color::red());
+    store(1, "Gone", {0, 1.5f, 0}, 1.0f, Color::white());
+    store(2, "Arrow", {0.2f, 1.5f, 0}, 1.0f, Color::white());
     truck.mod->load(stored);
     ASSERT_EQ(truck.mod->decalsInstances.size(), 1u);
     EXPECT_EQ(truck.mod->decalsInstances[0]->infoId(), "Arrow");
