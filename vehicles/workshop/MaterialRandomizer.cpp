@@ -34,14 +34,7 @@ void MaterialRandomizer::awake() {
     std::string wanted = paintMaterialName(mat->name());
     const auto& list = variants(mat, *skins);
     if (k < 0 || k >= static_cast<int>(list.size())) return;  // a cache made from a smaller group
-    for (auto* r : getComponentsInChildren<engine::MeshRenderer>(true)) {
-        auto materials = r->sharedMaterials();
-        bool changed = false;
-        for (auto& m : materials) {
-            if (!m || paintMaterialName(m->name()) != wanted) continue;
-            m = list[static_cast<std::size_t>(k)];
-            changed = true;
-        }
-        if (changed) r->setSharedMaterials(std::move(materials));
-    }
+    std::shared_ptr<engine::Material> variant = list[static_cast<std::size_t>(k)];
+    for (auto* r : getComponentsInChildren<engine::MeshRenderer>(true))
+        replaceNamedMaterials(*r, wanted, [&](const engine::Material&) { return variant; });
 }

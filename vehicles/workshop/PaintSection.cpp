@@ -45,6 +45,19 @@ std::string paintMaterialName(std::string_view name) {
     return n.substr(first, last - first + 1);
 }
 
+void replaceNamedMaterials(engine::Renderer& renderer, std::string_view wanted,
+                           const std::function<std::shared_ptr<engine::Material>(const engine::Material&)>& make) {
+    std::string name = paintMaterialName(wanted);
+    auto materials = renderer.sharedMaterials();
+    bool changed = false;
+    for (auto& m : materials) {
+        if (!m || paintMaterialName(m->name()) != name) continue;
+        m = make(*m);
+        changed = true;
+    }
+    if (changed) renderer.setSharedMaterials(std::move(materials));
+}
+
 // A copy paints with the same skins but finds its own base texture and list.
 PaintSection::PaintSection(const PaintSection& other)
     : engine::Cloneable<PaintSection, VehicleMod>(other), mat(other.mat), group(other.group),
@@ -158,22 +171,18 @@ void PaintSection::applyPaint() {
     Color c = skin->hasColor ? color : Color::white();
     if (mat) {
         std::string wanted = paintMaterialName(mat->name());
+        const ModSkinInfo& s = *skin;
         for (auto* r : getComponentsInChildren<engine::Renderer>(true)) {
             if (!paintedBy(r, gameObject())) continue;
-            auto materials = r->sharedMaterials();
-            bool changed = false;
-            for (auto& m : materials) {
-                if (!m || paintMaterialName(m->name()) != wanted) continue;
-                m = engine::Material::create(*m);
-                m->setColor(Color(c.r, c.g, c.b, skin->alpha));
-                m->setFloat("_ReflectIntensity", skin->reflection);
-                float s = skin->specular;
-                m->setColor("_SpecColor", Color(s, s, s, 1.0f));
-                m->setFloat("_Reflect", skin->reflection > 0.0f ? 1.0f : 0.0f);
-                m->setTexture("_MainTex", skin->texture ? skin->texture : baseTexture_);
-                changed = true;
-            }
-            if (changed) r->setSharedMaterials(std::move(materials));
+            replaceNamedMaterials(*r, wanted, [&](const engine::Material& source) {
+                auto m = engine::Material::create(source);
+                m->setColor(Color(c.r, c.g, c.b, s.alpha));
+                m->setFloat("_ReflectIntensity", s.reflection);
+                m->setColor("_SpecColor", Color(s.specular, s.specular, s.specular, 1.0f));
+                m->setFloat("_Reflect", s.reflection > 0.0f ? 1.0f : 0.0f);
+                m->setTexture("_MainTex", s.texture ? s.texture : baseTexture_);
+                return m;
+            });
         }
         return;
     }

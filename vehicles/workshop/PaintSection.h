@@ -13,6 +13,7 @@
 
 namespace engine {
 class Material;
+class Renderer;
 class Texture;
 }  // namespace engine
 class VehiclePaintSlots;
@@ -77,3 +78,8 @@ private:
 
 // Names compared with "(Instance)" removed and blanks trimmed.
 std::string paintMaterialName(std::string_view name);
+
+// Puts `make(slot material)` into every material slot of the renderer whose name matches `wanted`
+// (both as paintMaterialName gives them) and writes the materials back when any changed.
+void replaceNamedMaterials(engine::Renderer& renderer, std::string_view wanted,
+                           const std::function<std::shared_ptr<engine::Material>(const engine::Material&)>& make);
