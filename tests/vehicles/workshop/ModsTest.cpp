@@ -284,3 +284,18 @@ TEST(VehicleMods, TitleCaseLikeTheSpendNames) {
     EXPECT_EQ(toTitleCase("BODY front_type"), "BODY Front_Type");
     EXPECT_EQ(toTitleCase("wHEELS"), "Wheels");
 }
+
+TEST(VehicleMods, HeightTurnsTheStretchAnchorTowardsTheMeanSuspensionTravel) {
+    UnitWorld uw;
+    ModdedUnit m(uw);
+    GameObject* a = GameObject::create("Anchor", m.point->transform());
+    a->transform()->setLocalPosition({0, 0, 1});
+    m.height->stretchAnchor = a->transform();
+    m.height->height = 2.0f;
+    m.height->apply();
+    // Two wheels of travel 0.3 at factor 2: the target sits 0.6 below the mod.
+    Vector3 target = m.height->transform()->position() - m.height->transform()->up() * 0.6f;
+    Vector3 want = (target - a->transform()->position()).normalized();
+    EXPECT_NEAR((a->transform()->forward() - want).magnitude(), 0.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(m.wheels[0]->suspensionFactor, 2.0f);
+}
