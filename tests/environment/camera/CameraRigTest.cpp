@@ -98,10 +98,6 @@ TEST(CameraRigTest, TheOrbitClampsZoomAndPitchButNotYawAndKeepsItsCompassWithNot
     r.w.step();
     EXPECT_NEAR((camPos(r) - orbit->anchor()->position()).magnitude(), 10.0f, 1e-3f);
     EXPECT_LT(camPos(r).z, 0.0f) << "behind the target";
-    struct Case {
-        float yaw, pitch, zoom;
-        int frames;
-    };
     r.cameraInput(0, 0, 1);  // 10 per frame
     r.w.step(5);
     EXPECT_EQ(orbit->targetDistance, 5.0f);
@@ -212,8 +208,6 @@ TEST(CameraRigTest, TheOnFootViewClampsPitchAndTurnsTheBodyWithTheYaw) {
     r.cameraInput(1, 1, 0);
     r.w.step(100);
     EXPECT_EQ(look->angleY, OnFootLookCamera::pitchLimit);
-    float yaw = look->angleX;
-    Vector3 heading = Quaternion::euler(0, yaw, 0) * Vector3::forward();
     EXPECT_GT(Vector3::dot(look->transform()->forward(), Vector3::up()), 0.99f);
     EXPECT_EQ(r.cam->transform()->parent(), look->transform());
     // The body has no Player: it keeps its rotation; syncing from a pose reads the angles back.
@@ -224,7 +218,6 @@ TEST(CameraRigTest, TheOnFootViewClampsPitchAndTurnsTheBodyWithTheYaw) {
     EXPECT_NEAR(look->angleY, 30.0f, 1e-3f);
     r.w.step();
     EXPECT_GT(Quaternion::dot(look->transform()->rotation(), Quaternion::euler(-30, 45, 0)), 0.9999f);
-    (void)heading;
 }
 
 TEST(CameraRigTest, TheFocusCameraGlidesInRealTimeAndHandsTheViewBackAfterTheReturn) {
