@@ -69,15 +69,16 @@ GameObject* buildPlayer() {
     body->setCenter({0.0f, 1.1f, 0.0f});
     body->stepOffset = 0.0f;
 
-    shape(root, "Body", PrimitiveType::Cylinder, {0, 0.9f, 0}, {0.5f, 0.9f, 0.35f}, Color(0.2f, 0.35f, 0.6f, 1));
-    shape(root, "Face", PrimitiveType::Sphere, {0, 1.62f, 0}, {0.3f, 0.32f, 0.3f}, Color(0.9f, 0.75f, 0.62f, 1));
-    GameObject* hairShort = shape(root, "HairShort", PrimitiveType::Sphere, {0, 1.72f, -0.02f}, {0.32f, 0.18f, 0.32f},
+    shape(root, "Body", PrimitiveType::Cylinder, {0, 0.75f, 0}, {0.5f, 0.65f, 0.35f}, Color(0.2f, 0.35f, 0.6f, 1));
+    shape(root, "Face", PrimitiveType::Sphere, {0, 1.55f, 0}, {0.3f, 0.3f, 0.3f}, Color(0.9f, 0.75f, 0.62f, 1));
+    GameObject* hairShort = shape(root, "HairShort", PrimitiveType::Sphere, {0, 1.66f, -0.02f}, {0.32f, 0.16f, 0.32f},
                                   Color(0.25f, 0.16f, 0.08f, 1));
-    GameObject* hairCap = shape(root, "HairCap", PrimitiveType::Cylinder, {0, 1.76f, 0}, {0.34f, 0.06f, 0.34f},
+    GameObject* hairCap = shape(root, "HairCap", PrimitiveType::Cylinder, {0, 1.7f, 0}, {0.34f, 0.06f, 0.34f},
                                 Color(0.7f, 0.1f, 0.1f, 1));
     hairCap->setActive(false);
 
-    GameObject* look = child(root, "OnFootCamera", {0, 1.65f, 0.12f});
+    // The eye just in front of the face, so the first-person view never looks out of the body.
+    GameObject* look = child(root, "OnFootCamera", {0, 1.62f, 0.22f});
     look->setActive(false);
     auto* lookRig = look->addComponent<OnFootLookCamera>();
     lookRig->mouseSensitivity = 0.25f;
