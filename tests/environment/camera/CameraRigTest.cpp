@@ -14,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
 #include "environment/camera/CabSeatCamera.h"
+#include "environment/camera/CameraGroupRegistry.h"
 #include "environment/camera/FocusCamera.h"
 #include "environment/camera/GameCamera.h"
 #include "environment/camera/OnFootLookCamera.h"
@@ -295,4 +296,24 @@ TEST(CameraRigTest, TheGameCameraSilencesStoppedTimeAndMufflesInsideAndTiesFogTo
     ASSERT_TRUE(mixer->getFloat("Volume", value));
     EXPECT_EQ(value, -80.0f);
     engine::Time::setTimeScale(1.0f);
+}
+
+TEST(CameraRigTest, NamedGroupCamerasAreFoundByNameAndALaterOneReplacesTheEarlier) {
+    test::TestWorld w;
+    EXPECT_EQ(CameraGroupRegistry::findGroupCamera("Preview"), nullptr);
+    auto make = [&](const char* name) {
+        GameObject* o = w.create(name);
+        o->setActive(false);
+        auto* cam = o->addComponent<engine::Camera>();
+        o->addComponent<CameraGroupRegistry>()->group = "Preview";
+        o->setActive(true);
+        return cam;
+    };
+    engine::Camera* first = make("First");
+    EXPECT_EQ(CameraGroupRegistry::findGroupCamera("Preview"), first);
+    engine::Camera* second = make("Second");
+    EXPECT_EQ(CameraGroupRegistry::findGroupCamera("Preview"), second);
+    engine::destroyImmediate(second->gameObject());
+    EXPECT_EQ(CameraGroupRegistry::findGroupCamera("Preview"), nullptr);
+    EXPECT_EQ(CameraGroupRegistry::findGroupCamera("Other"), nullptr);
 }

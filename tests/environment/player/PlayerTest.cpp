@@ -2,6 +2,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/physics/Rigidbody.h"
+#include "environment/player/PlayerZoneTrigger.h"
 #include "tests/environment/player/PlayerFixture.h"
 
 using namespace player_test;
@@ -174,4 +176,50 @@ TEST(PlayerTest, TheHairIsHiddenInTheFirstPersonViewAndTheCameraButtonSwitchesVi
     p->forceShowSkins = true;
     pw.w.step();
     EXPECT_TRUE(hair->activeSelf());
+}
+
+TEST(PlayerTest, StandingOnAMovingBodyCarriesThePlayer) {
+    PlayerWorld pw(false);
+    GameObject* deck = PlayerWorld::wall({5, -0.5f, 5}, {8, 1, 8});
+    auto* body = deck->addComponent<engine::Rigidbody>();
+    body->setUseGravity(false);
+    body->setMass(10000.0f);
+    Player* p = pw.spawn();
+    ASSERT_NE(p, nullptr);
+    pw.w.stepSeconds(0.5);
+    ASSERT_NEAR(p->transform()->position().y, 0.0f, 0.05f);
+    body->setVelocity({0, 0, 1});
+    float z0 = p->transform()->position().z;
+    pw.w.stepSeconds(1.0);
+    EXPECT_NEAR(p->transform()->position().z - z0, deck->transform()->position().z - 5.0f, 0.05f);
+    EXPECT_GT(p->transform()->position().z - z0, 0.9f);
+    EXPECT_TRUE(p->isStopped()) << "carried, not walking";
+}
+
+TEST(PlayerTest, AZoneSeesThePlayerInsideItsFootprintOnlyWhileStopped) {
+    PlayerWorld pw;
+    GameObject* zone = pw.w.create("Zone");
+    zone->transform()->setPosition({8, 0, 5});
+    GameObject* box = GameObject::create("Area", zone->transform());
+    box->transform()->setLocalPosition({0, 3, 0});  // well above the player
+    auto* collider = box->addComponent<engine::BoxCollider>();
+    collider->setSize({2, 0.5f, 2});
+    collider->setIsTrigger(true);
+    auto* trigger = zone->addComponent<PlayerZoneTrigger>();
+    Player* p = pw.spawn();
+    ASSERT_NE(p, nullptr);
+    pw.w.stepSeconds(0.2);
+    EXPECT_EQ(trigger->player.get(), nullptr) << "3 m away";
+    pw.walk(0, 1);
+    for (int i = 0; i < 600 && p->transform()->position().x < 8.0f; ++i) pw.w.step();
+    EXPECT_EQ(trigger->player.get(), nullptr) << "inside but walking";
+    pw.walk(0, 0);
+    pw.w.step(2);
+    EXPECT_EQ(trigger->player.get(), p) << "height is ignored";
+    EXPECT_TRUE(trigger->checkTriggered(true));
+    EXPECT_FALSE(trigger->checkTriggered(true)) << "latched once per stay";
+    p->teleport(pw.start->transform(), {});
+    pw.w.step(2);
+    EXPECT_EQ(trigger->player.get(), nullptr);
+    EXPECT_FALSE(trigger->fired);
 }
