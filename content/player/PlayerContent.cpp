@@ -15,7 +15,7 @@
 #include "engine/resources/Resources.h"
 #include "environment/camera/GameCamera.h"
 #include "environment/camera/OnFootLookCamera.h"
-#include "environment/camera/OrbitCamera.h"
+#include "environment/camera/PlayerOrbitCamera.h"
 #include "environment/player/Player.h"
 
 using namespace engine;
@@ -85,7 +85,7 @@ GameObject* buildPlayer() {
 
     GameObject* orbit = child(root, "OrbitCamera", {0, 1.3f, 0});
     orbit->setActive(false);
-    auto* orbitRig = orbit->addComponent<OrbitCamera>();
+    auto* orbitRig = orbit->addComponent<PlayerOrbitCamera>();
     orbitRig->distance = orbitRig->targetDistance = 4.0f;
     orbitRig->minTargetDistance = 1.5f;
     orbitRig->maxTargetDistance = 12.0f;

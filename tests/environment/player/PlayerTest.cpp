@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "engine/physics/Rigidbody.h"
+#include "environment/camera/PlayerOrbitCamera.h"
 #include "environment/player/PlayerZoneTrigger.h"
 #include "tests/environment/player/PlayerFixture.h"
 
@@ -222,4 +223,26 @@ TEST(PlayerTest, AZoneSeesThePlayerInsideItsFootprintOnlyWhileStopped) {
     pw.w.step(2);
     EXPECT_EQ(trigger->player.get(), nullptr);
     EXPECT_FALSE(trigger->fired);
+}
+
+TEST(PlayerTest, InTheOrbitViewTheBodyTurnsTowardsTheViewWhileWalking) {
+    PlayerWorld pw;
+    Player* p = pw.spawn();
+    ASSERT_NE(p, nullptr);
+    pw.press("Camera");
+    auto* orbit = dynamic_cast<PlayerOrbitCamera*>(p->cameras[1].get());
+    ASSERT_NE(orbit, nullptr);
+    pw.w.step();
+    // Reset behind the player, who faces +x.
+    EXPECT_NEAR(orbit->rotationX, 90.0f, 1e-3f);
+    // Standing, the view turns alone: 90 degrees to the left, towards +z.
+    orbit->setOrbit(0.0f, orbit->rotationY, orbit->targetDistance);
+    pw.w.step(5);
+    EXPECT_NEAR(Vector3::dot(p->transform()->forward(), Vector3::right()), 1.0f, 1e-3f);
+    pw.walk(0, 1);
+    pw.w.stepSeconds(2.0);
+    EXPECT_GT(Vector3::dot(p->transform()->forward(), Vector3::forward()), 0.99f);
+    Vector3 moved = p->transform()->position() - Vector3(5, 0, 5);
+    EXPECT_GT(moved.z, 1.0f) << "walking where the camera looks";
+    EXPECT_NEAR(orbit->rotationX, 0.0f, 1e-3f) << "the view keeps its compass while the body turns";
 }
