@@ -9,7 +9,9 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/math/Bounds.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
@@ -24,6 +26,7 @@
 #include "ui/camera/CameraRig.h"
 #include "ui/camera/FollowCamera.h"
 #include "vehicles/unit/VehicleServices.h"
+#include "vehicles/unit/VehicleUnit.h"
 
 using engine::GameObject;
 using engine::Quaternion;
@@ -316,4 +319,37 @@ TEST(CameraRigTest, NamedGroupCamerasAreFoundByNameAndALaterOneReplacesTheEarlie
     engine::destroyImmediate(second->gameObject());
     EXPECT_EQ(CameraGroupRegistry::findGroupCamera("Preview"), nullptr);
     EXPECT_EQ(CameraGroupRegistry::findGroupCamera("Other"), nullptr);
+}
+
+// A camera point inside the followed truck is moved out of it, never pulled in towards the anchor.
+TEST(CameraRigTest, ACameraPointInsideTheFollowedVehicleLeavesItAwayFromTheAnchor) {
+    RigWorld r;
+    GameObject* truck = vehicle_test::spawn("Tractor4x2", {0, 50, 0});
+    ASSERT_NE(truck, nullptr);
+    r.w.step();
+    auto* unit = truck->getComponent<VehicleUnit>();
+    ASSERT_NE(unit, nullptr);
+    auto* orbit = unit->viewCamera->getComponent<OrbitCamera>();
+    ASSERT_NE(orbit, nullptr);
+    CameraRig::activate(orbit->gameObject());
+    orbit->resetView();
+    EXPECT_EQ(orbit->followed(), unit);
+    // Turned round to look back at the anchor from the truck's middle.
+    float toMiddle = Vector3::distance(orbit->anchor()->position(), truck->transform()->position() + Vector3(0, 3.6f, 0));
+    orbit->setOrbit(180.0f, 0.0f, toMiddle);
+    r.w.step();
+    engine::Bounds shell;
+    bool any = false;
+    for (auto* c : truck->getComponentsInChildren<engine::Collider>())
+        if (!c->isTrigger()) {
+            if (!any) shell = c->bounds();
+            else shell.encapsulate(c->bounds());
+            any = true;
+        }
+    ASSERT_TRUE(any);
+    Vector3 at = camPos(r);
+    EXPECT_FALSE(shell.contains(at)) << "outside the truck";
+    // Its own truck never pulls the camera in towards the anchor, as an obstacle would.
+    EXPECT_GE(Vector3::distance(at, orbit->anchor()->position()), toMiddle - 0.05f);
+    EXPECT_GT(orbit->lastRaises(), 0) << "lifted clear of the cab";
 }
