@@ -3,6 +3,7 @@
 #include "career/ContractPricing.h"
 #include "core/app/GameApp.h"
 #include "core/app/LoadingScreen.h"
+#include "core/app/ScreenshotAfterLoad.h"
 #include "core/app/StartupScreen.h"
 #include "core/app/ToastMessage.h"
 #include "career/MoneyRegistry.h"
@@ -163,6 +164,7 @@ void registerGameScenes() {
     engine::SceneManager::registerScene("Game", [](engine::Scene&) {
         makeCoreManagers();
         makeWorld();
+        ScreenshotAfterLoad::installFromCommandLine();
         engine::Log::info("Game scene ready");
     });
 }
