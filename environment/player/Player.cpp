@@ -270,13 +270,14 @@ void Player::applySkins() {
             if (auto m = r->material()) m->setColor(slot.colors.evaluate(at));
             continue;
         }
-        for (auto& s : slot.skins)
-            if (engine::GameObject* o = s.get(); o && o->activeSelf()) o->setActive(false);
-        if (slot.actual < 0 || slot.actual >= static_cast<int>(slot.skins.size())) continue;
-        engine::GameObject* shown = slot.skins[static_cast<size_t>(slot.actual)].get();
         // The first-person view would look at the inside of the hair.
         bool hide = slot.name == "hair" && cameraMode == 0 && !forceShowSkins;
-        if (shown && !hide) shown->setActive(true);
+        for (size_t i = 0; i < slot.skins.size(); ++i) {
+            engine::GameObject* o = slot.skins[i].get();
+            bool shown = !hide && static_cast<int>(i) == slot.actual;
+            // Only changes: switching objects wakes and sleeps their renderers.
+            if (o && o->activeSelf() != shown) o->setActive(shown);
+        }
     }
 }
 
