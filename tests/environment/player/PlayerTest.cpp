@@ -3,6 +3,10 @@
 #include <limits>
 
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
 #include "environment/camera/PlayerOrbitCamera.h"
 #include "environment/player/PlayerZoneTrigger.h"
 #include "tests/environment/player/PlayerFixture.h"
@@ -177,6 +181,22 @@ TEST(PlayerTest, TheHairIsHiddenInTheFirstPersonViewAndTheCameraButtonSwitchesVi
     p->forceShowSkins = true;
     pw.w.step();
     EXPECT_TRUE(hair->activeSelf());
+
+    // A slot with a tinted mesh takes its colour along the gradient instead of switching objects.
+    GameObject* shirt = GameObject::create("Shirt", p->transform());
+    shirt->addComponent<engine::MeshFilter>()->setSharedMesh(engine::Primitives::cube());
+    auto* r = shirt->addComponent<engine::MeshRenderer>();
+    r->setSharedMaterial(engine::Material::create("Standard"));
+    PlayerSkins tint;
+    tint.name = "shirt";
+    tint.skins.resize(3);
+    tint.colors.setKeys({{engine::Color(0, 0, 0, 1), 0.0f}, {engine::Color(1, 1, 1, 1), 1.0f}}, {{1.0f, 0.0f}});
+    tint.colorMesh = r;
+    tint.actual = 1;
+    p->skins.push_back(tint);
+    pw.w.step();
+    EXPECT_NEAR(r->material()->color().r, 0.5f, 1e-3f);
+    EXPECT_TRUE(shirt->activeSelf());
 }
 
 TEST(PlayerTest, StandingOnAMovingBodyCarriesThePlayer) {
