@@ -14,12 +14,8 @@ float CabSeatCamera::extraPitch(float y) { return engine::Mathf::clamp(-90.0f - 
 
 void CabSeatCamera::onEnable() {
     CameraRig::onEnable();
-    GameCamera* cam = GameCamera::getGameCamera();
     if (!head_) head_ = engine::GameObject::create("Head", transform())->transform();
-    if (cam && cam->transform()->parent() != head_.get()) {
-        cam->transform()->setParent(head_.get(), false);
-        cam->transform()->setLocalPositionAndRotation(Vector3::zero(), Quaternion::identity());
-    }
+    mountGameCamera(head_.get());
 }
 
 void CabSeatCamera::resetView() {

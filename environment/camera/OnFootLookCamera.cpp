@@ -12,11 +12,7 @@ using engine::Vector3;
 
 void OnFootLookCamera::onEnable() {
     CameraRig::onEnable();
-    GameCamera* cam = GameCamera::getGameCamera();
-    if (cam && cam->transform()->parent() != transform()) {
-        cam->transform()->setParent(transform(), false);
-        cam->transform()->setLocalPositionAndRotation(Vector3::zero(), Quaternion::identity());
-    }
+    mountGameCamera(transform());
 }
 
 void OnFootLookCamera::resetView() {

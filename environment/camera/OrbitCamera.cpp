@@ -58,7 +58,6 @@ void OrbitCamera::setOrbit(float x, float y, float distanceToTarget) {
 
 void OrbitCamera::onEnable() {
     CameraRig::onEnable();
-    GameCamera* cam = GameCamera::getGameCamera();
     followed_ = static_cast<engine::Component*>(gameObject()->getComponentInParent<VehicleUnit>(true));
     if (!anchor_) {
         engine::Transform* parent = transform()->parent();
@@ -66,10 +65,7 @@ void OrbitCamera::onEnable() {
         a->transform()->setPositionAndRotation(transform()->position(), transform()->rotation());
         anchor_ = a->transform();
     }
-    if (cam && cam->transform()->parent() != transform()) {
-        cam->transform()->setParent(transform(), false);
-        cam->transform()->setLocalPositionAndRotation(Vector3::zero(), Quaternion::identity());
-    }
+    mountGameCamera(transform());
 }
 
 Quaternion OrbitCamera::probeRotation(float pitch) const {

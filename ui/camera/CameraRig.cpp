@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "environment/camera/GameCamera.h"
 
 bool CameraRig::activate(engine::GameObject* rig) {
@@ -28,4 +29,13 @@ void CameraRig::onEnable() {
 void CameraRig::onDisable() {
     engine::Log::info("Disable: ", gameObject()->name());
     if (actual == this) actual = nullptr;
+}
+
+GameCamera* CameraRig::mountGameCamera(engine::Transform* mount) {
+    GameCamera* cam = GameCamera::getGameCamera();
+    if (cam && mount && cam->transform()->parent() != mount) {
+        cam->transform()->setParent(mount, false);
+        cam->transform()->setLocalPositionAndRotation(engine::Vector3::zero(), engine::Quaternion::identity());
+    }
+    return cam;
 }

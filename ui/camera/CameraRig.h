@@ -1,6 +1,11 @@
 #pragma once
 #include "engine/core/Behaviour.h"
 
+namespace engine {
+class Transform;
+}
+class GameCamera;
+
 // The base of every camera rig (orbit, cab seat, on foot, focus, map). One rig is active at a
 // time: enabling one hands the game camera over (detached from the old rig at its world pose) and
 // switches the previous rig's object off. Each rig then places the game camera itself.
@@ -22,4 +27,9 @@ public:
 
     void onEnable() override;
     void onDisable() override;
+
+protected:
+    // Makes sure the game camera exists and rides on `mount` (this rig's transform or a child of it)
+    // at its origin; null without a game camera.
+    static GameCamera* mountGameCamera(engine::Transform* mount);
 };
