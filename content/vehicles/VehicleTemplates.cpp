@@ -27,6 +27,8 @@
 #include "engine/render/Primitives.h"
 #include "engine/resources/DataRecord.h"
 #include "engine/resources/Resources.h"
+#include "environment/camera/CabSeatCamera.h"
+#include "environment/camera/OrbitCamera.h"
 #include "vehicles/parts/AnimatedDoor.h"
 #include "vehicles/parts/LightFlare.h"
 #include "vehicles/parts/MirrorCamera.h"
@@ -426,6 +428,8 @@ void buildCabin(Build& b, const json& data, DrivableVehicle* drivable, VehicleUn
             Vector3 look = key == std::string("orbit") ? Vector3(0, 1.5f, 0) - p : Vector3::forward();
             rig->transform()->setLocalRotation(Quaternion::lookRotation(look));
             rig->setActive(false);
+            if (key == std::string("orbit")) rig->addComponent<OrbitCamera>();
+            else rig->addComponent<CabSeatCamera>();
             if (key == std::string("orbit")) unit->viewCamera = rig;
             if (drivable) drivable->cameras.emplace_back(rig);
         }

@@ -20,10 +20,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
-#include "engine/render/Camera.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/PlatformScreens.h"
 #include "environment/GameClock.h"
+#include "environment/camera/GameCamera.h"
 #include "environment/SleepMeter.h"
 #include "roads/NavGraph.h"
 #include "ui/AnimatedOverlay.h"
@@ -142,10 +142,8 @@ void makeWorld() {
     }
     graphs->setActive(true);
 
-    engine::GameObject* cam = engine::GameObject::create("Main Camera");
-    cam->setTag("MainCamera");
-    cam->addComponent<engine::Camera>();
-    cam->transform()->setPosition({0.0f, 2.0f, 0.0f});
+    // The game camera that every rig moves; it waits above the origin until the player's rig takes it.
+    if (GameCamera* cam = GameCamera::getGameCamera()) cam->transform()->setPosition({0.0f, 2.0f, 0.0f});
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/services/Platform.h"
 #include "engine/ui/Text.h"
 #include "environment/GameClock.h"
+#include "environment/player/Player.h"
 #include "tests/ui/ScreenFixture.h"
 #include "ui/FillBar.h"
 #include "ui/Localization.h"
@@ -165,7 +166,7 @@ TEST_F(ListScreensTest, TheMapLoadScreenShowsTheRoutineOneStepAFrameWithGameTime
     world.step();
     EXPECT_EQ(resumed, 4);
     EXPECT_TRUE(world.logContains("Finish Load"));
-    EXPECT_TRUE(world.logContains("No player template \"Player\""));
+    EXPECT_NE(Player::instance, nullptr) << "the player is made from its template";
     EXPECT_FALSE(screen->screen->activeSelf());
     EXPECT_FLOAT_EQ(screen->bar->value(), 1.0f);
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);

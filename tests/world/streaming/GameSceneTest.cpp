@@ -29,6 +29,8 @@ TEST(GameSceneTest, TheGameLoadsTheCurrentMapHeadless) {
     EXPECT_NE(run.output.find("Game scene ready"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("Loading Objects 4"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("Finish Load"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("Load Objects: (0, 2, 0)"), std::string::npos) << "streaming started" << run.output;
+    EXPECT_NE(run.output.find("Load Player (0, 1, 5)"), std::string::npos) << "at the player start" << run.output;
+    // Streaming follows the player's view, at its eye above the start.
+    EXPECT_NE(run.output.find("Load Objects: (0, 2.62, 5.22)"), std::string::npos) << "streaming started" << run.output;
     EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
 }
