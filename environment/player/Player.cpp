@@ -211,7 +211,17 @@ void Player::fixedUpdate() {
         next.y = toScene(groundPos).y;
         if (hit.rigidbody) ground = hit.rigidbody;
         gravity = Vector3::zero();
+    } else if (w && !w->raycast(p0 + Vector3::up() * step, Vector3::down(), hit, kGroundSearch, layers,
+                                 engine::QueryTriggerInteraction::Ignore)) {
+        // Nothing at all below: the ground here has not streamed in yet (or the map has a hole).
+        // Falling now would drop the player out of the world for good, so it waits where it is.
+        if (!waitingForGround_) engine::Log::info("No ground under the player yet: waiting for it");
+        waitingForGround_ = true;
+        gravity = Vector3::zero();
+        next.y = p0.y;
+        groundPos = toMap(p0);
     } else {
+        waitingForGround_ = false;
         groundPos = toMap(p0);
     }
     // The controller stops at walls; what it could not go stays behind.

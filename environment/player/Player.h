@@ -88,4 +88,7 @@ private:
     int pendingFrames_ = 0;
     bool started_ = false;
     bool wantEnter_ = false;
+    // How far below the player ground is looked for before it counts as not there yet, metres.
+    static constexpr float kGroundSearch = 2000.0f;
+    bool waitingForGround_ = false;
 };

@@ -266,3 +266,18 @@ TEST(PlayerTest, InTheOrbitViewTheBodyTurnsTowardsTheViewWhileWalking) {
     EXPECT_GT(moved.z, 1.0f) << "walking where the camera looks";
     EXPECT_NEAR(orbit->rotationX, 0.0f, 1e-3f) << "the view keeps its compass while the body turns";
 }
+
+// Before the ground under the start has streamed in there is nothing to fall onto: the player waits
+// where it is instead of dropping out of the world, and settles once the ground comes.
+TEST(PlayerTest, WithNoGroundBelowYetThePlayerWaitsAndSettlesWhenItComes) {
+    PlayerWorld pw(false);
+    Player* p = pw.spawn();
+    ASSERT_NE(p, nullptr);
+    float startY = p->transform()->position().y;
+    pw.w.stepSeconds(2.0);
+    EXPECT_NEAR(p->transform()->position().y, startY, 1e-3f);
+    EXPECT_TRUE(pw.w.logContains("No ground under the player yet"));
+    PlayerWorld::wall({5, -10.5f, 5}, {60, 1, 60});
+    pw.w.stepSeconds(3.0);
+    EXPECT_NEAR(p->transform()->position().y, -10.0f, 0.05f) << "fell onto the ground once it was there";
+}
