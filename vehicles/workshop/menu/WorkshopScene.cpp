@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/resources/Resources.h"
-#include "vehicles/workshop/menu/WorkshopServices.h"
+#include "vehicles/workshop/menu/ModShopServices.h"
 #include "world/streaming/WorldObjectStreamer.h"
 #include "world/terrain/TerrainManager.h"
 
@@ -31,7 +31,7 @@ void WorkshopScene::setWorldShown(bool shown) {
     }
     if (GameObject* g = streamerObject_.get()) g->setActive(shown);
     if (GameObject* g = terrainObject_.get()) g->setActive(shown);
-    if (auto& hook = WorkshopServices::get().showWorld) hook(shown);
+    if (auto& hook = ModShopServices::get().showWorld) hook(shown);
 }
 
 void WorkshopScene::show() {

@@ -20,7 +20,7 @@ struct SocialMediaAccount {
 // rewarded videos, the social-media accounts, the player's seat, and the world that the workshop
 // stage switches off while it is shown. Each starts as a plain stand-in; the part that owns the
 // real thing assigns its own when it starts. Frame thread only.
-struct WorkshopServices {
+struct ModShopServices {
     // Own index of the transport company's vehicle (-1: the player drives for no company).
     std::function<int()> companyVehicleOwnIndex;
 
@@ -40,8 +40,8 @@ struct WorkshopServices {
     // stage itself switches the object streamer and the terrain manager).
     std::function<void(bool worldShown)> showWorld;
 
-    static WorkshopServices& get();
+    static ModShopServices& get();
     // Everything back to the stand-ins.
     static void reset();
-    static WorkshopServices standIns();
+    static ModShopServices standIns();
 };

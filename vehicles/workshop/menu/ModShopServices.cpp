@@ -1,18 +1,18 @@
-#include "vehicles/workshop/menu/WorkshopServices.h"
+#include "vehicles/workshop/menu/ModShopServices.h"
 
 #include "career/CareerServices.h"
 #include "engine/core/Log.h"
 #include "vehicles/unit/DrivableVehicle.h"
 
-WorkshopServices& WorkshopServices::get() {
-    static WorkshopServices services = standIns();
+ModShopServices& ModShopServices::get() {
+    static ModShopServices services = standIns();
     return services;
 }
 
-void WorkshopServices::reset() { get() = standIns(); }
+void ModShopServices::reset() { get() = standIns(); }
 
-WorkshopServices WorkshopServices::standIns() {
-    WorkshopServices s;
+ModShopServices ModShopServices::standIns() {
+    ModShopServices s;
     s.companyVehicleOwnIndex = [] { return -1; };
     s.isRewardedVideoReady = [] {
         auto& dev = CareerServices::get().developerMode;
