@@ -12,6 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/resources/Resources.h"
+#include "vehicles/fleet/FleetServices.h"
 #include "vehicles/workshop/menu/WorkshopScene.h"
 
 using namespace engine;
@@ -56,6 +57,20 @@ GameObject* buildWorkshopStage() {
     return root;
 }
 
-const ContentRegistration registration([] { Resources::registerTemplate(WorkshopScene::templatePath, buildWorkshopStage); });
+const ContentRegistration registration([] {
+    Resources::registerTemplate(WorkshopScene::templatePath, buildWorkshopStage);
+    // The garage previews its vehicles on the same stage.
+    FleetServices& fleet = FleetServices::get();
+    fleet.showWorkshopStage = [] {
+        if (WorkshopScene* stage = WorkshopScene::getInstance()) stage->show();
+    };
+    fleet.hideWorkshopStage = [] {
+        if (WorkshopScene* stage = WorkshopScene::instance) stage->hide();
+    };
+    fleet.workshopSpawnPoint = []() -> Transform* {
+        WorkshopScene* stage = WorkshopScene::getInstance();
+        return stage ? stage->vehicleSpawnPos.get() : nullptr;
+    };
+});
 
 }  // namespace

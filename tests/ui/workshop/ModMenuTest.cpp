@@ -11,6 +11,17 @@
 #include "engine/ui/Slider.h"
 #include "tests/ui/ScreenFixture.h"
 #include "career/MoneyRegistry.h"
+#include "career/PriceLabel.h"
+#include "engine/core/Layers.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
+#include "ui/workshop/DecalEditorPanel.h"
+#include "ui/workshop/DecalItem.h"
+#include "vehicles/workshop/DecalMod.h"
+#include "vehicles/workshop/PlacedDecal.h"
 #include "engine/ui/Text.h"
 #include "ui/workshop/BillView.h"
 #include "ui/workshop/ColorPicker.h"
@@ -250,6 +261,77 @@ TEST_F(ModMenuTest, CheckoutShowsOneRowPerPriceLineAndTheTotal) {
     EXPECT_EQ(bill->total(), 0);
     ASSERT_TRUE(ui.click(path("Bill/Panel/Cancel")));
     EXPECT_FALSE(shown(path("Bill")));
+}
+
+TEST_F(ModMenuTest, DecalTilesBuyAndDropOntoTheVehicleAndTheSelectedDecalIsEdited) {
+    // A camera looking along +z at a decal surface straight ahead, a point with a decal mod on it.
+    GameObject* camObject = world.create("Camera");
+    camObject->addComponent<Camera>();
+    camObject->transform()->setPosition({0, 2, -10});
+    GameObject* p = world.create("DecalPoint");
+    p->setActive(false);
+    p->transform()->setPosition({0, 2, 0});
+    auto* point = p->addComponent<ModPoint>();
+    auto* group = p->addComponent<DecalGroup>();
+    group->decals.push_back({"Star", 150, Sprite::fromTexture(Texture2D::create(512, 512, TextureFormat::RGBA32, false)), true, 0});
+    group->decals.push_back({"Arrow", 100, Sprite::fromTexture(Texture2D::create(256, 256, TextureFormat::RGBA32, false)), false, 0});
+    auto* mod = p->addComponent<DecalMod>();
+    mod->uid = "decals";
+    mod->group = group;
+    GameObject* surface = GameObject::create("Side", p->transform());
+    surface->setLayer(LayerMask::nameToLayer("DecalArea"));
+    surface->addComponent<BoxCollider>()->setSize({4, 4, 0.2f});
+    p->setActive(true);
+    world.step();
+
+    menu->selectPoint(point);
+    ASSERT_TRUE(shown(path("ModView/DecalPanel")));
+    auto* panel = dynamic_cast<DecalEditorPanel*>(menu->decalUI.get());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(mod->panel(), panel);
+    ASSERT_EQ(panel->items.size(), 2u);
+    DecalItem* star = panel->items[0].get();
+    EXPECT_EQ(star->moneyText->text(), PriceLabel::priceText(150));
+    EXPECT_FALSE(star->countView->activeSelf());
+    EXPECT_TRUE(panel->decalsView->activeSelf());
+    EXPECT_FALSE(panel->decalView->activeSelf());
+
+    // Buying adds one to those held and costs nothing here.
+    star->buy();
+    EXPECT_EQ(mod->getDecalInfo("Star")->count, 1);
+    EXPECT_TRUE(star->countView->activeSelf());
+    EXPECT_EQ(star->countText->text(), "1");
+
+    // Dropped beside the vehicle nothing is placed; on it, a decal goes on and one is used.
+    EXPECT_FALSE(star->placeDecal({5.0f, 5.0f}));
+    EXPECT_TRUE(mod->decalsInstances.empty());
+    EXPECT_EQ(mod->getDecalInfo("Star")->count, 1);
+    ASSERT_TRUE(star->placeDecal({Screen::width() * 0.5f, Screen::height() * 0.5f}));
+    ASSERT_EQ(mod->decalsInstances.size(), 1u);
+    EXPECT_EQ(mod->getDecalInfo("Star")->count, 0);
+    EXPECT_FALSE(star->countView->activeSelf());
+
+    // With the decal selected: its colour and size, then delete gives it back.
+    PlacedDecal* decal = mod->decalsInstances[0].get();
+    panel->selectDecal(decal);
+    EXPECT_FALSE(panel->decalsView->activeSelf());
+    EXPECT_TRUE(panel->decalView->activeSelf());
+    EXPECT_TRUE(panel->color1View->activeSelf());
+    panel->sizeSlider->setValue(2.0f);
+    EXPECT_FLOAT_EQ(decal->getSize(), 2.0f);
+    panel->startSelectColor();
+    world.step();  // the swatch grid lays itself out
+    ASSERT_TRUE(shown(path("ColorPalette")));
+    GameObject* swatch = test::UiDriver::find(path("ColorPalette/Panel/Swatches/Swatch6"));
+    ASSERT_NE(swatch, nullptr);
+    ASSERT_TRUE(ui.click(path("ColorPalette/Panel/Swatches/Swatch6")));
+    expectColor(decal->getColor(), swatch->getComponent<Image>()->color());
+    expectColor(panel->color1Image->color(), swatch->getComponent<Image>()->color());
+    ASSERT_TRUE(ui.click(path("ModView/DecalPanel/Decal/Delete")));
+    world.step();
+    EXPECT_TRUE(mod->decalsInstances.empty());
+    EXPECT_EQ(mod->getDecalInfo("Star")->count, 1);
+    EXPECT_TRUE(panel->decalsView->activeSelf());
 }
 
 }  // namespace
