@@ -18,7 +18,8 @@ constexpr const char* kDecalTemplate = "Mod/Decal";
 }
 
 DecalMod::DecalMod(const DecalMod& other)
-    : engine::Cloneable<DecalMod, VehicleMod>(other), group(other.group), unplaced_(other.unplaced_) {}
+    : engine::Cloneable<DecalMod, VehicleMod>(other), group(other.group), decalsInstances(other.decalsInstances),
+      catalog_(other.catalog_), catalogBuilt_(other.catalogBuilt_), unplaced_(other.unplaced_) {}
 
 OrderedKeyMap<ModDecalInfo>& DecalMod::decalCatalog() {
     if (catalogBuilt_) return catalog_;

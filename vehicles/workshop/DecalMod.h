@@ -51,7 +51,8 @@ public:
     engine::Ref<engine::Component> decalUI;
 
     DecalMod() = default;
-    // A copy builds its own catalogue and places no decals of the original.
+    // The copy holds the copies of the decals (they come with the parts they lie on), so that its
+    // first load replaces them rather than leaving them behind; the panel stays with the original.
     DecalMod(const DecalMod& other);
     const char* typeName() const override { return "DecalMod"; }
 

@@ -176,16 +176,21 @@ void VehiclePaintSlots::importSkinImage(std::string_view folder, std::function<v
             const fs::path& source = paths.front();
             auto dir = skinsFolder(name);
             if (!dir) return;
-            fs::path target = *dir / source.filename();
-            Log::info(target.string(), " - ", source.string());
+            // Only the picked file's own name is kept: the copy lands in the folder, never beside it.
+            auto target = engine::Paths::resolveInside(*dir, source.filename().string());
+            if (!target || *target == *dir) {
+                Log::error("Skin import failed: '", source.string(), "' names no file");
+                return;
+            }
+            Log::info(target->string(), " - ", source.string());
             std::error_code ec;
             if (auto size = fs::file_size(source, ec); !ec && size > maxSkinFileBytes) {
                 Log::error("Skin import failed: ", source.string(), " is larger than ", maxSkinFileBytes, " bytes");
                 return;
             }
             auto bytes = engine::FileSystem::readAllBytes(source);
-            if (!bytes || !engine::FileSystem::atomicReplace(target, *bytes)) {
-                Log::error("Skin import failed: ", source.string(), " could not be copied to ", target.string());
+            if (!bytes || !engine::FileSystem::atomicReplace(*target, *bytes)) {
+                Log::error("Skin import failed: ", source.string(), " could not be copied to ", target->string());
                 return;
             }
             if (done) done();

@@ -3,6 +3,7 @@
 #include "core/persistence/ProfileStore.h"
 #include "engine/core/Layers.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/Projector.h"
@@ -182,23 +183,19 @@ TEST(Decals, ADecalWhoseSurfaceIsMissingOnReloadStaysStored) {
     DecalTruck truck(dw, 0, dw.group);
     ModData stored;
     stored.put("decals_instances", 3);
+    auto store = [&stored](int i, const char* id, Vector3 pos, float size, Color color) {
+        std::string n = std::to_string(i);
+        stored.put("decals_id" + n, std::string(id));
+        stored.put("decals_pos" + n, pos);
+        stored.put("decals_forward" + n, Vector3{0, -1, 0});
+        stored.put("decals_up" + n, Vector3{0, 0, 1});
+        stored.put("decals_size" + n, size);
+        stored.put("decals_color" + n, color);
+    };
     // 0: far from any surface; 1: an id the group no longer offers; 2: on the door's top.
-    stored.put("decals_id0", std::string("Star"));
-    stored.put("decals_pos0", Vector3{50, 1.5f, 0});
-    stored.put("decals_forward0", Vector3{0, -1, 0});
-    stored.put("decals_up0", Vector3{0, 0, 1});
-    stored.put("decals_size0", 1.25f);
-    stored.put("decals_color0", Color::red());
-    stored.put("decals_id1", std::string("Gone"));
-    stored.put("decals_pos1", Vector3{0, 1.5f, 0});
-    stored.put("decals_forward1", Vector3{0, -1, 0});
-    stored.put("decals_up1", Vector3{0, 0, 1});
-    stored.put("decals_id2", std::string("Arrow"));
-    stored.put("decals_pos2", Vector3{0.2f, 1.5f, 0});
-    stored.put("decals_forward2", Vector3{0, -1, 0});
-    stored.put("decals_up2", Vector3{0, 0, 1});
-    stored.put("decals_size2", 1.0f);
-    stored.put("decals_color2", Color::white());
+    store(0, "Star", {50, 1.5f, 0}, 1.25f, Color::red());
+    store(1, "Gone", {0, 1.5f, 0}, 1.0f, Color::white());
+    store(2, "Arrow", {0.2f, 1.5f, 0}, 1.0f, Color::white());
     truck.mod->load(stored);
     ASSERT_EQ(truck.mod->decalsInstances.size(), 1u);
     EXPECT_EQ(truck.mod->decalsInstances[0]->infoId(), "Arrow");
@@ -237,4 +234,55 @@ TEST(Decals, HandlesShowWithThePanelAndOnlyOnTheSelectedDecal) {
     EXPECT_EQ(panel->selectedDecal(), b);
     EXPECT_EQ(shown(a), std::pair(false, false));
     EXPECT_EQ(shown(b), std::pair(true, true));
+}
+
+TEST(Decals, DraggedAndTurnedThroughTheMainCamera) {
+    DecalWorld dw;
+    DecalTruck truck(dw, 0, dw.group);
+    GameObject* camObj = dw.w.create("Camera");
+    camObj->setTag("MainCamera");
+    auto* cam = camObj->addComponent<Camera>();
+    Vector3 top = truck.door->transform()->position() + Vector3{0, 0.5f, 0};
+    camObj->transform()->setPositionAndRotation(top + Vector3{0, 10, 0}, Quaternion::euler(90, 0, 0));
+    PlacedDecal* d = truck.mod->spawnDecal(truck.star(), top + Vector3::up(), Vector3::up(), Vector3::forward());
+    ASSERT_NE(d, nullptr);
+    dw.w.step();
+
+    auto screen = [&](Vector3 world) {
+        Vector3 s = cam->worldToScreenPoint(world);
+        return Vector2{s.x, s.y};
+    };
+    // Dragged to another spot of the same face; off the vehicle it stays.
+    Vector3 spot = top + Vector3{0.4f, 0, 0.3f};
+    d->startDrag();
+    d->drag(screen(spot));
+    EXPECT_TRUE(near(d->transform()->position(), spot));
+    EXPECT_TRUE(near(d->transform()->up(), Vector3::forward()));
+    d->drag(screen(top + Vector3{5, 0, 0}));
+    EXPECT_TRUE(near(d->transform()->position(), spot));
+
+    // A quarter turn of the pointer around the decal turns it a quarter about its normal.
+    Vector3 c = d->transform()->position();
+    d->startRotate(screen(c + Vector3{0, 0, 0.5f}));
+    d->rotate(screen(c + Vector3{0.5f, 0, 0}));
+    EXPECT_TRUE(near(d->transform()->forward(), Vector3::down()));
+    EXPECT_TRUE(near(d->transform()->up(), Vector3::right()) || near(d->transform()->up(), Vector3::left()));
+    Vector3 upAfter = d->transform()->up();
+    d->rotate(screen(c + Vector3{0, 0, 0.5f}));  // back to where the gesture began
+    EXPECT_TRUE(near(d->transform()->up(), Vector3::forward()));
+    EXPECT_FALSE(near(upAfter, Vector3::forward()));
+}
+
+TEST(Decals, ACopiedVehicleStartsFromDefaultsWithoutStrayDecals) {
+    DecalWorld dw;
+    DecalTruck truck(dw, 0, dw.group);
+    Vector3 top = truck.door->transform()->position() + Vector3{0, 0.5f, 0};
+    ASSERT_NE(truck.mod->spawnDecal(truck.star(), top + Vector3::up(), Vector3::up(), Vector3::forward()), nullptr);
+    // Like every mod, the copy wakes with its defaults; the decal objects copied with its parts go.
+    GameObject* copy = instantiate(truck.unit->gameObject());
+    auto* mod = copy->getComponentInChildren<DecalMod>();
+    EXPECT_TRUE(mod->decalsInstances.empty());
+    dw.w.step();
+    EXPECT_TRUE(copy->getComponentsInChildren<PlacedDecal>(true).empty());
+    EXPECT_EQ(truck.unit->getComponentsInChildren<PlacedDecal>(true).size(), 1u);
 }

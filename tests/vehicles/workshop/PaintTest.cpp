@@ -279,6 +279,16 @@ TEST(Paint, ImportCopiesThePickedImageIntoTheSkinsFolder) {
     v.body->clearSkinCache();
     EXPECT_EQ(v.body->skinList().back().id, copied.string());
 
+    // A path whose name climbs out, or a folder that is not there: nothing written, no callback.
+    dialogs->answer = {pictures.path() / ".."};
+    v.body->importSkin([&] { ++done; });
+    v.body->skinsDir = "NotUnpacked";
+    dialogs->answer = {pictures / "mine.png"};
+    v.body->importSkin([&] { ++done; });
+    EXPECT_EQ(done, 1);
+    EXPECT_FALSE(fs::exists(Paths::persistentDataPath() / "Skins" / "NotUnpacked"));
+    EXPECT_TRUE(uw.w.logContains("Skin import failed"));
+
     dialogs->cancel = true;  // cancelling does nothing
     v.body->importSkin([&] { ++done; });
     EXPECT_EQ(done, 1);
