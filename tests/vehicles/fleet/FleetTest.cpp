@@ -9,6 +9,7 @@
 #include "tests/vehicles/fleet/FleetFixture.h"
 #include "vehicles/fleet/VehicleInfoView.h"
 #include "world/mapfile/MapOrigin.h"
+#include "world/mapfile/WorldMapStore.h"
 #include "world/objects/WorldObject.h"
 
 using namespace fleet_test;
@@ -321,4 +322,31 @@ TEST(VehicleFleet, ANewProfileGetsTheStarterBesideThePlayerStart) {
         fw.fleet->saveToProfile();
         EXPECT_EQ(fw.profile().getInt("Vehicles", 0), 1);
     }
+}
+
+// In the game the fleet is made with the map's scene and brings its sets out once the map is in,
+// and again on the next map that a scene load brings.
+TEST(VehicleFleet, SetsComeOutOnceTheMapHasLoaded) {
+    FleetWorld fw(false);
+    fw.profile().setInt("Vehicles", 1);
+    fw.profile().setString("Vehicle_0_id", "TestTractor");
+    fw.profile().setBool("Vehicle_0_instance", true);
+    auto* store = fw.w.create("World")->addComponent<WorldMapStore>();
+    fw.fleet = fw.newFleet();
+    fw.w.step(3);
+    EXPECT_TRUE(fw.fleet->vehiclesInstances.empty()) << "not into an empty world";
+    store->finishedLoad = true;
+    fw.w.step(2);
+    ASSERT_EQ(fw.fleet->vehiclesInstances.size(), 1u);
+
+    // A scene load: the parts go with the old scene, a new map loads.
+    engine::destroy(fw.fleet->findLiveUnit(0, 0)->gameObject());
+    engine::destroy(store->gameObject());
+    fw.w.step(2);
+    EXPECT_TRUE(fw.fleet->vehiclesInstances.empty()) << "a set whose parts died is no longer live";
+    auto* next = fw.w.create("World")->addComponent<WorldMapStore>();
+    next->finishedLoad = true;
+    fw.w.step(2);
+    ASSERT_EQ(fw.fleet->vehiclesInstances.size(), 1u);
+    EXPECT_TRUE(fw.fleet->findLiveUnit(0, 0));
 }
