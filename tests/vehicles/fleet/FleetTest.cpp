@@ -350,3 +350,19 @@ TEST(VehicleFleet, SetsComeOutOnceTheMapHasLoaded) {
     ASSERT_EQ(fw.fleet->vehiclesInstances.size(), 1u);
     EXPECT_TRUE(fw.fleet->findLiveUnit(0, 0));
 }
+
+TEST(VehicleFleet, AnotherProfileStartsFromItsOwnList) {
+    FleetWorld fw;
+    fw.buy("TestTractor", {0, 0, 0});
+    fw.fleet->saveToProfile();
+    auto first = fw.profiles->profile;
+    fw.profiles->profile = std::make_shared<ProfileStore>((fw.w.dataDir() / "Profile 2").string());
+    EXPECT_TRUE(fw.fleet->ownIds().empty()) << "the new profile owns nothing yet";
+    fw.w.step();
+    EXPECT_TRUE(fw.fleet->vehiclesInstances.empty());
+    EXPECT_EQ(FleetWorld::unitsNear({0, 0, 0}, 5.0f), 0) << "the old profile's vehicle is not left out";
+    fw.fleet->despawnSets(std::nullopt);
+    fw.fleet->saveToProfile();
+    EXPECT_TRUE(fw.profile().keysWithPrefix("Vehicle_").empty()) << "nothing of the old profile is stored in the new";
+    EXPECT_EQ(first->getString("Vehicle_0_id", ""), "TestTractor");
+}

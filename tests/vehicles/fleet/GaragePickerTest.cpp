@@ -179,3 +179,19 @@ TEST(GarageArea, TriggerFollowsTheGarageServiceAndOpensThePicker) {
     EXPECT_TRUE(gw.picker->isOpen);
     EXPECT_EQ(gw.picker->garage.get(), area);
 }
+
+TEST(GaragePicker, WithTrailersOnlyItShowsTheTrailers) {
+    GarageWorld gw;
+    gw.buy("TestTrailerSet", {0, 0, 0});
+    gw.picker->openPicker(gw.garage);
+    ASSERT_TRUE(gw.picker->isOpen);
+    EXPECT_EQ(gw.picker->mode, 1);
+    EXPECT_EQ(gw.picker->actualTrailer, 0);
+    gw.picker->startVehicleSelection();  // an empty list: nothing to show or step to
+    gw.picker->showNext();
+    EXPECT_EQ(gw.picker->actualVehicle, -1);
+    EXPECT_EQ(gw.picker->getCurrentSet(), nullptr);
+    gw.picker->confirmSelection();
+    ASSERT_TRUE(gw.head(0));
+    EXPECT_NEAR((gw.head(0)->transform()->position() - gw.garageSpot("TrailerCenter")).magnitude(), 0.0f, 1e-3f);
+}
