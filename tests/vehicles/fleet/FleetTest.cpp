@@ -9,6 +9,7 @@
 #include "tests/vehicles/fleet/FleetFixture.h"
 #include "vehicles/fleet/VehicleInfoView.h"
 #include "world/mapfile/MapOrigin.h"
+#include "world/mapfile/WorldMapStore.h"
 #include "world/objects/WorldObject.h"
 
 using namespace fleet_test;
@@ -321,4 +322,47 @@ TEST(VehicleFleet, ANewProfileGetsTheStarterBesideThePlayerStart) {
         fw.fleet->saveToProfile();
         EXPECT_EQ(fw.profile().getInt("Vehicles", 0), 1);
     }
+}
+
+// In the game the fleet is made with the map's scene and brings its sets out once the map is in,
+// and again on the next map that a scene load brings.
+TEST(VehicleFleet, SetsComeOutOnceTheMapHasLoaded) {
+    FleetWorld fw(false);
+    fw.profile().setInt("Vehicles", 1);
+    fw.profile().setString("Vehicle_0_id", "TestTractor");
+    fw.profile().setBool("Vehicle_0_instance", true);
+    auto* store = fw.w.create("World")->addComponent<WorldMapStore>();
+    fw.fleet = fw.newFleet();
+    fw.w.step(3);
+    EXPECT_TRUE(fw.fleet->vehiclesInstances.empty()) << "not into an empty world";
+    store->finishedLoad = true;
+    fw.w.step(2);
+    ASSERT_EQ(fw.fleet->vehiclesInstances.size(), 1u);
+
+    // A scene load: the parts go with the old scene, a new map loads.
+    engine::destroy(fw.fleet->findLiveUnit(0, 0)->gameObject());
+    engine::destroy(store->gameObject());
+    fw.w.step(2);
+    EXPECT_TRUE(fw.fleet->vehiclesInstances.empty()) << "a set whose parts died is no longer live";
+    auto* next = fw.w.create("World")->addComponent<WorldMapStore>();
+    next->finishedLoad = true;
+    fw.w.step(2);
+    ASSERT_EQ(fw.fleet->vehiclesInstances.size(), 1u);
+    EXPECT_TRUE(fw.fleet->findLiveUnit(0, 0));
+}
+
+TEST(VehicleFleet, AnotherProfileStartsFromItsOwnList) {
+    FleetWorld fw;
+    fw.buy("TestTractor", {0, 0, 0});
+    fw.fleet->saveToProfile();
+    auto first = fw.profiles->profile;
+    fw.profiles->profile = std::make_shared<ProfileStore>((fw.w.dataDir() / "Profile 2").string());
+    EXPECT_TRUE(fw.fleet->ownIds().empty()) << "the new profile owns nothing yet";
+    fw.w.step();
+    EXPECT_TRUE(fw.fleet->vehiclesInstances.empty());
+    EXPECT_EQ(FleetWorld::unitsNear({0, 0, 0}, 5.0f), 0) << "the old profile's vehicle is not left out";
+    fw.fleet->despawnSets(std::nullopt);
+    fw.fleet->saveToProfile();
+    EXPECT_TRUE(fw.profile().keysWithPrefix("Vehicle_").empty()) << "nothing of the old profile is stored in the new";
+    EXPECT_EQ(first->getString("Vehicle_0_id", ""), "TestTractor");
 }
