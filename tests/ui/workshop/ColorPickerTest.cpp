@@ -9,10 +9,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "tests/ui/ScreenFixture.h"
+#include "tests/ui/workshop/WorkshopUiTestSupport.h"
 #include "ui/workshop/ColorPicker.h"
 #include "ui/workshop/ColorPickerDialog.h"
 
 using namespace engine;
+using workshop_test::expectColor;
 
 namespace {
 
@@ -35,12 +37,6 @@ protected:
     ColorPickerDialog* dialog = nullptr;
     ColorPicker* picker = nullptr;
 };
-
-void expectColor(Color actual, Color expected) {
-    EXPECT_NEAR(actual.r, expected.r, 0.02f);
-    EXPECT_NEAR(actual.g, expected.g, 0.02f);
-    EXPECT_NEAR(actual.b, expected.b, 0.02f);
-}
 
 TEST_F(ColorPickerTest, DragsPickHueAcrossAndSaturationUpAtKnownPoints) {
     dialog->open(Color::white(), nullptr);

@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "tests/ui/ScreenFixture.h"
+#include "tests/ui/workshop/WorkshopUiTestSupport.h"
 #include "career/MoneyRegistry.h"
 #include "career/PriceLabel.h"
 #include "engine/core/Layers.h"
@@ -37,6 +38,7 @@
 #include "vehicles/workshop/menu/ModShopSession.h"
 
 using namespace engine;
+using workshop_test::expectColor;
 
 namespace {
 
@@ -89,13 +91,6 @@ protected:
     OptionGroupMod* rims = nullptr;
     HeightMod* height = nullptr;
 };
-
-void expectColor(Color actual, Color expected) {
-    EXPECT_NEAR(actual.r, expected.r, 0.02f);
-    EXPECT_NEAR(actual.g, expected.g, 0.02f);
-    EXPECT_NEAR(actual.b, expected.b, 0.02f);
-    EXPECT_NEAR(actual.a, expected.a, 0.02f);
-}
 
 TEST_F(ModMenuTest, WheelStartsOnTheCallersColourAndCancelRestoresIt) {
     const Color red{0.8f, 0.1f, 0.1f, 1.0f};
