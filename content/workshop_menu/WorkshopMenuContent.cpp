@@ -14,6 +14,7 @@
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
@@ -32,6 +33,7 @@
 #include "ui/workshop/ModOptionList.h"
 #include "ui/workshop/PointActionButton.h"
 #include "vehicles/workshop/ModPoint.h"
+#include "ui/workshop/SkinModPanel.h"
 #include "ui/workshop/SuspensionHeightPanel.h"
 #include "ui/workshop/WorkshopSectionButton.h"
 
@@ -130,6 +132,75 @@ void buildOptionPanel(Transform* parent, ModMenu* menu) {
     list->view = grid;
     list->revertButton = revertButton(panel->transform());
     menu->objectSetUI = list;
+}
+
+void buildPaintPanel(Transform* parent, ModMenu* menu) {
+    GameObject* panel = panelNode(parent, "PaintPanel");
+    GameObject* grid = tileGrid(panel->transform(), {96, 96});
+    auto* list = panel->addComponent<SkinList>();
+
+    Image* tile = UIFactory::createImage(panel->transform(), "Tile", uikit::kButton, {96, 96});
+    GameObject* t = tile->gameObject();
+    auto* button = t->addComponent<Button>();
+    RawImage* picture = UIFactory::createNode(t->transform(), "Image", {80, 56})->gameObject()->addComponent<RawImage>();
+    uikit::place(picture->rectTransform(), {0, 10});
+    Text* name = uikit::label(t->transform(), "Name", "", 12, {90, 18}, {0, 30});
+    Image* check = UIFactory::createImage(t->transform(), "Check", uikit::kAccent, {18, 18});
+    anchored(check->rectTransform(), {1, 1}, {-4, -4});
+    Image* video = UIFactory::createImage(t->transform(), "Video", {0.2f, 0.5f, 0.9f, 1}, {80, 22});
+    uikit::place(video->rectTransform(), {0, -32});
+    uikit::label(video->transform(), "Text", tr("video"), 13, {80, 22});
+    RectTransform* money = UIFactory::createNode(t->transform(), "Price", {90, 22});
+    uikit::place(money, {0, -32});
+    Text* moneyText = uikit::label(money->transform(), "Text", "", 14, {90, 22});
+    for (Graphic* g : t->getComponentsInChildren<Graphic>(true))
+        if (g->gameObject() != t) g->raycastTarget = false;
+    auto* item = t->addComponent<SkinItem>();
+    item->image = picture;
+    item->nameText = name;
+    item->videoButton = video->gameObject();
+    item->moneyView = money->gameObject();
+    item->moneyText = moneyText;
+    item->check = check->gameObject();
+    item->button = button;
+    t->setActive(false);
+
+    // The last tile adds a picture of the player's own.
+    Button* add = uikit::button(grid->transform(), "AddSkin", "+", {96, 96});
+    list->baseItem = t;
+    list->view = grid;
+    list->ignoreChild = add->gameObject();
+
+    auto* p = panel->addComponent<SkinModPanel>();
+    p->skins = list;
+    p->addSkinButton = add;
+    // The paint slots the section may follow, then "none".
+    RectTransform* slots = UIFactory::createNode(panel->transform(), "Slots", {162, 36});
+    anchored(slots, {0, 0}, {10, 10});
+    auto* row = slots->gameObject()->addComponent<HorizontalLayoutGroup>();
+    row->spacing = 6;
+    row->childControlWidth = row->childControlHeight = false;
+    row->childForceExpandWidth = row->childForceExpandHeight = false;
+    const char* slotNames[] = {"1", "2", "-"};
+    for (const char* n : slotNames) {
+        Button* b = uikit::button(slots->transform(), std::string("Slot") + n, n, {50, 34});
+        Image* mark = UIFactory::createImage(b->transform(), "Check", uikit::kAccent, {12, 12});
+        anchored(mark->rectTransform(), {1, 1}, {-2, -2});
+        mark->raycastTarget = false;
+        p->groupButtons.emplace_back(b);
+        p->groupCheck.emplace_back(mark->gameObject());
+    }
+    GameObject* colorView = UIFactory::createNode(panel->transform(), "Color", {80, 36})->gameObject();
+    anchored(colorView->getComponent<RectTransform>(), {0, 0}, {176, 10});
+    Image* swatch = UIFactory::createImage(colorView->transform(), "Swatch", Color::white(), {30, 30});
+    uikit::place(swatch->rectTransform(), {-22, 0});
+    Button* pick = uikit::button(colorView->transform(), "Pick", tr("color"), {44, 30});
+    uikit::place(pick->gameObject()->getComponent<RectTransform>(), {16, 0});
+    p->color1View = colorView;
+    p->color1Image = swatch;
+    p->colorButton = pick;
+    p->revertButton = revertButton(panel->transform());
+    menu->paintUI = p;
 }
 
 void buildSuspensionPanel(Transform* parent, ModMenu* menu) {
@@ -315,6 +386,7 @@ GameObject* buildWorkshopMenu() {
     menu->copyButton = cornerButton(view->transform(), "Copy", tr("copy"), {1, 1}, {-16, -16}, {140, 44});
     menu->pasteButton = cornerButton(view->transform(), "Paste", tr("paste"), {1, 1}, {-16, -68}, {140, 44});
     menu->revertButton = cornerButton(view->transform(), "RevertAll", tr("revert"), {1, 1}, {-16, -120}, {140, 44});
+    buildPaintPanel(view->transform(), menu);
     buildOptionPanel(view->transform(), menu);
     buildSuspensionPanel(view->transform(), menu);
     buildDecalPanel(view->transform(), menu);

@@ -21,6 +21,9 @@
 #include "engine/render/Texture2D.h"
 #include "ui/workshop/DecalEditorPanel.h"
 #include "ui/workshop/DecalItem.h"
+#include "ui/workshop/SkinModPanel.h"
+#include "vehicles/workshop/PaintSection.h"
+#include "vehicles/workshop/VehiclePaintSlots.h"
 #include "vehicles/workshop/DecalMod.h"
 #include "vehicles/workshop/PlacedDecal.h"
 #include "engine/ui/Text.h"
@@ -256,6 +259,68 @@ TEST_F(ModMenuTest, CheckoutShowsOneRowPerPriceLineAndTheTotal) {
     EXPECT_EQ(bill->total(), 0);
     ASSERT_TRUE(ui.click(path("Bill/Panel/Cancel")));
     EXPECT_FALSE(shown(path("Bill")));
+}
+
+TEST_F(ModMenuTest, PaintPanelChoosesSkinsSlotAndColour) {
+    GameObject* unitRoot = world.create("Paint");
+    unitRoot->setActive(false);
+    unitRoot->addComponent<VehiclePaintSlots>()->uid = "slots";
+    GameObject* p = GameObject::create("BodyPoint", unitRoot->transform());
+    auto* point = p->addComponent<ModPoint>();
+    point->showName = "body";
+    auto* paint = p->addComponent<PaintSection>();
+    paint->id = "Paint";
+    paint->uid = "paint-uid";
+    auto skin = [](const char* id, int value, bool hasColor) {
+        ModSkinInfo s;
+        s.id = id;
+        s.value = value;
+        s.hasColor = hasColor;
+        s.texture = Texture2D::create(4, 4);
+        return s;
+    };
+    paint->customSkins = {skin("red", 300, true), skin("blue", 400, true), skin("chrome", 900, false)};
+    unitRoot->setActive(true);
+    world.step();
+
+    menu->selectPoint(point);
+    world.step();  // the tiles lay themselves out
+    ASSERT_TRUE(shown(path("ModView/PaintPanel")));
+    auto* panel = dynamic_cast<SkinModPanel*>(menu->paintUI.get());
+    ASSERT_NE(panel, nullptr);
+    SkinList* list = panel->skins.get();
+    ASSERT_EQ(list->tiles.size(), 3u);
+    // The section's own skin is ticked; the others show their price.
+    EXPECT_TRUE(list->tiles[0]->check->activeSelf());
+    EXPECT_TRUE(list->tiles[1]->moneyView->activeSelf());
+    EXPECT_EQ(list->tiles[1]->moneyText->text(), PriceLabel::priceText(400));
+    EXPECT_TRUE(bill(point).empty());
+
+    ui.clickAt(test::UiDriver::screenCentre(list->tiles[1]->gameObject()));
+    ASSERT_TRUE(paint->skin.has_value());
+    EXPECT_EQ(paint->skin->id, "blue");
+    EXPECT_TRUE(list->tiles[1]->check->activeSelf());
+    EXPECT_FALSE(list->tiles[0]->check->activeSelf());
+    ASSERT_EQ(bill(point).size(), 1u);
+    EXPECT_EQ(bill(point)[0].price, 400);
+    EXPECT_TRUE(panel->color1View->activeSelf());
+
+    // The colour comes from the palette.
+    panel->startSelectColor();
+    world.step();
+    GameObject* swatch = test::UiDriver::find(path("ColorPalette/Panel/Swatches/Swatch8"));
+    ASSERT_NE(swatch, nullptr);
+    ASSERT_TRUE(ui.click(path("ColorPalette/Panel/Swatches/Swatch8")));
+    expectColor(paint->color, swatch->getComponent<Image>()->color());
+    expectColor(panel->color1Image->color(), paint->color);
+
+    // A skin without colour hides the colour; "no slot" ticks the last mark.
+    list->tiles[2]->buy();
+    EXPECT_FALSE(panel->color1View->activeSelf());
+    panel->selectGroup(int(panel->groupCheck.size()) - 1);
+    EXPECT_EQ(paint->baseGroup, -1);
+    EXPECT_TRUE(panel->groupCheck.back()->activeSelf());
+    EXPECT_FALSE(panel->groupCheck.front()->activeSelf());
 }
 
 TEST_F(ModMenuTest, DecalTilesBuyAndDropOntoTheVehicleAndTheSelectedDecalIsEdited) {
