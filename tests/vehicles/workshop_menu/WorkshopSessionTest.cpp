@@ -14,6 +14,7 @@
 #include "ui/Localization.h"
 #include "tests/vehicles/fleet/FleetFixture.h"
 #include "ui/MessageDialog.h"
+#include "ui/ScreenTransition.h"
 #include "ui/workshop/BillView.h"
 #include "ui/workshop/ModMenu.h"
 #include "vehicles/unit/VehicleServices.h"
@@ -307,6 +308,33 @@ TEST(WorkshopSession, TheCompanyVehicleKeepsThePlayerOut) {
     EXPECT_FALSE(ww.session->active);
     EXPECT_TRUE(ww.trigger->activeSelf());
     EXPECT_EQ(ww.fleet->vehiclesInstances.size(), 3u);
+}
+
+TEST(WorkshopSession, ChangesHappenBehindTheScreenTransitionAndABusyOneRefusesEntry) {
+    WorkshopWorld ww;
+    instantiate(Resources::load<GameObject>(ScreenTransition::templatePath));
+    ww.w.step();
+    ScreenTransition* cover = ScreenTransition::instance;
+    ASSERT_NE(cover, nullptr);
+    // Entering while another transition runs is dropped and leaves the workshop closed.
+    cover->startTransition([] {});
+    ww.driveIn();
+    ASSERT_NE(ww.session, nullptr);
+    EXPECT_FALSE(ww.session->active);
+    ww.w.stepSeconds(1.0);
+    ASSERT_FALSE(cover->isRunning());
+
+    ww.driveIn();
+    EXPECT_TRUE(ww.session->active);
+    EXPECT_EQ(ww.session->getCurrentSet(), nullptr);  // the screen is not covered yet
+    ww.w.stepSeconds(1.0);
+    ASSERT_NE(ww.session->getCurrentSet(), nullptr);
+    EXPECT_EQ(ww.session->getCurrentSet()->index, 0);
+
+    ww.session->nextVehicle();
+    EXPECT_EQ(ww.session->getCurrentSet()->index, 0);
+    ww.w.stepSeconds(1.0);
+    EXPECT_EQ(ww.session->getCurrentSet()->index, 1);
 }
 
 }  // namespace

@@ -30,9 +30,16 @@ ModShopSession* ModShopSession::getOrCreate() {
     return instance;
 }
 
-void ModShopSession::behindTransition(std::function<void()> action) {
-    if (ScreenTransition::instance) ScreenTransition::instance->startTransition(std::move(action));
-    else if (action) action();
+bool ModShopSession::behindTransition(std::function<void()> action) {
+    ScreenTransition* t = ScreenTransition::instance;
+    if (!t) {
+        if (action) action();
+        return true;
+    }
+    // A transition already running drops the request.
+    if (t->isRunning()) return false;
+    t->startTransition(std::move(action));
+    return true;
 }
 
 void ModShopSession::enter(VehicleServiceArea* from) {
@@ -58,9 +65,11 @@ void ModShopSession::enter(VehicleServiceArea* from) {
     area = from;
     active = true;
     Ref<ModShopSession> self(this);
-    behindTransition([self] {
-        if (ModShopSession* s = self.get()) s->openWorkshop();
-    });
+    // Refused while another transition runs: the session must not stay marked as entered.
+    if (!behindTransition([self] {
+            if (ModShopSession* s = self.get()) s->openWorkshop();
+        }))
+        active = false;
 }
 
 void ModShopSession::openWorkshop() {

@@ -74,6 +74,7 @@ public:
 
 private:
     void switchTo(int index, std::function<void()> shown);
-    // Runs the action behind the screen transition, or at once without one.
-    static void behindTransition(std::function<void()> action);
+    // Runs the action behind the screen transition, or at once without one; false when a running
+    // transition refused it.
+    static bool behindTransition(std::function<void()> action);
 };
