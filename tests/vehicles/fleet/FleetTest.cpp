@@ -314,6 +314,7 @@ TEST(VehicleFleet, ANewProfileGetsTheStarterBesideThePlayerStart) {
         ASSERT_EQ(fw.fleet->ownIds().size(), k.given ? 1u : 0u);
         if (!k.given) continue;
         EXPECT_EQ(fw.fleet->ownIds()[0], "TestRig");
+        EXPECT_FALSE(fw.w.logContains("could not be read")) << "nothing stored yet is no damaged record";
         EXPECT_TRUE(VehicleFleet::getInstanceFlag(0));
         ASSERT_EQ(fw.fleet->vehiclesInstances.size(), 1u);
         Vector3 at = fw.fleet->findLiveUnit(0, 0)->transform()->position();
