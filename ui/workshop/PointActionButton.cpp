@@ -1,6 +1,7 @@
 #include "ui/workshop/PointActionButton.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -25,19 +26,32 @@ void PointActionButton::awake() {
     // Made under the point's buttons object: it finds its point when nobody bound it.
     if (!point)
         if (auto* b = getComponentInParent<ModPointButtons>()) bindPoint(b->point.get(), b);
+    if (Transform* parent = transform()->parent()) {
+        target_ = parent;
+        followed_ = true;
+        transform()->setParent(nullptr, false);
+    }
 }
 
 void PointActionButton::lateUpdate() {
+    Transform* target = target_.get();
+    if (followed_ && !target) {
+        destroy(gameObject());
+        return;
+    }
     Button* b = button.get();
     if (!b) return;
-    // Offered only while the menu shows the points (no point selected).
+    // Offered only while the menu shows the points (no point selected) and the vehicle is out.
     ModMenu* menu = ModMenu::instance;
-    bool offered = menu && menu->modPoints && menu->modPoints->activeInHierarchy();
+    bool offered = menu && menu->modPoints && menu->modPoints->activeInHierarchy() && target &&
+                   target->gameObject()->activeInHierarchy();
     Camera* cam = Camera::main();
     Vector3 screen;
     if (offered && cam) {
-        screen = cam->worldToScreenPoint(transform()->position());
+        screen = cam->worldToScreenPoint(target->position());
         offered = screen.z > 0.0f;  // behind the camera nothing shows
+    } else {
+        offered = false;
     }
     workshopui::setShown(b->gameObject(), offered);
     if (!offered) return;

@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/math/Color.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -21,6 +22,7 @@
 #include "engine/render/Texture2D.h"
 #include "ui/workshop/DecalEditorPanel.h"
 #include "ui/workshop/DecalItem.h"
+#include "ui/workshop/PointActionButton.h"
 #include "ui/workshop/SkinModPanel.h"
 #include "vehicles/workshop/PaintSection.h"
 #include "vehicles/workshop/VehiclePaintSlots.h"
@@ -58,10 +60,12 @@ protected:
     void TearDown() override { WorkshopServices::reset(); }
 
     // A point with a rim group of three options (100, 200, 300) and a height mod.
-    ModPoint* makePoint() {
+    ModPoint* makePoint(ModPointType type = ModPointType::None, Vector3 at = {}) {
         GameObject* p = world.create("Point");
         p->setActive(false);
+        p->transform()->setPosition(at);
         auto* point = p->addComponent<ModPoint>();
+        point->type = type;
         point->showName = "wheels";
         rims = p->addComponent<OptionGroupMod>();
         rims->id = "rims";
@@ -259,6 +263,50 @@ TEST_F(ModMenuTest, CheckoutShowsOneRowPerPriceLineAndTheTotal) {
     EXPECT_EQ(bill->total(), 0);
     ASSERT_TRUE(ui.click(path("Bill/Panel/Cancel")));
     EXPECT_FALSE(shown(path("Bill")));
+}
+
+TEST_F(ModMenuTest, PointButtonsFollowTheirPointOnScreenAndSelectIt) {
+    GameObject* camObject = world.create("Camera");
+    camObject->addComponent<Camera>();
+    camObject->transform()->setPosition({0, 1, -10});
+    ModPoint* point = makePoint(ModPointType::Wheel, {0, 1, 0});
+    GameObject* behind = world.create("Behind");
+    behind->setActive(false);
+    auto* hidden = behind->addComponent<ModPoint>();
+    hidden->type = ModPointType::Body;
+    behind->addComponent<HeightMod>();
+    behind->transform()->setPosition({0, 1, -20});
+    behind->setActive(true);
+    world.step(2);
+
+    auto buttonOf = [](ModPoint* p) -> PointActionButton* {
+        auto* b = p->getComponentInChildren<ModPointButtons>(true);
+        GameObject* made = b ? b->button.get() : nullptr;
+        return made ? made->getComponent<PointActionButton>() : nullptr;
+    };
+    PointActionButton* wheel = buttonOf(point);
+    ASSERT_NE(wheel, nullptr);
+    EXPECT_EQ(wheel->point.get(), point);
+    ASSERT_NE(buttonOf(hidden), nullptr);
+    // On screen where the point is; nothing for a point behind the camera.
+    ASSERT_TRUE(wheel->button->gameObject()->activeSelf());
+    Vector2 at = test::UiDriver::screenCentre(wheel->button->gameObject());
+    Vector3 expected = Camera::main()->worldToScreenPoint(point->transform()->position());
+    EXPECT_NEAR(at.x, expected.x, 1.0f);
+    EXPECT_NEAR(at.y, expected.y, 1.0f);
+    EXPECT_FALSE(buttonOf(hidden)->button->gameObject()->activeSelf());
+
+    ui.clickAt(at);
+    EXPECT_EQ(menu->selectedPoint.get(), point);
+    // While a point is selected the points' buttons go.
+    world.step();
+    EXPECT_FALSE(wheel->button->gameObject()->activeSelf());
+    // The button goes with its vehicle.
+    Ref<PointActionButton> gone(wheel);
+    menu->selectPoint(nullptr);
+    destroy(point->gameObject());
+    world.step(2);
+    EXPECT_FALSE(gone);
 }
 
 TEST_F(ModMenuTest, PaintPanelChoosesSkinsSlotAndColour) {
