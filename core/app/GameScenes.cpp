@@ -35,6 +35,8 @@
 #include "ui/ScreenTransition.h"
 #include "ui/SequentialActionQueue.h"
 #include "ui/TextInputDialog.h"
+#include "vehicles/fleet/GaragePicker.h"
+#include "vehicles/fleet/VehicleFleet.h"
 #include "world/mapfile/MapCatalog.h"
 #include "world/mapfile/MapLoadRunner.h"
 #include "world/mapfile/MapLoadServices.h"
@@ -146,6 +148,18 @@ void makeWorld() {
     if (GameCamera* cam = GameCamera::getGameCamera()) cam->transform()->setPosition({0.0f, 2.0f, 0.0f});
 }
 
+// The owned vehicles and the garage picker; made with the first played map and kept across scene
+// loads. The fleet brings its sets out once the map has loaded.
+void makeFleet() {
+    if (VehicleFleet::instance) return;
+    auto* o = engine::GameObject::create("VehicleFleet");
+    o->setActive(false);  // the catalogue first: the fleet prints its price tables when it wakes
+    o->addComponent<VehicleFleet>()->configure(VehicleFleet::configPath);
+    o->addComponent<GaragePicker>();
+    o->setActive(true);
+    engine::dontDestroyOnLoad(o);
+}
+
 }  // namespace
 
 void registerGameScenes() {
@@ -164,6 +178,7 @@ void registerGameScenes() {
     engine::SceneManager::registerScene("Game", [](engine::Scene&) {
         makeCoreManagers();
         makeWorld();
+        makeFleet();
         ScreenshotAfterLoad::installFromCommandLine();
         engine::Log::info("Game scene ready");
     });

@@ -1,5 +1,7 @@
 #include "core/persistence/ProfileStore.h"
 
+#include <unordered_set>
+
 #include <openssl/crypto.h>
 #include <openssl/des.h>
 
@@ -193,6 +195,58 @@ std::vector<std::uint8_t> ProfileStore::getBytes(std::string_view key, std::vect
 void ProfileStore::setBytes(std::string_view key, std::vector<std::uint8_t> value) {
     ensureLoaded();
     bytes_.put(key, std::move(value));
+}
+
+namespace {
+// Runs `f` on each of the store's typed maps.
+template <class F, class... Maps>
+void eachMap(F&& f, Maps&... maps) {
+    (f(maps), ...);
+}
+
+template <class T>
+bool moveKey(OrderedKeyMap<T>& map, std::string_view from, std::string_view to) {
+    T* v = map.find(from);
+    if (!v) return false;
+    T value = std::move(*v);
+    map.erase(from);
+    map.put(to, std::move(value));
+    return true;
+}
+}  // namespace
+
+bool ProfileStore::removeKey(std::string_view key) {
+    ensureLoaded();
+    bool any = false;
+    eachMap([&](auto& m) { any = m.erase(key) || any; }, ints_, floats_, bools_, strings_, longs_, colors_, vectors_,
+            rotations_, bytes_);
+    return any;
+}
+
+std::vector<std::string> ProfileStore::keysWithPrefix(std::string_view prefix) {
+    ensureLoaded();
+    std::vector<std::string> out;
+    std::unordered_set<std::string> seen;
+    eachMap(
+        [&](auto& m) {
+            for (const auto& [k, v] : m)
+                if (std::string_view(k).starts_with(prefix) && seen.insert(k).second) out.push_back(k);
+        },
+        ints_, floats_, bools_, strings_, longs_, colors_, vectors_, rotations_, bytes_);
+    return out;
+}
+
+bool ProfileStore::renameKey(std::string_view from, std::string_view to) {
+    ensureLoaded();
+    bool any = false;
+    if (from == to) {
+        eachMap([&](auto& m) { any = m.contains(from) || any; }, ints_, floats_, bools_, strings_, longs_, colors_,
+                vectors_, rotations_, bytes_);
+        return any;
+    }
+    eachMap([&](auto& m) { any = moveKey(m, from, to) || any; }, ints_, floats_, bools_, strings_, longs_, colors_,
+            vectors_, rotations_, bytes_);
+    return any;
 }
 
 void ProfileStore::clearAll() {

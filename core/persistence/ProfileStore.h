@@ -73,6 +73,14 @@ public:
     // Replaces every map with the records read. On a malformed or truncated stream (or an unknown
     // record tag) the error is logged, the records before it are kept, and false is returned.
     bool readRecords(engine::BinaryReader& reader);
+    // Removes the key from every typed map (true when any held it).
+    bool removeKey(std::string_view key);
+    // Every key that starts with the prefix, each once, in the maps' order.
+    std::vector<std::string> keysWithPrefix(std::string_view prefix);
+    // Moves the values under `from` (of whatever types) to `to`, replacing what `to` held in those
+    // types. False when `from` holds nothing.
+    bool renameKey(std::string_view from, std::string_view to);
+
     // Empties every map; loaded and readOnly keep their values.
     void clearAll();
 

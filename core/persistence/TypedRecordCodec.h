@@ -48,6 +48,17 @@ public:
         entries_.clear();
         index_.clear();
     }
+    // Removes the key; the others keep their order. False when it was not there.
+    bool erase(std::string_view key) {
+        auto it = index_.find(key);
+        if (it == index_.end()) return false;
+        std::size_t at = it->second;
+        index_.erase(it);
+        entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(at));
+        for (auto& [k, i] : index_)
+            if (i > at) --i;
+        return true;
+    }
     bool empty() const { return entries_.empty(); }
     std::size_t size() const { return entries_.size(); }
     const std::vector<Entry>& entries() const { return entries_; }

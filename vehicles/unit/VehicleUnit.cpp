@@ -408,6 +408,12 @@ void VehicleUnit::load(std::string_view prefix) {
     ProfileStore* p = profile();
     if (!p) return;
     std::vector<std::uint8_t> bytes = p->getBytes(std::string(prefix) + "_data");
+    if (bytes.empty()) {
+        // Nothing stored yet (a combination just bought or given): the unit keeps its template state.
+        auto& services = VehicleServices::get();
+        if (services.runObjectSpawners) services.runObjectSpawners(gameObject());
+        return;
+    }
     MemoryStream stream(std::move(bytes));
     BinaryReader r(stream);
     load(r);

@@ -1,0 +1,56 @@
+// The built-in catalogue: the set templates and the placeable areas the content registers.
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/resources/Resources.h"
+#include "tests/vehicles/fleet/FleetFixture.h"
+#include "vehicles/areas/ParkingArea.h"
+#include "vehicles/fleet/GarageArea.h"
+#include "world/objects/WorldObject.h"
+
+using namespace fleet_test;
+using engine::GameObject;
+using engine::Resources;
+
+TEST(FleetContent, TheCatalogueSpawnsTheShippedPartsAndTheStarterIsOffered) {
+    FleetWorld fw(false);
+    GameObject* o = fw.w.create("VehicleFleet");
+    o->setActive(false);
+    auto* fleet = o->addComponent<VehicleFleet>();
+    ASSERT_TRUE(fleet->configure(VehicleFleet::configPath));
+    o->setActive(true);
+    ASSERT_EQ(fleet->vehiclesBase.size(), 3u);
+    ASSERT_TRUE(fleet->findCatalogueSet(fleet->starterSet));
+    EXPECT_EQ(fleet->findCatalogueSet("Semitrailer")->type, VehicleSetType::Trailer);
+    EXPECT_EQ(fleet->findCatalogueSet("CityBus")->type, VehicleSetType::Vehicle);
+    EXPECT_FALSE(fleet->catalogueSetsForLoad(LoadType::Passanger).empty());
+
+    VehicleSet* rig = fleet->spawnTemporarySet("TractorSemitrailer", VehicleFleet::Place{});
+    ASSERT_TRUE(rig);
+    ASSERT_EQ(rig->partCount(), 2);
+    ASSERT_TRUE(rig->part(0) && rig->part(1));
+    EXPECT_EQ(rig->part(0)->index, 0);
+    EXPECT_EQ(rig->part(1)->index, 1);
+    EXPECT_EQ(rig->part(1)->areaType, CargoAreaType::Trailer);
+    EXPECT_LT(rig->part(1)->transform()->position().z, -5.0f) << "the trailer stands behind the tractor";
+    EXPECT_TRUE(fw.w.logContains(" = ($")) << "the price tables are printed when the fleet wakes";
+}
+
+TEST(FleetContent, TheAreasArePlaceableMapObjects) {
+    test::TestWorld w;
+    for (const char* uid : {"GarageArea", "ParkingArea", "LoadingArea"}) {
+        for (const char* folder : {"Editor/Final/", "Editor/Objects/"}) {
+            GameObject* tpl = Resources::load<GameObject>(std::string(folder) + uid);
+            ASSERT_TRUE(tpl) << folder << uid;
+            auto* wo = tpl->getComponent<WorldObject>();
+            ASSERT_TRUE(wo) << uid;
+            EXPECT_EQ(wo->uid, uid);
+        }
+    }
+    GameObject* garage = Resources::load<GameObject>("Editor/Final/GarageArea");
+    auto* g = garage->getComponent<GarageArea>();
+    ASSERT_TRUE(g && g->vehicleCenter && g->trailerCenter && g->playerAreaPos);
+    auto* loading = Resources::load<GameObject>("Editor/Final/LoadingArea")->getComponent<ParkingArea>();
+    ASSERT_TRUE(loading && loading->box && loading->arrow && loading->front && loading->back);
+    EXPECT_EQ(loading->type, CargoAreaType::Trailer);
+}
