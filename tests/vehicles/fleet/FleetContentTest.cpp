@@ -33,6 +33,7 @@ TEST(FleetContent, TheCatalogueSpawnsTheShippedPartsAndTheStarterIsOffered) {
     EXPECT_EQ(rig->part(1)->index, 1);
     EXPECT_EQ(rig->part(1)->areaType, CargoAreaType::Trailer);
     EXPECT_LT(rig->part(1)->transform()->position().z, -5.0f) << "the trailer stands behind the tractor";
+    EXPECT_EQ(fleet->findLiveDrivable(), rig->part(0)) << "the tractor is the one the player can drive";
     EXPECT_TRUE(fw.w.logContains(" = ($")) << "the price tables are printed when the fleet wakes";
 }
 
