@@ -31,6 +31,18 @@
 #include "vehicles/parts/LightFlare.h"
 #include "vehicles/parts/MirrorCamera.h"
 #include "vehicles/parts/WheelSpray.h"
+#include "vehicles/state/BlinkingLight.h"
+#include "vehicles/state/StateAnimatedDoor.h"
+#include "vehicles/state/StateGaugeNeedle.h"
+#include "vehicles/state/StateGroupMember.h"
+#include "vehicles/state/StateObjectToggler.h"
+#include "vehicles/state/StateRotator.h"
+#include "vehicles/state/SteeringWheelVisual.h"
+#include "vehicles/state/VehicleAssembly.h"
+#include "vehicles/state/WiperController.h"
+#include "vehicles/trailer/CouplingAnchor.h"
+#include "vehicles/trailer/TrailerCoupler.h"
+#include "vehicles/trailer/TrailerUnit.h"
 #include "vehicles/unit/AntiRollBar.h"
 #include "vehicles/unit/AutomaticGearbox.h"
 #include "vehicles/unit/CenterOfMassAdjuster.h"
@@ -94,8 +106,10 @@ struct Build {
     }
 };
 
-void buildShapes(Build& b, const json& data) {
+// Returns the part marked as the support leg, if any.
+GameObject* buildShapes(Build& b, const json& data) {
     GameObject* body = b.child(b.root->transform(), "Body");
+    GameObject* support = nullptr;
     for (const json& s : data.value("shapes", json::array())) {
         std::string name = s.at("name").get<std::string>();
         std::string shape = s.value("shape", "box");
@@ -105,7 +119,9 @@ void buildShapes(Build& b, const json& data) {
         GameObject* part = b.child(body->transform(), name, vec3(s, "position"), vec3(s, "rotation"));
         b.visual(part->transform(), name + " Mesh", type, size, color(s, "color", Color::gray()));
         if (s.value("collider", false)) part->addComponent<BoxCollider>()->setSize(size);
+        if (s.value("support", false)) support = part;
     }
+    return support;
 }
 
 SimpleVehicleController* buildDrive(Build& b, const json& d, bool engine) {
@@ -224,13 +240,32 @@ void buildWheels(Build& b, const json& w) {
     }
 }
 
+// Lamps are grouped by the state bool that lights them: each group's toggler shows its lamps (light
+// and flare) while the bool is on. Blinkers turn a steady request ("RepeatLeftArrowLight") into the
+// blinking bool the indicator lamps follow, which trailers copy.
 void buildLamps(Build& b, const json& data) {
-    if (!data.contains("lamps")) return;
+    if (!data.contains("lamps") && !data.contains("blinkers")) return;
     GameObject* lamps = b.child(b.root->transform(), "Lamps");
-    for (const json& l : data.at("lamps")) {
+    for (const json& k : data.value("blinkers", json::array())) {
+        GameObject* g = b.child(lamps->transform(), "Blinker " + k.at("lightState").get<std::string>());
+        auto* blink = g->addComponent<BlinkingLight>();
+        blink->state = k.at("state").get<std::string>();
+        blink->lightState = k.at("lightState").get<std::string>();
+        blink->interval = k.value("interval", 0.5f);
+    }
+    std::map<std::string, GameObject*> groups;
+    for (const json& l : data.value("lamps", json::array())) {
         std::string state = l.at("state").get<std::string>();
+        GameObject*& group = groups[state];
+        if (!group) {
+            group = b.child(lamps->transform(), state);
+            auto* toggler = group->addComponent<StateObjectToggler>();
+            toggler->state = state;
+            toggler->imediate = true;
+        }
         Vector3 euler = l.value("back", false) ? Vector3(0, 180, 0) : Vector3();
-        GameObject* lamp = b.child(lamps->transform(), "Lamp " + state, vec3(l, "position"), euler);
+        GameObject* lamp = b.child(group->transform(), "Lamp " + state, vec3(l, "position"), euler);
+        lamp->addComponent<StateGroupMember>()->state = state;
         auto* light = lamp->addComponent<Light>();
         light->setType(l.value("type", "point") == "spot" ? LightType::Spot : LightType::Point);
         Color c = color(l, "color", Color::white());
@@ -238,13 +273,81 @@ void buildLamps(Build& b, const json& data) {
         light->setIntensity(l.value("intensity", 1.0f));
         light->setRange(l.value("range", 10.0f));
         light->setSpotAngle(l.value("spotAngle", 50.0f));
-        // Off until the vehicle's lamp state switches it on.
-        light->setEnabled(false);
         auto* flare = lamp->addComponent<LightFlare>();
         flare->light = light;
         flare->colorTint = c;
         float size = l.value("flareSize", 0.1f);
         flare->flares = {Flare{{0, 0}, {1, 1}, size, 0.01f, c}, Flare{{0, 0}, {1, 1}, size * 2.5f, 0.02f, c.withAlpha(0.35f)}};
+    }
+}
+
+// The cab's dashboard: gauge needles, the steering wheel, the indicator lever, the handbrake key
+// and the wipers, all following the vehicle's state store.
+void buildDashboard(Build& b, const json& data) {
+    if (!data.contains("dashboard")) return;
+    const json& d = data.at("dashboard");
+    GameObject* dash = b.child(b.root->transform(), "Dashboard", vec3(d, "position"), vec3(d, "rotation"));
+    for (const json& g : d.value("gauges", json::array())) {
+        std::string state = g.at("state").get<std::string>();
+        GameObject* dial = b.child(dash->transform(), "Gauge " + state, vec3(g, "position"));
+        b.visual(dial->transform(), "Face", PrimitiveType::Cylinder, {0.16f, 0.01f, 0.16f}, Color(0.05f, 0.05f, 0.06f), {}, {90, 0, 0});
+        GameObject* needle = b.child(dial->transform(), "Needle", {0, 0, -0.01f});
+        b.visual(needle->transform(), "Pointer", PrimitiveType::Cube, {0.008f, 0.065f, 0.004f}, Color(1.0f, 0.35f, 0.1f), {0, 0.03f, 0});
+        auto* n = needle->addComponent<StateGaugeNeedle>();
+        n->state = state;
+        n->min = g.value("min", 0.0f);
+        n->max = g.value("max", 1.0f);
+        n->rotationMin = g.value("rotationMin", 120.0f);
+        n->rotationMax = g.value("rotationMax", -120.0f);
+        n->up = Vector3::forward();
+    }
+    if (d.contains("steeringWheel")) {
+        const json& w = d.at("steeringWheel");
+        GameObject* wheel = b.child(dash->transform(), "SteeringWheel", vec3(w, "position"), vec3(w, "rotation"));
+        float size = w.value("diameter", 0.45f);
+        b.visual(wheel->transform(), "Rim", PrimitiveType::Cylinder, {size, 0.03f, size}, Color(0.1f, 0.1f, 0.1f), {}, {90, 0, 0});
+        b.visual(wheel->transform(), "Spoke", PrimitiveType::Cube, {size * 0.9f, 0.04f, 0.035f}, Color(0.2f, 0.2f, 0.2f));
+        wheel->addComponent<SteeringWheelVisual>();
+    }
+    auto lever = [&](const char* key, const char* state, std::vector<StateRotation> table, Vector3 dir) {
+        if (!d.contains(key)) return;
+        GameObject* g = b.child(dash->transform(), key, vec3(d, key));
+        b.visual(g->transform(), "Stalk", PrimitiveType::Cube, {0.015f, 0.015f, 0.12f}, Color(0.15f, 0.15f, 0.15f), {0, 0, 0.06f});
+        auto* r = g->addComponent<StateRotator>();
+        r->state = state;
+        r->rotations = std::move(table);
+        r->dir = dir;
+        r->speed = 120.0f;
+    };
+    lever("indicatorLever", "ArrowDir", {{-1, -12.0f}, {0, 0.0f}, {1, 12.0f}}, Vector3::right());
+    lever("handbrakeKey", "HandBrakeMode", {{0, 0.0f}, {1, 45.0f}}, Vector3::right());
+    if (d.contains("wipers")) {
+        const json& w = d.at("wipers");
+        b.root->addComponent<WiperController>();
+        float length = w.value("length", 0.8f), sweep = w.value("sweep", 95.0f), seconds = w.value("sweepTime", 0.9f);
+        int i = 0;
+        for (const json& at : w.at("positions")) {
+            Vector3 p{at.at(0).get<float>(), at.at(1).get<float>(), at.at(2).get<float>()};
+            GameObject* hinge = b.child(b.root->transform(), "Wiper " + std::to_string(i++), p);
+            GameObject* arm = b.child(hinge->transform(), "Arm");
+            b.visual(arm->transform(), "Blade", PrimitiveType::Cube, {0.02f, length, 0.02f}, Color(0.05f, 0.05f, 0.05f), {0, length * 0.5f, 0});
+            auto clip = [&](const char* name, float from, float to) {
+                auto c = AnimationClip::create(name);
+                c->setCurve("Arm", "localEulerAngles.z", AnimationCurve::easeInOut(0.0f, from, seconds, to));
+                c->setLength(seconds);
+                return c;
+            };
+            auto controller = AnimatorController::create("Wiper");
+            controller->addState("Start").length = seconds;
+            controller->addState("Open", clip("Wiper Open", 0.0f, -sweep));
+            controller->addState("Close", clip("Wiper Close", -sweep, 0.0f));
+            auto* animator = hinge->addComponent<Animator>();
+            animator->setController(controller);
+            auto* wiper = hinge->addComponent<StateAnimatedDoor>();
+            wiper->state = "Windshield";
+            wiper->repeat = true;
+            wiper->animator = animator;
+        }
     }
 }
 
@@ -367,11 +470,50 @@ void buildLoad(Build& b, const json& data, VehicleUnit* unit) {
     }
 }
 
+// The record of which part serves which purpose, for the set-up tools.
+void fillAssembly(GameObject* root, VehicleUnit* unit, SimpleVehicleController* dm, GameObject* com) {
+    auto* a = root->addComponent<VehicleAssembly>();
+    Transform* t = root->transform();
+    auto object = [t](const char* path) -> GameObject* {
+        Transform* found = t->find(path);
+        return found ? found->gameObject() : nullptr;
+    };
+    a->vehicle = unit;
+    a->engine = dm;
+    a->lowLightBase = object("Lamps/LowLight");
+    a->highLightBase = object("Lamps/HighLight");
+    a->brakeLightBase = object("Lamps/BrakeLight");
+    a->rearLightBase = object("Lamps/RearLight");
+    a->leftArrowLightBase = object("Lamps/LeftArrowLight");
+    a->rightArrowLightBase = object("Lamps/RightArrowLight");
+    for (auto* n : root->getComponentsInChildren<StateGaugeNeedle>(true)) {
+        if (n->state == "Fuel") a->fuelPointer = n;
+        else if (n->state == "RPM") a->rpmPointer = n;
+        else if (n->state == "Speed") a->speedPointer = n;
+    }
+    auto wipers = root->getComponentsInChildren<StateAnimatedDoor>(true);
+    if (!wipers.empty()) a->windshieldLeft = wipers.front();
+    if (wipers.size() > 1) a->windshieldRight = wipers[1];
+    a->steeringWheel = root->getComponentInChildren<SteeringWheelVisual>(true);
+    for (auto* r : root->getComponentsInChildren<StateRotator>(true)) {
+        if (r->state == "ArrowDir") a->keyArrow = r;
+        else if (r->state == "HandBrakeMode") a->keyHandBrake = r;
+    }
+    a->bounds = unit->boxArea;
+    a->exitPoint = object("ExitPoint");
+    a->cabin = object("Body/Cab");
+    a->body = object("Body");
+    a->centerOfMass = com->transform();
+    if (GameObject* w = object("Wheels")) a->wheels = w->transform();
+}
+
 GameObject* buildFrom(std::string_view name, const json& data) {
     Build b;
     b.root = GameObject::createTemplate(std::string(name));
     GameObject* root = b.root;
-    bool drivable = data.value("kind", "unit") == "drivable";
+    std::string kind = data.value("kind", "unit");
+    bool drivable = kind == "drivable";
+    if (kind != "unit" && kind != "drivable" && kind != "trailer") throw std::runtime_error("kind '" + kind + "' is unknown");
 
     const json& bodyData = data.at("body");
     root->addComponent<ObjectStateStore>();
@@ -384,9 +526,15 @@ GameObject* buildFrom(std::string_view name, const json& data) {
                              ? b.child(root->transform(), "OverturnedCenterOfMass", vec3(bodyData, "overturnedCenterOfMass"))
                              : nullptr;
 
-    buildShapes(b, data);
-    if (data.contains("couplingAnchor")) b.child(root->transform(), "CouplingAnchor", vec3(data, "couplingAnchor"));
-    if (data.contains("anchor")) b.child(root->transform(), "Anchor", vec3(data, "anchor"));
+    GameObject* support = buildShapes(b, data);
+    if (data.contains("couplingAnchor")) {
+        auto* coupler = root->addComponent<TrailerCoupler>();
+        const json& limits = data.value("coupler", json::object());
+        coupler->trailerAngleLimit = limits.value("angleLimit", coupler->trailerAngleLimit);
+        coupler->trailerRotationLimit = limits.value("rotationLimit", coupler->trailerRotationLimit);
+        b.child(root->transform(), "CouplingAnchor", vec3(data, "couplingAnchor"))->addComponent<CouplingAnchor>();
+    }
+    GameObject* kingpin = data.contains("anchor") ? b.child(root->transform(), "Anchor", vec3(data, "anchor")) : nullptr;
 
     SimpleVehicleController* dm = buildDrive(b, data.at("drive"), drivable);
     dm->centerOfMass = com;
@@ -410,6 +558,12 @@ GameObject* buildFrom(std::string_view name, const json& data) {
         driven->maxFuel = fuel.value("maxFuel", 100.0f);
         driven->fuelRPMConsumption = fuel.value("fuelRPMConsumption", 0.1f);
         driven->fuelThrustConsumption = fuel.value("fuelThrustConsumption", 0.001f);
+    } else if (kind == "trailer") {
+        auto* trailer = root->addComponent<TrailerUnit>();
+        if (!kingpin) throw std::runtime_error("a trailer needs its 'anchor'");
+        trailer->anchor = kingpin;
+        trailer->support = support;
+        unit = trailer;
     } else {
         unit = root->addComponent<VehicleUnit>();
     }
@@ -436,8 +590,11 @@ GameObject* buildFrom(std::string_view name, const json& data) {
     buildLoad(b, data, unit);
     buildLamps(b, data);
     buildDoors(b, data);
+    buildDashboard(b, data);
     buildCabin(b, data, driven, unit);
     buildSounds(b, data, dm, driven);
+
+    fillAssembly(root, unit, dm, com);
 
     int layer = LayerMask::nameToLayer(data.value("layer", "Default"));
     if (layer < 0) throw std::runtime_error("unknown layer");
@@ -451,7 +608,7 @@ GameObject* buildFrom(std::string_view name, const json& data) {
 namespace VehicleTemplates {
 
 const std::vector<std::string>& names() {
-    static const std::vector<std::string> n = {"Tractor4x2", "CityBus", "Semitrailer3Axle"};
+    static const std::vector<std::string> n = {"Tractor4x2", "CityBus", "Semitrailer3Axle", "FlatbedSemitrailer2Axle"};
     return n;
 }
 

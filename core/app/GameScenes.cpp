@@ -3,6 +3,7 @@
 #include "career/ContractPricing.h"
 #include "core/app/GameApp.h"
 #include "core/app/LoadingScreen.h"
+#include "core/app/ScreenshotAfterLoad.h"
 #include "core/app/StartupScreen.h"
 #include "core/app/ToastMessage.h"
 #include "career/MoneyRegistry.h"
@@ -180,6 +181,7 @@ void registerGameScenes() {
         makeCoreManagers();
         makeWorld();
         makeFleet();
+        ScreenshotAfterLoad::installFromCommandLine();
         engine::Log::info("Game scene ready");
     });
 }

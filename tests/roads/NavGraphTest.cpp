@@ -115,9 +115,9 @@ void expectSample(NavGraph& g) {
     EXPECT_TRUE(far->labelled);
     EXPECT_EQ(far->pathName, "Highway");
     ASSERT_NE(far->trafficPoint, nullptr);
-    EXPECT_EQ(far->trafficPoint->to, a->key);
-    EXPECT_EQ(far->trafficPoint->offset, 12.5f);
-    EXPECT_EQ(far->trafficPoint->name, "Stop");
+    EXPECT_EQ(far->trafficPoint->toNode, a->key);
+    EXPECT_EQ(far->trafficPoint->distance, 12.5f);
+    EXPECT_EQ(far->trafficPoint->ruleName, "Stop");
     EXPECT_EQ(g.getNode({{0, 0}, 1}), nullptr);
     EXPECT_EQ(g.getNode({{0, 0}, 9}), nullptr);
     EXPECT_EQ(g.getNode(RoadNodeRef::invalid()), nullptr);

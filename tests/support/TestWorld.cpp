@@ -31,7 +31,9 @@ TempDir::TempDir() : path_(uniqueTempPath("openhaul-test-")) { std::filesystem::
 
 TempDir::~TempDir() { removeWithCloudFolder(path_); }
 
-TestWorld::TestWorld(double frameStep) : dataDir_(uniqueTempPath("openhaul-data-")) {
+TestWorld::TestWorld(double frameStep) : TestWorld(uniqueTempPath("openhaul-data-"), frameStep) { ownsDataDir_ = true; }
+
+TestWorld::TestWorld(std::filesystem::path dataDir, double frameStep) : dataDir_(std::move(dataDir)), ownsDataDir_(false) {
     engine::Log::setEcho(false);
     std::filesystem::create_directories(dataDir_);
     engine::Paths::setPersistentDataPath(dataDir_);
@@ -45,7 +47,7 @@ TestWorld::TestWorld(double frameStep) : dataDir_(uniqueTempPath("openhaul-data-
 TestWorld::~TestWorld() {
     runtime_.reset();
     engine::Paths::setPersistentDataPath({});
-    removeWithCloudFolder(dataDir_);
+    if (ownsDataDir_) removeWithCloudFolder(dataDir_);
 }
 
 void TestWorld::step(int frames) {

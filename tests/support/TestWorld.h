@@ -21,6 +21,9 @@ namespace test {
 class TestWorld {
 public:
     explicit TestWorld(double frameStep = 1.0 / 60.0);
+    // A world on an existing data folder, which outlives it: a second run of the game on the files
+    // the first one left.
+    TestWorld(std::filesystem::path dataDir, double frameStep);
     ~TestWorld();
     TestWorld(const TestWorld&) = delete;
     TestWorld& operator=(const TestWorld&) = delete;
@@ -49,6 +52,7 @@ public:
 private:
     engine::LogCapture log_;
     std::filesystem::path dataDir_;
+    bool ownsDataDir_ = true;
     engine::FixedStepClock* clock_ = nullptr;
     std::unique_ptr<engine::Runtime> runtime_;
 };

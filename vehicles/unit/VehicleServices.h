@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "engine/math/Vector3.h"
 
@@ -51,6 +52,9 @@ struct VehicleServices {
     std::function<std::shared_ptr<Contract>(std::string_view uid)> findContract;
     // The unit at `unitIndex` of the live owned set with this own index, or null.
     std::function<VehicleUnit*(int ownIndex, int unitIndex)> findLiveUnit;
+    // The units a free coupler may couple on its own, in order: the live sets' units. Left empty
+    // (no fleet), a coupler looks at every enabled trailer.
+    std::function<std::vector<VehicleUnit*>()> couplingCandidates;
     // Lets every object spawner below the root make its object (before a unit reads its mods).
     std::function<void(engine::GameObject* root)> runObjectSpawners;
 

@@ -30,22 +30,6 @@ using engine::GameObject;
 
 namespace {
 
-// A bundle of folders and files in the unpacker's format.
-std::vector<std::uint8_t> bundle(const std::vector<std::string>& folders,
-                                 const std::vector<std::pair<std::string, std::string>>& files) {
-    engine::MemoryStream m;
-    engine::BinaryWriter w(m);
-    w.writeInt32(static_cast<std::int32_t>(folders.size()));
-    for (auto& f : folders) w.writeString(f);
-    w.writeInt32(static_cast<std::int32_t>(files.size()));
-    for (auto& [path, content] : files) {
-        w.writeString(path);
-        w.writeInt32(static_cast<std::int32_t>(content.size()));
-        w.writeBytes(std::span(reinterpret_cast<const std::uint8_t*>(content.data()), content.size()));
-    }
-    return m.takeBytes();
-}
-
 // The real first scene, with a stand-in game scene that marks its loads.
 class StartupTest : public ::testing::Test {
 protected:
@@ -95,21 +79,17 @@ protected:
 };
 
 TEST_F(StartupTest, TheLogoLeadsThroughTheLoadingScreenIntoTheGameInOrder) {
-    // This build's content has no skins yet: a small bundle of the test's stands in.
-    test::TempDir content;
-    auto skins = bundle({"Trucks"}, {{"Trucks/red.png", "RED"}, {"Trucks/blue.png", "BLUE"}});
-    engine::FileSystem::writeAllBytes(content / "Skins.bytes", skins);
-    engine::Resources::addFileRoot(content.path());
-    fs::create_directories(world.dataDir() / "Skins/Trucks");
-    engine::FileSystem::writeAllText(world.dataDir() / "Skins/Trucks/red.png", "my own red");
+    // The built-in skins are unpacked; a picture the player replaced is kept.
+    fs::create_directories(world.dataDir() / "Skins/Vehicles");
+    engine::FileSystem::writeAllText(world.dataDir() / "Skins/Vehicles/Flames.png", "my own flames");
 
     engine::SceneManager::loadScene("Main");
     world.step(30);
     EXPECT_TRUE(analytics->initialized);
     EXPECT_EQ(analytics->config.file, "analytics.jsonl") << "read from Config/Analytics";
     EXPECT_FALSE(world.logContains("Analytics configuration 'Config/Analytics' not found"));
-    EXPECT_EQ(engine::FileSystem::readAllText(world.dataDir() / "Skins/Trucks/red.png"), "my own red");
-    EXPECT_EQ(engine::FileSystem::readAllText(world.dataDir() / "Skins/Trucks/blue.png"), "BLUE");
+    EXPECT_EQ(engine::FileSystem::readAllText(world.dataDir() / "Skins/Vehicles/Flames.png"), "my own flames");
+    EXPECT_TRUE(engine::FileSystem::isFile(world.dataDir() / "Skins/Vehicles/Waves.png"));
     ASSERT_NE(GameObject::find("StartupScreen/Logo"), nullptr) << "the logo is still playing";
     EXPECT_EQ(gameLoads, 0);
 

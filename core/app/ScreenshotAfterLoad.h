@@ -1,0 +1,29 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+
+// `--screenshot FILE` on the command line: once the map has loaded and the player is in the world,
+// wait a moment for the cameras to settle, save a PNG of the screen and quit. Used by the window test
+// and handy for bug reports.
+class ScreenshotAfterLoad : public engine::Cloneable<ScreenshotAfterLoad> {
+public:
+    const char* typeName() const override { return "ScreenshotAfterLoad"; }
+
+    std::filesystem::path path;
+    // Frames between the end of the load and the picture.
+    int settleFrames = 90;
+
+    // The file named after "--screenshot" among the game's own arguments, empty when there is none.
+    static std::filesystem::path requested(const std::vector<std::string>& extraArguments);
+    // Adds one to the scene when the command line asks for it.
+    static void installFromCommandLine();
+
+    void update() override;
+
+private:
+    int settled_ = 0;
+    bool taken_ = false;
+};

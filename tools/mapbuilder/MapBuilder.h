@@ -1,0 +1,41 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+#include "tools/mapbuilder/MapLayout.h"
+
+// Builds a playable map from a layout with the game's own map code: an editor scene shapes, paints
+// and plants the terrain tiles through the terrain manager, places the layout's objects from the
+// catalogue templates and saves the map through the map store; an authoring load of the saved map
+// then exports the navigation graphs. Everything is made in a scratch folder and copied into place
+// only when both steps succeeded, each file replaced whole. The same layout and seed give the same
+// bytes.
+class MapBuilder {
+public:
+    struct Options {
+        // Content data folder the templates and resources come from.
+        std::filesystem::path contentDir;
+        // Where "map.dat" goes (and "Info.txt" when the folder has none).
+        std::filesystem::path mapFolder;
+        // Where the exported graphs go ("Road.bytes", "GPS.bytes", "Human.bytes").
+        std::filesystem::path graphFolder;
+        // Replaces the layout's seed.
+        std::optional<std::uint32_t> seed;
+    };
+
+    // Statistics of the last build, for the log and the tests.
+    struct Result {
+        bool ok = false;
+        int tiles = 0;
+        int objects = 0;
+        int skipped = 0;
+        int trees = 0;
+    };
+
+    // Runs both steps in runtimes of its own: no engine runtime may be running when it is called.
+    static Result build(const MapLayout& layout, const Options& options);
+
+    // The ground layers of the built-in terrain, in splat order.
+    static constexpr const char* groundLayers[] = {"Grass", "Rock", "Dirt", "Sand", "Gravel"};
+};

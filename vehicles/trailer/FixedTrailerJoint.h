@@ -1,0 +1,28 @@
+#pragma once
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class GameObject;
+}
+
+// Joins a trailer for good to an AI traffic vehicle: when the vehicle starts it makes the trailer
+// from its template, lines its coupling point up with `anchor` in the vehicle's heading and adds the
+// trailer joint. The trailer goes when the component does.
+class FixedTrailerJoint : public engine::Cloneable<FixedTrailerJoint> {
+public:
+    engine::Ref<engine::GameObject> trailer;
+    // The coupling point on the vehicle.
+    engine::Ref<engine::GameObject> anchor;
+    float trailerAngleLimit = 120.0f;
+    float trailerRotationLimit = 22.0f;
+    engine::Ref<engine::GameObject> spawnedTrailer;
+
+    FixedTrailerJoint() = default;
+    // A copy makes its own trailer.
+    FixedTrailerJoint(const FixedTrailerJoint& other);
+    const char* typeName() const override { return "FixedTrailerJoint"; }
+
+    void start() override;
+    void onDestroy() override;
+};

@@ -1,0 +1,54 @@
+#pragma once
+#include <functional>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Plane.h"
+#include "engine/math/Vector3.h"
+#include "engine/ui/EventHandlers.h"
+
+namespace engine {
+class PointerEventData;
+}
+
+// What the drag handle moves: a landmark point of a placed object (the editor's landmark points
+// implement it).
+class LandmarkTarget {
+public:
+    virtual ~LandmarkTarget() = default;
+    virtual void selectLandmark() = 0;
+    virtual void moveBy(engine::Vector3 delta) = 0;
+    virtual engine::Vector3 landmarkPosition() const = 0;
+};
+
+// The world editor's handle that drags a landmark point over the ground. Drags with a secondary
+// button, and every drag while the editor is in edit mode 2, go to the editor camera instead.
+class EditorDragHandle : public engine::Cloneable<EditorDragHandle>,
+                         public engine::PointerClickHandler,
+                         public engine::BeginDragHandler,
+                         public engine::DragHandler,
+                         public engine::EndDragHandler,
+                         public engine::ScrollHandler {
+public:
+    // The landmark point moved: a component that is a LandmarkTarget.
+    engine::Ref<engine::Component> o;
+    engine::Plane dragPlane;
+
+    // The editor camera's own pointer handling, which the handle hands events to.
+    struct CameraEvents {
+        std::function<void(engine::PointerEventData&)> beginDrag, drag, endDrag, scroll;
+    };
+    static CameraEvents& cameraEvents();
+
+    const char* typeName() const override { return "EditorDragHandle"; }
+
+    void onPointerClick(engine::PointerEventData& e) override;
+    void onBeginDrag(engine::PointerEventData& e) override;
+    void onDrag(engine::PointerEventData& e) override;
+    void onEndDrag(engine::PointerEventData& e) override;
+    void onScroll(engine::PointerEventData& e) override;
+
+private:
+    LandmarkTarget* target() const;
+    static bool toCamera(const engine::PointerEventData& e);
+};
