@@ -30,11 +30,6 @@ using namespace engine;
 
 namespace {
 
-ProfileStore* currentProfile() {
-    ProfileManager* m = ProfileManager::instance;
-    return m && m->profile ? m->profile.get() : nullptr;
-}
-
 std::string vehicleKey(int i, std::string_view suffix) { return "Vehicle_" + std::to_string(i) + std::string(suffix); }
 
 bool listed(const std::optional<std::vector<int>>& list, int i) {
@@ -58,6 +53,11 @@ std::string padRight(std::string s, std::size_t width) {
 }
 
 }  // namespace
+
+ProfileStore* VehicleFleet::currentProfile() {
+    ProfileManager* m = ProfileManager::instance;
+    return m && m->profile ? m->profile.get() : nullptr;
+}
 
 // --- configuration and lifecycle -------------------------------------------------------------------
 

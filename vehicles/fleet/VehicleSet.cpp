@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/persistence/ProfileManager.h"
 #include "core/persistence/ProfileStore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -11,6 +10,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/resources/Resources.h"
 #include "vehicles/fleet/FleetServices.h"
+#include "vehicles/fleet/VehicleFleet.h"
 #include "vehicles/unit/UnitCoupler.h"
 #include "vehicles/unit/VehicleUnit.h"
 
@@ -21,11 +21,6 @@ namespace {
 constexpr const char* kFolder = "Vehicles/";
 // Gap left between two parts that do not couple (a line the catalogue should not hold).
 constexpr float kLooseGap = 1.0f;
-
-ProfileStore* currentProfile() {
-    ProfileManager* m = ProfileManager::instance;
-    return m && m->profile ? m->profile.get() : nullptr;
-}
 
 // Front and back of a part along its own forward axis, from its footprint (5 m either way without).
 void lengthOf(const VehicleUnit* u, float& front, float& back) {
@@ -142,7 +137,7 @@ void VehicleSet::reconnect() {
 
 void VehicleSet::writeSetRecord() {
     if (index == -1 || saveBits == 0) return;
-    ProfileStore* p = currentProfile();
+    ProfileStore* p = VehicleFleet::currentProfile();
     if (!p) return;
     std::string prefix = "Vehicle_" + std::to_string(index);
     p->setString(prefix + "_id", id);

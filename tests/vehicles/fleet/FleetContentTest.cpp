@@ -33,6 +33,11 @@ TEST(FleetContent, TheCatalogueSpawnsTheShippedPartsAndTheStarterIsOffered) {
     EXPECT_EQ(rig->part(1)->index, 1);
     EXPECT_EQ(rig->part(1)->areaType, CargoAreaType::Trailer);
     EXPECT_LT(rig->part(1)->transform()->position().z, -5.0f) << "the trailer stands behind the tractor";
+    EXPECT_EQ(fleet->findLiveDrivable(), rig->part(0)) << "the tractor is the one the player can drive";
+    EXPECT_EQ(rig->part(0)->towedUnit(), rig->part(1)) << "lined up coupled";
+    EXPECT_NEAR((rig->part(0)->coupler()->couplingAnchor()->position() - rig->part(1)->trailerAnchor()->position()).magnitude(), 0.0f,
+                1e-3f)
+        << "kingpin on the fifth wheel";
     EXPECT_TRUE(fw.w.logContains(" = ($")) << "the price tables are printed when the fleet wakes";
 }
 
