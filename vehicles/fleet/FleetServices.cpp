@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/BoxCollider.h"
+#include "environment/camera/OrbitCamera.h"
 #include "ui/Localization.h"
 #include "ui/ScreenTransition.h"
 #include "vehicles/fleet/SetOrbitCamera.h"
@@ -43,22 +44,28 @@ GameObject* stage() {
 
 FleetServices FleetServices::standIns() {
     FleetServices s;
+    // A rig with the game's orbit camera is driven through it; a bare rig gets the small stand-in.
     s.orbitDistance = [](GameObject* rig) {
+        if (OrbitCamera* o = rig ? rig->getComponent<OrbitCamera>() : nullptr) return o->distance;
         SetOrbitCamera* c = SetOrbitCamera::of(rig);
         return c ? c->distance : 0.0f;
     };
     s.orbitTargetDistance = [](GameObject* rig) {
+        if (OrbitCamera* o = rig ? rig->getComponent<OrbitCamera>() : nullptr) return o->targetDistance;
         SetOrbitCamera* c = SetOrbitCamera::of(rig);
         return c ? c->targetDistance : 0.0f;
     };
     s.setOrbitDistance = [](GameObject* rig, float d) {
-        if (SetOrbitCamera* c = SetOrbitCamera::of(rig)) c->distance = c->targetDistance = d;
+        if (OrbitCamera* o = rig ? rig->getComponent<OrbitCamera>() : nullptr) o->distance = o->targetDistance = d;
+        else if (SetOrbitCamera* c = SetOrbitCamera::of(rig)) c->distance = c->targetDistance = d;
     };
     s.resetOrbitView = [](GameObject* rig) {
-        if (SetOrbitCamera* c = SetOrbitCamera::of(rig)) c->resetView();
+        if (OrbitCamera* o = rig ? rig->getComponent<OrbitCamera>() : nullptr) o->resetView();
+        else if (SetOrbitCamera* c = SetOrbitCamera::of(rig)) c->resetView();
     };
     s.setOrbit = [](GameObject* rig, float x, float y, float target) {
-        if (SetOrbitCamera* c = SetOrbitCamera::of(rig)) c->setOrbit(x, y, target);
+        if (OrbitCamera* o = rig ? rig->getComponent<OrbitCamera>() : nullptr) o->setOrbit(x, y, target);
+        else if (SetOrbitCamera* c = SetOrbitCamera::of(rig)) c->setOrbit(x, y, target);
     };
     s.activateRig = [](GameObject* rig) {
         auto& v = VehicleServices::get();

@@ -381,8 +381,12 @@ void VehicleFleet::spawnOwnedSets(std::optional<Place> place) {
         vehiclesInstances.emplace_back(set);
     }
     // After every set is out, so that a trailer of a later set can be found.
-    if (!place)
-        for (VehicleSet* set : lined) set->reconnect();
+    if (!place) {
+        for (VehicleSet* set : lined) {
+            set->reconnect();
+            set->holdUntilGround(nullptr);
+        }
+    }
     if (place) lineUpSets(lined, *place, true);
 }
 
@@ -398,8 +402,12 @@ VehicleSet* VehicleFleet::spawnOwnedSetAt(int ownIndex, std::optional<Place> pla
     if (!place) set->loadPose();
     if (std::none_of(vehiclesInstances.begin(), vehiclesInstances.end(), [set](const Ref<VehicleSet>& s) { return s.get() == set; }))
         vehiclesInstances.emplace_back(set);
-    if (!place) set->reconnect();
-    else lineUpSets({set}, *place, true);
+    if (!place) {
+        set->reconnect();
+        set->holdUntilGround(nullptr);
+    } else {
+        lineUpSets({set}, *place, true);
+    }
     return set;
 }
 
@@ -443,18 +451,23 @@ void VehicleFleet::putAwaySets(const std::optional<std::vector<int>>& ownIndices
 
 void VehicleFleet::lineUpSets(const std::vector<VehicleSet*>& sets, Place place, bool onGround) {
     std::size_t n = 0;
-    for (VehicleSet* s : sets) n += static_cast<std::size_t>(s->partCount());
+    for (VehicleSet* s : sets) {
+        s->cancelGroundHold();  // placed anew: an earlier wait must not move it back
+        n += static_cast<std::size_t>(s->partCount());
+    }
     if (n == 0) return;
     SetLine line(n);
     line.positions[0] = place.position;
     line.rotations[0] = place.rotation;
     Vector3 direction = place.rotation * Vector3::forward();
+    bool grounded = !onGround;
     if (onGround) {
         RaycastHit hit;
         int mask = LayerMask::getMask({"Default"});
         if (PhysicsWorld* world = PhysicsWorld::find();
             world && world->raycast(place.position + Vector3::up(), Vector3::down(), hit, 99.0f, mask,
                                     QueryTriggerInteraction::Ignore)) {
+            grounded = true;
             line.positions[0] = hit.point + Vector3(0.0f, 0.25f, 0.0f);
             Vector3 along = Vector3::projectOnPlane(direction, hit.normal);
             if (along.sqrMagnitude() > 1e-8f) {
@@ -478,6 +491,20 @@ void VehicleFleet::lineUpSets(const std::vector<VehicleSet*>& sets, Place place,
         if (count > 0) s->applyLayout(line, first, first + count - 1);
         first += count;
     }
+    // Ground the line-up's short ray missed but that is there all the same (further down, or under
+    // the set rather than the place) is not waited for.
+    if (grounded || sets.empty() || sets.front()->groundBelow()) return;
+    // No ground at the place yet (its terrain is still streaming in): the sets wait there, held still,
+    // and are lined up again on the ground once it has come.
+    std::vector<Ref<VehicleSet>> waiting(sets.begin(), sets.end());
+    Ref<VehicleFleet> fleet(this);
+    sets.front()->holdUntilGround([fleet, waiting, place] {
+        std::vector<VehicleSet*> alive;
+        for (const Ref<VehicleSet>& s : waiting)
+            if (VehicleSet* set = s.get()) alive.push_back(set);
+        if (VehicleFleet* f = fleet.get(); f && !alive.empty()) f->lineUpSets(alive, place, true);
+    });
+    for (std::size_t i = 1; i < sets.size(); ++i) sets[i]->holdUntilGround(nullptr);
 }
 
 // --- starter -----------------------------------------------------------------------------------------

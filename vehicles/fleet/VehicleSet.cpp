@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/resources/Resources.h"
 #include "vehicles/fleet/FleetServices.h"
@@ -155,7 +156,54 @@ void VehicleSet::saveSet() {
         }
 }
 
+bool VehicleSet::groundBelow() const {
+    VehicleUnit* head = part(0);
+    engine::PhysicsWorld* world = engine::PhysicsWorld::find();
+    if (!head || !world) return true;  // nothing to hold, or no physics to fall in
+    engine::Vector3 from = head->transform()->position() + engine::Vector3::up() * 2.0f;
+    for (const engine::RaycastHit& hit : world->raycastAll(from, engine::Vector3::down(), 5000.0f,
+                                                            engine::PhysicsWorld::DefaultRaycastLayers,
+                                                            engine::QueryTriggerInteraction::Ignore))
+        if (!hit.rigidbody) return true;  // bodies (this set's parts, other vehicles) are no ground
+    return false;
+}
+
+void VehicleSet::setPartsKinematic(bool on) {
+    if (!vehicles) return;
+    for (auto& u : *vehicles)
+        if (VehicleUnit* unit = u.get())
+            if (engine::Rigidbody* rb = unit->body.get()) rb->setIsKinematic(on);
+}
+
+void VehicleSet::holdUntilGround(std::function<void()> whenGround) {
+    cancelGroundHold();
+    if (groundBelow()) {
+        if (whenGround) whenGround();
+        return;
+    }
+    holding_ = true;
+    Log::info("No ground under ", id, " yet: holding it until the ground is there");
+    setPartsKinematic(true);
+    startCoroutine(waitForGround(holdCount_, std::move(whenGround)));
+}
+
+void VehicleSet::cancelGroundHold() {
+    ++holdCount_;
+    if (!holding_) return;
+    holding_ = false;
+    setPartsKinematic(false);
+}
+
+engine::Coroutine VehicleSet::waitForGround(int hold, std::function<void()> whenGround) {
+    co_await engine::until([this, hold] { return hold != holdCount_ || groundBelow(); });
+    if (hold != holdCount_) co_return;
+    holding_ = false;
+    setPartsKinematic(false);
+    if (whenGround) whenGround();
+}
+
 void VehicleSet::destroyParts() {
+    cancelGroundHold();
     if (vehicles)
         for (auto& u : *vehicles)
             if (VehicleUnit* unit = u.get()) destroy(unit->gameObject());

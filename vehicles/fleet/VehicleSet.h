@@ -1,10 +1,12 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "career/LoadType.h"
 #include "core/persistence/SavedBehaviour.h"
+#include "engine/core/Coroutine.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
@@ -99,8 +101,24 @@ public:
     // or null without parts or rig.
     engine::GameObject* makeGroupCamera();
 
+    // Whether static ground (terrain, a building, a road) lies anywhere below the first part.
+    bool groundBelow() const;
+    // Holds every part still (kinematic) while there is no ground below, as when the terrain there has
+    // not streamed in yet, so the combination does not fall out of the world; `whenGround` runs once the
+    // ground is there (at once when it already is).
+    void holdUntilGround(std::function<void()> whenGround);
+    // Drops a hold and its pending callback: the set is being placed anew or taken in.
+    void cancelGroundHold();
+
     void saveToProfile() override;
     void onEnable() override;
     void onDisable() override;
     void onDestroy() override;
+
+private:
+    engine::Coroutine waitForGround(int hold, std::function<void()> whenGround);
+    void setPartsKinematic(bool on);
+    bool holding_ = false;
+    // Counts holds, so that a wait a newer placement replaced never runs its callback.
+    int holdCount_ = 0;
 };

@@ -78,6 +78,33 @@ TEST(VehicleSetLayout, WithoutGroundTheFirstPartKeepsThePlace) {
     EXPECT_NEAR((set->part(0)->transform()->position() - Vector3(10, 50, 0)).magnitude(), 0.0f, 1e-4f);
     EXPECT_LT(Quaternion::angle(set->part(0)->transform()->rotation(), r), 0.05f);
     EXPECT_NEAR(set->part(1)->transform()->position().y, 50.0f, 1e-3f);
+
+    // Nothing below: the parts are held still rather than falling out of the world...
+    EXPECT_TRUE(fw.w.logContains("No ground under TestRig yet"));
+    fw.w.stepSeconds(1.0);
+    EXPECT_NEAR(set->part(0)->transform()->position().y, 50.0f, 1e-3f);
+    EXPECT_TRUE(set->part(0)->body->isKinematic());
+    // ...until the ground streams in; then the combination is lined up on it and let go.
+    GameObject* ground = slope(fw.w, 0.0f, {0, 10, 0});
+    fw.w.step(3);
+    EXPECT_NEAR(heightAbove(ground, set->part(0)->transform()->position()), 0.25f, 0.1f);
+    EXPECT_FALSE(set->part(0)->body->isKinematic());
+    EXPECT_FALSE(set->part(1)->body->isKinematic());
+    EXPECT_EQ(set->part(0)->towedUnit(), set->part(1));
+}
+
+// A set placed anew while it waits for ground (a workshop stage, a garage pick) stays where it was
+// put: the earlier wait never moves it back.
+TEST(VehicleSetLayout, ANewPlacementReplacesAWaitForGround) {
+    FleetWorld fw;
+    VehicleSet* set = fw.fleet->spawnTemporarySet("TestRig", VehicleFleet::Place{{0, 50, 0}, Quaternion::identity()});
+    ASSERT_TRUE(set);
+    GameObject* ground = slope(fw.w, 0.0f, {300, 0, 0});
+    fw.fleet->lineUpSets({set}, VehicleFleet::Place{{300, 1, 0}, Quaternion::identity()}, true);
+    fw.w.step(3);
+    EXPECT_NEAR(set->part(0)->transform()->position().x, 300.0f, 0.1f);
+    EXPECT_NEAR(heightAbove(ground, set->part(0)->transform()->position()), 0.25f, 0.1f);
+    EXPECT_FALSE(set->part(0)->body->isKinematic());
 }
 
 TEST(VehicleSetLayout, PartsThatDoNotCoupleStandApartInLine) {
