@@ -24,6 +24,8 @@ void ScreenshotAfterLoad::installFromCommandLine() {
 
 void ScreenshotAfterLoad::update() {
     if (taken_) {
+        if (reported_) return;
+        reported_ = true;
         // The picture is written at the end of the frame it was asked in.
         engine::Log::info("Screenshot saved: ", path.string());
         engine::Application::quit();

@@ -26,4 +26,5 @@ public:
 private:
     int settled_ = 0;
     bool taken_ = false;
+    bool reported_ = false;
 };
