@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "content/vehicles/VehicleTemplates.h"
@@ -16,6 +18,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture2D.h"
+#include "engine/resources/DataRecord.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/TextAsset.h"
 #include "tests/vehicles/UnitFixture.h"
@@ -294,4 +297,42 @@ TEST(WorkshopFitting, ChoicesRoundTripThroughTheUnitsData) {
     EXPECT_NEAR(back->getSize(), 1.5f, 1e-4f);
     EXPECT_TRUE(near(back->getColor(), Color::red()));
     EXPECT_FALSE(uw.w.logContains("Loading mod of"));
+}
+
+// A workshop block that cannot be fitted refuses the whole vehicle with a line saying why, rather
+// than a vehicle the workshop half knows.
+TEST(WorkshopFitting, BadWorkshopDataIsRefusedWithAReason) {
+    using nlohmann::json;
+    struct Case {
+        const char* name;
+        std::function<void(json&)> spoil;
+        const char* reason;
+    };
+    auto points = [](json& d) -> json& { return d["workshop"]["points"]; };
+    const Case cases[] = {
+        {"UnknownKind", [&](json& d) { points(d)[0]["mods"][0]["kind"] = "chrome"; }, "mod kind 'chrome' is unknown"},
+        {"UnknownType", [&](json& d) { points(d)[0]["type"] = "Roof"; }, "mod point type 'Roof' is unknown"},
+        {"NoMaterial", [&](json& d) { points(d)[0]["mods"][0]["material"] = "Gold"; }, "no shape is painted 'Gold'"},
+        {"TwoGroups", [&](json& d) { points(d)[2]["mods"].push_back(points(d)[3]["mods"][0]); }, "a mod point holds one option group"},
+        {"SameUid", [&](json& d) { points(d)[0]["mods"][1]["id"] = "Paint"; }, "two mods are stored as 'Body/Cab/Paint'"},
+        {"SolidOption", [&](json& d) { points(d)[3]["mods"][0]["options"][1]["shapes"][0]["collider"] = true; },
+         "shape 'Bumper' may not carry a collider"},
+        {"NoPart", [&](json& d) { d["workshop"]["decalAreas"][0]["part"] = "Body/Sail"; }, "no part 'Body/Sail' for a decal area"},
+        {"NoWheels", [&](json& d) { points(d)[4]["path"] = "Body/Cab"; }, "has no wheels below"},
+        {"ThreeSlots", [&](json& d) { d["workshop"]["paintSlots"].push_back(json::object()); }, "a vehicle has two paint slots"},
+        {"NoGroup", [&](json& d) { points(d)[1]["mods"][0]["group"] = "Mod/Decal"; }, "'Mod/Decal' is no paint group"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TestWorld w;
+        auto* base = Resources::load<DataRecord>("Vehicles/Data/Tractor4x2");
+        ASSERT_NE(base, nullptr);
+        json data = base->json();
+        c.spoil(data);
+        std::string name = std::string("BadWorkshop") + c.name;
+        Resources::registerAsset<DataRecord>("Vehicles/Data/" + name, [data, name] { return std::make_shared<DataRecord>(name, data); });
+        EXPECT_EQ(VehicleTemplates::build(name), nullptr);
+        EXPECT_TRUE(w.logContains("Invalid vehicle data 'Vehicles/Data/" + name + "': "));
+        EXPECT_TRUE(w.logContains(c.reason));
+    }
 }
