@@ -299,6 +299,19 @@ TEST(WorkshopFitting, ChoicesRoundTripThroughTheUnitsData) {
     EXPECT_FALSE(uw.w.logContains("Loading mod of"));
 }
 
+// Configuration texts address the body paint as "Paint" (a company livery): the chassis keeps its own.
+TEST(WorkshopFitting, ConfigTextPaintReachesTheBodyOnly) {
+    UnitWorld uw;
+    Fitted t("Tractor4x2");
+    uw.w.step();
+    Color chassis = t.material("Body/Frame/Frame Mesh")->color();
+    t.unit->applyConfigString("Paint,color:c = #00FF00,group:i = -1;Roof,obj:i = 1");
+    EXPECT_TRUE(near(t.material("Body/Cab/Cab Mesh")->color(), Color::green()));
+    EXPECT_TRUE(near(t.material("Body/Frame/Frame Mesh")->color(), chassis));
+    EXPECT_TRUE(t.at("Body/Cab/Roof/Deflector")->activeInHierarchy());
+    EXPECT_TRUE(t.bill().empty());  // configured, not bought
+}
+
 // A workshop block that cannot be fitted refuses the whole vehicle with a line saying why, rather
 // than a vehicle the workshop half knows.
 TEST(WorkshopFitting, BadWorkshopDataIsRefusedWithAReason) {
