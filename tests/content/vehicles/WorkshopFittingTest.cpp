@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -178,6 +179,15 @@ TEST(WorkshopFitting, TractorOptionsHeightPaintAndDecalsWork) {
     UnitWorld uw;
     Fitted t("Tractor4x2");
     uw.w.step();
+    std::vector<std::string> points;
+    for (ModPoint* p : t.root->getComponentsInChildren<ModPoint>(true)) {
+        std::string row = p->showName + ":" + modPointTypeName(p->type);
+        for (VehicleMod* m : p->mods()) row += " " + m->id;
+        points.push_back(row);
+    }
+    std::sort(points.begin(), points.end());
+    EXPECT_EQ(points, (std::vector<std::string>{"Bumper:Others Bumper", "Cab:Body Paint Decals", "Chassis:Chassi ChassisPaint",
+                                                "Roof:Others Roof", "Suspension:Suspension Height"}));
     auto* roof = t.mod<OptionGroupMod>("Body/Cab/Roof");
     ASSERT_NE(roof, nullptr);
     ASSERT_EQ(roof->getOptions().size(), 3u);
