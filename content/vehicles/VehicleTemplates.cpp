@@ -6,7 +6,9 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "content/vehicles/TemplateBuild.h"
 #include "content/vehicles/VehicleSounds.h"
+#include "content/vehicles/VehicleWorkshopFitting.h"
 #include "core/persistence/ObjectStateStore.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
@@ -58,69 +60,18 @@
 
 using namespace engine;
 using nlohmann::json;
+using VehicleTemplateBuild::Build;
+using VehicleTemplateBuild::color;
+using VehicleTemplateBuild::vec3;
 
 namespace {
-
-Vector3 vec3(const json& j, const char* key, Vector3 fallback = {}) {
-    if (!j.contains(key)) return fallback;
-    const json& a = j.at(key);
-    if (!a.is_array() || a.size() != 3) throw std::runtime_error(std::string("'") + key + "' needs three numbers");
-    return {a[0].get<float>(), a[1].get<float>(), a[2].get<float>()};
-}
-
-Color color(const json& j, const char* key, Color fallback) {
-    if (!j.contains(key)) return fallback;
-    std::string text = j.at(key).get<std::string>();
-    Color c = fallback;
-    if (!VehicleConfigText::parseHtmlColor(text, c)) throw std::runtime_error("'" + text + "' is not a colour");
-    return c;
-}
-
-// One build: shares a material per colour between the template's parts.
-struct Build {
-    GameObject* root = nullptr;
-    std::map<uint32_t, std::shared_ptr<Material>> materials;
-
-    std::shared_ptr<Material> material(Color c) {
-        auto& m = materials[c.toRGBA32()];
-        if (!m) {
-            m = Material::create("Standard");
-            m->setColor(c);
-        }
-        return m;
-    }
-
-    GameObject* child(Transform* parent, std::string name, Vector3 position = {}, Vector3 euler = {}) {
-        GameObject* g = GameObject::create(std::move(name), parent);
-        g->transform()->setLocalPositionAndRotation(position, Quaternion::euler(euler));
-        return g;
-    }
-
-    // A visible primitive of the given size (box: edges; cylinder: diameter, length, diameter).
-    GameObject* visual(Transform* parent, const std::string& name, PrimitiveType type, Vector3 size, Color c,
-                       Vector3 position = {}, Vector3 euler = {}) {
-        GameObject* g = child(parent, name, position, euler);
-        g->transform()->setLocalScale(type == PrimitiveType::Cylinder ? Vector3(size.x, size.y * 0.5f, size.z) : size);
-        g->addComponent<MeshFilter>()->setSharedMesh(Primitives::shared(type));
-        auto* r = g->addComponent<MeshRenderer>();
-        r->setSharedMaterial(material(c));
-        return g;
-    }
-};
 
 // Returns the part marked as the support leg, if any.
 GameObject* buildShapes(Build& b, const json& data) {
     GameObject* body = b.child(b.root->transform(), "Body");
     GameObject* support = nullptr;
     for (const json& s : data.value("shapes", json::array())) {
-        std::string name = s.at("name").get<std::string>();
-        std::string shape = s.value("shape", "box");
-        PrimitiveType type = shape == "cylinder" ? PrimitiveType::Cylinder : PrimitiveType::Cube;
-        if (shape != "box" && shape != "cylinder") throw std::runtime_error("shape '" + shape + "' is unknown");
-        Vector3 size = vec3(s, "size", Vector3::one());
-        GameObject* part = b.child(body->transform(), name, vec3(s, "position"), vec3(s, "rotation"));
-        b.visual(part->transform(), name + " Mesh", type, size, color(s, "color", Color::gray()));
-        if (s.value("collider", false)) part->addComponent<BoxCollider>()->setSize(size);
+        GameObject* part = b.shape(body->transform(), s);
         if (s.value("support", false)) support = part;
     }
     return support;
@@ -599,11 +550,13 @@ GameObject* buildFrom(std::string_view name, const json& data) {
     buildSounds(b, data, dm, driven);
 
     fillAssembly(root, unit, dm, com);
+    std::vector<GameObject*> decalAreas = VehicleWorkshopFitting::fit(b, data);
 
     int layer = LayerMask::nameToLayer(data.value("layer", "Default"));
     if (layer < 0) throw std::runtime_error("unknown layer");
     root->setLayerRecursively(layer);
     if (unit->boxArea) unit->boxArea->gameObject()->setLayer(LayerMask::nameToLayer("Trigger"));
+    for (GameObject* area : decalAreas) area->setLayer(LayerMask::nameToLayer("DecalArea"));
     return root;
 }
 
