@@ -19,6 +19,7 @@
 #include "vehicles/fleet/GarageArea.h"
 #include "vehicles/fleet/VehicleSet.h"
 #include "vehicles/unit/VehicleConfigText.h"
+#include "vehicles/workshop/menu/VehicleServiceArea.h"
 #include "world/objects/WorldObject.h"
 
 using namespace engine;
@@ -115,6 +116,19 @@ GameObject* buildGarage(const json& a) {
     return g;
 }
 
+// The workshop's entrance: a painted bay with a sign; stopping on it in an owned vehicle opens the
+// workshop, and leaving puts the vehicle back at the bay's exit.
+GameObject* buildServiceArea() {
+    GameObject* g = worldRoot("ServiceArea");
+    slab(g, "Bay", {0, 0.02f, 0}, {8, 0.04f, 14}, Color(0.18f, 0.32f, 0.55f, 1));
+    GameObject* sign = slab(g, "Sign", {5.5f, 2.5f, 0}, {0.3f, 5, 3}, Color(0.9f, 0.75f, 0.2f, 1));
+    sign->addComponent<BoxCollider>();
+    auto* area = g->addComponent<VehicleServiceArea>();
+    area->center = child(g, "Center", {0, 2.5f, 0})->transform();
+    area->exit = child(g, "Exit", {0, 0.5f, 12})->transform();
+    return g;
+}
+
 }  // namespace
 
 namespace FleetContent {
@@ -178,6 +192,8 @@ void registerTemplates() {
         Resources::registerTemplate(std::string("Editor/Final/") + uid, [uid] { return buildArea(uid); });
         Resources::registerTemplate(std::string("Editor/Objects/") + uid, [uid] { return buildArea(uid); });
     }
+    Resources::registerTemplate("Editor/Final/ServiceArea", buildServiceArea);
+    Resources::registerTemplate("Editor/Objects/ServiceArea", buildServiceArea);
 }
 
 }  // namespace FleetContent

@@ -1,6 +1,7 @@
 #include "vehicles/unit/VehicleServices.h"
 
 #include "career/Contract.h"
+#include "career/PlaceTrigger.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -35,8 +36,14 @@ VehicleServices VehicleServices::standIns() {
     s.showPlayerInput = [] {};
     s.tutorialHasTrigger = [](std::string_view) { return false; };
     s.tutorialNotify = [](std::string_view) {};
-    s.appendHighlightName = [](engine::GameObject*, std::string_view) {};
-    s.checkTriggered = [](engine::GameObject*, bool) { return false; };
+    // Trigger areas are place triggers; an object without one never fires.
+    s.appendHighlightName = [](engine::GameObject* trigger, std::string_view name) {
+        if (PlaceTrigger* t = trigger ? trigger->getComponent<PlaceTrigger>() : nullptr) t->appendHighlightName(std::string(name));
+    };
+    s.checkTriggered = [](engine::GameObject* trigger, bool latch) {
+        PlaceTrigger* t = trigger ? trigger->getComponent<PlaceTrigger>() : nullptr;
+        return t && t->checkTriggered(latch);
+    };
     // A one-shot source at the point that removes itself when the clip has played.
     s.playSound = [](std::string_view sound, engine::Vector3 position) {
         std::string path = "Sounds/" + std::string(sound);
