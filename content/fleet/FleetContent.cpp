@@ -69,13 +69,7 @@ GameObject* child(GameObject* parent, const char* name, Vector3 position = {}) {
 
 // A flat coloured slab lying on the ground (no collider: the areas are driven over).
 GameObject* slab(GameObject* parent, const char* name, Vector3 position, Vector3 scale, Color c) {
-    GameObject* g = child(parent, name, position);
-    g->transform()->setLocalScale(scale);
-    g->addComponent<MeshFilter>()->setSharedMesh(Primitives::shared(PrimitiveType::Cube));
-    auto mat = Material::create("Standard");
-    mat->setColor(c);
-    g->addComponent<MeshRenderer>()->setSharedMaterial(mat);
-    return g;
+    return Primitives::createChild(parent->transform(), PrimitiveType::Cube, name, Primitives::colouredMaterial(c), position, scale);
 }
 
 GameObject* worldRoot(std::string_view uid) {

@@ -36,13 +36,7 @@ GameObject* child(GameObject* parent, const char* name, Vector3 pos) {
 }
 
 GameObject* shape(GameObject* parent, const char* name, PrimitiveType type, Vector3 pos, Vector3 scale, Color colour) {
-    GameObject* g = child(parent, name, pos);
-    g->transform()->setLocalScale(scale);
-    g->addComponent<MeshFilter>()->setSharedMesh(Primitives::shared(type));
-    auto mat = Material::create("Standard");
-    mat->setColor(colour);
-    g->addComponent<MeshRenderer>()->setSharedMaterial(mat);
-    return g;
+    return Primitives::createChild(parent->transform(), type, name, Primitives::colouredMaterial(colour), pos, scale);
 }
 
 GameObject* buildCamera() {

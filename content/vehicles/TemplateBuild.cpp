@@ -68,11 +68,9 @@ GameObject* Build::visual(Transform* parent, const std::string& name, PrimitiveT
 
 GameObject* Build::visual(Transform* parent, const std::string& name, PrimitiveType type, Vector3 size,
                           std::shared_ptr<Material> m, Vector3 position, Vector3 euler) {
-    GameObject* g = child(parent, name, position, euler);
-    g->transform()->setLocalScale(type == PrimitiveType::Cylinder ? Vector3(size.x, size.y * 0.5f, size.z) : size);
-    g->addComponent<MeshFilter>()->setSharedMesh(Primitives::shared(type));
-    g->addComponent<MeshRenderer>()->setSharedMaterial(std::move(m));
-    return g;
+    // Sizes are whole extents; the cylinder mesh is 2 high.
+    Vector3 scale = type == PrimitiveType::Cylinder ? Vector3(size.x, size.y * 0.5f, size.z) : size;
+    return Primitives::createChild(parent, type, name, std::move(m), position, scale, Quaternion::euler(euler));
 }
 
 GameObject* Build::shape(Transform* parent, const json& s, bool colliders) {

@@ -31,12 +31,8 @@ GameObject* child(Transform* parent, std::string name, Vector3 position) {
 
 GameObject* box(Transform* parent, std::string name, Vector3 position, Vector3 size, const std::shared_ptr<Material>& m,
                 PrimitiveType type = PrimitiveType::Cube, Vector3 euler = {}) {
-    GameObject* g = child(parent, std::move(name), position);
-    g->transform()->setLocalRotation(Quaternion::euler(euler));
-    g->transform()->setLocalScale(type == PrimitiveType::Cylinder ? Vector3(size.x, size.y * 0.5f, size.z) : size);
-    g->addComponent<MeshFilter>()->setSharedMesh(Primitives::shared(type));
-    g->addComponent<MeshRenderer>()->setSharedMaterial(m);
-    return g;
+    Vector3 scale = type == PrimitiveType::Cylinder ? Vector3(size.x, size.y * 0.5f, size.z) : size;
+    return Primitives::createChild(parent, type, std::move(name), m, position, scale, Quaternion::euler(euler));
 }
 
 std::shared_ptr<Material> material(Color c) {

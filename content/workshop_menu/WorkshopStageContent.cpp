@@ -20,11 +20,7 @@ using namespace engine;
 namespace {
 
 GameObject* box(Transform* parent, const char* name, Vector3 position, Vector3 size, const std::shared_ptr<Material>& mat) {
-    GameObject* g = GameObject::create(name, parent);
-    g->transform()->setLocalPosition(position);
-    g->transform()->setLocalScale(size);
-    g->addComponent<MeshFilter>()->setSharedMesh(Primitives::shared(PrimitiveType::Cube));
-    g->addComponent<MeshRenderer>()->setSharedMaterial(mat);
+    GameObject* g = Primitives::createChild(parent, PrimitiveType::Cube, name, mat, position, size);
     g->addComponent<BoxCollider>();
     g->setLayer(LayerMask::nameToLayer("Default"));
     return g;

@@ -138,13 +138,8 @@ WorldObject* root(const std::string& uid, GameObject*& out) {
 
 GameObject* part(GameObject* parent, const char* name, PrimitiveType type, Vector3 pos, Vector3 scale,
                  std::shared_ptr<Material> mat, bool solid, Vector3 euler) {
-    GameObject* g = GameObject::createTemplate(name);
-    g->transform()->setParent(parent->transform(), false);
-    g->transform()->setLocalPosition(pos);
-    g->transform()->setLocalRotation(Quaternion::euler(euler.x, euler.y, euler.z));
-    g->transform()->setLocalScale(scale);
-    g->addComponent<MeshFilter>()->setSharedMesh(Primitives::shared(type));
-    g->addComponent<MeshRenderer>()->setSharedMaterial(std::move(mat));
+    GameObject* g = Primitives::createChild(parent->transform(), type, name, std::move(mat), pos, scale,
+                                            Quaternion::euler(euler.x, euler.y, euler.z));
     if (solid) g->addComponent<BoxCollider>();
     return g;
 }

@@ -174,4 +174,27 @@ GameObject* Primitives::create(PrimitiveType type, std::string name) {
     return g;
 }
 
+GameObject* Primitives::createChild(Transform* parent, PrimitiveType type, std::string name,
+                                    std::shared_ptr<Material> material, Vector3 localPosition, Vector3 localScale,
+                                    Quaternion localRotation) {
+    GameObject* g = nullptr;
+    if (parent && parent->gameObject()->isTemplate()) {
+        g = GameObject::createTemplate(std::move(name));
+        g->transform()->setParent(parent, false);
+    } else {
+        g = GameObject::create(std::move(name), parent);
+    }
+    g->transform()->setLocalPositionAndRotation(localPosition, localRotation);
+    g->transform()->setLocalScale(localScale);
+    g->addComponent<MeshFilter>()->setSharedMesh(shared(type));
+    g->addComponent<MeshRenderer>()->setSharedMaterial(std::move(material));
+    return g;
+}
+
+std::shared_ptr<Material> Primitives::colouredMaterial(Color colour) {
+    auto m = Material::create("Standard");
+    m->setColor(colour);
+    return m;
+}
+
 }  // namespace engine

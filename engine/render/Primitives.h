@@ -3,12 +3,15 @@
 #include <string>
 
 #include "engine/math/Color.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
 
 namespace engine {
 
 class GameObject;
 class Material;
 class Mesh;
+class Transform;
 
 enum class PrimitiveType { Cube, Sphere, Cylinder, Quad, Plane };
 
@@ -26,6 +29,13 @@ public:
     static std::shared_ptr<Mesh> shared(PrimitiveType type);
     // A new object with a mesh filter and a mesh renderer showing the primitive in "Standard".
     static GameObject* create(PrimitiveType type, std::string name = "");
+    // A child of `parent` (a template child under a template) showing the primitive in `material`, at
+    // the given local pose and scale: the one part builder of the content code.
+    static GameObject* createChild(Transform* parent, PrimitiveType type, std::string name,
+                                   std::shared_ptr<Material> material, Vector3 localPosition = {},
+                                   Vector3 localScale = Vector3::one(), Quaternion localRotation = Quaternion::identity());
+    // A new "Standard" material of one colour (its own, so it can be painted apart from others).
+    static std::shared_ptr<Material> colouredMaterial(Color colour);
     // The material primitives start with (one per colour, shared).
     static std::shared_ptr<Material> defaultMaterial();
 };

@@ -31,15 +31,7 @@ std::shared_ptr<Texture2D> groundTexture(Color base, std::uint32_t seed) {
 }
 
 GameObject* part(GameObject* root, const char* name, PrimitiveType type, Vector3 pos, Vector3 scale, Color colour) {
-    GameObject* g = GameObject::createTemplate(name);
-    g->transform()->setParent(root->transform(), false);
-    g->transform()->setLocalPosition(pos);
-    g->transform()->setLocalScale(scale);
-    g->addComponent<MeshFilter>()->setSharedMesh(Primitives::shared(type));
-    auto mat = Material::create("Standard");
-    mat->setColor(colour);
-    g->addComponent<MeshRenderer>()->setSharedMaterial(mat);
-    return g;
+    return Primitives::createChild(root->transform(), type, name, Primitives::colouredMaterial(colour), pos, scale);
 }
 
 GameObject* treeTemplate(int kind) {
