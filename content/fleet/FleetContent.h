@@ -18,7 +18,8 @@ inline constexpr const char* areasData = "Fleet/Areas";
 
 // The sets "Fleet/Sets" describes. Registration runs before any data file can be read, so the ids
 // are named here; the fleet's catalogue ("Fleet/Fleet") lists which of them it offers.
-inline constexpr const char* builtInSets[] = {"TractorSemitrailer", "CityBus", "Semitrailer"};
+inline constexpr const char* builtInSets[] = {"TractorSemitrailer", "CityBus", "Semitrailer", "TractorFlatbed",
+                                              "FlatbedSemitrailer"};
 
 engine::GameObject* buildSet(std::string_view id);
 engine::GameObject* buildArea(std::string_view uid);

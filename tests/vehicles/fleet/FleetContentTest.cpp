@@ -19,7 +19,7 @@ TEST(FleetContent, TheCatalogueSpawnsTheShippedPartsAndTheStarterIsOffered) {
     auto* fleet = o->addComponent<VehicleFleet>();
     ASSERT_TRUE(fleet->configure(VehicleFleet::configPath));
     o->setActive(true);
-    ASSERT_EQ(fleet->vehiclesBase.size(), 3u);
+    ASSERT_EQ(fleet->vehiclesBase.size(), 5u);
     ASSERT_TRUE(fleet->findCatalogueSet(fleet->starterSet));
     EXPECT_EQ(fleet->findCatalogueSet("Semitrailer")->type, VehicleSetType::Trailer);
     EXPECT_EQ(fleet->findCatalogueSet("CityBus")->type, VehicleSetType::Vehicle);
@@ -39,6 +39,15 @@ TEST(FleetContent, TheCatalogueSpawnsTheShippedPartsAndTheStarterIsOffered) {
                 1e-3f)
         << "kingpin on the fifth wheel";
     EXPECT_TRUE(fw.w.logContains(" = ($")) << "the price tables are printed when the fleet wakes";
+
+    // The second trailer type couples to the same tractor.
+    EXPECT_EQ(fleet->findCatalogueSet("FlatbedSemitrailer")->type, VehicleSetType::Trailer);
+    VehicleSet* flatbed = fleet->spawnTemporarySet("TractorFlatbed", VehicleFleet::Place{{40, 0, 0}, engine::Quaternion::identity()});
+    ASSERT_TRUE(flatbed && flatbed->part(0) && flatbed->part(1));
+    EXPECT_TRUE(flatbed->part(1)->isTrailer());
+    EXPECT_EQ(flatbed->part(0)->towedUnit(), flatbed->part(1)) << "lined up coupled";
+    EXPECT_NEAR((flatbed->part(0)->coupler()->couplingAnchor()->position() - flatbed->part(1)->trailerAnchor()->position()).magnitude(),
+                0.0f, 1e-3f);
 }
 
 TEST(FleetContent, TheAreasArePlaceableMapObjects) {

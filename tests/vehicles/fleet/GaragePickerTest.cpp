@@ -145,7 +145,7 @@ TEST(GaragePicker, WithNothingOwnedItSaysSoAndStaysClosed) {
     GarageWorld gw;
     gw.picker->openPicker(gw.garage);
     EXPECT_FALSE(gw.picker->isOpen);
-    EXPECT_TRUE(gw.w.logContains("no_vehicles_msg"));
+    EXPECT_TRUE(gw.w.logContains("You have no vehicles to bring out")) << "the translated notice";
     EXPECT_EQ(gw.playerDisabled, 0);
 }
 
