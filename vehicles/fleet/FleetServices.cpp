@@ -86,6 +86,11 @@ FleetServices FleetServices::standIns() {
     s.goToMenu = [](std::string_view menu) {
         if (MenuNavigator* m = MenuNavigator::instance) m->go(menu);
     };
+    // Without a navigator nothing is shown anyway (tests drive the picker directly).
+    s.hasMenu = [](std::string_view menu) {
+        MenuNavigator* m = MenuNavigator::instance;
+        return !m || m->getMenu(menu) != nullptr;
+    };
     s.translate = [](std::string_view key) { return Localization::translate(key); };
     return s;
 }

@@ -40,6 +40,8 @@ struct FleetServices {
     std::function<void(std::function<void()> action)> screenTransition;
     std::function<void(const std::string& text, float seconds)> showToast;
     std::function<void(std::string_view menu)> goToMenu;
+    // Whether the menus can show this menu (a game without its screen cannot open what needs it).
+    std::function<bool(std::string_view menu)> hasMenu;
     std::function<std::string(std::string_view key)> translate;
 
     static FleetServices& get();

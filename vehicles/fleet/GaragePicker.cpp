@@ -47,6 +47,12 @@ void GaragePicker::openPicker(GarageArea* area) {
         if (services.showToast) services.showToast(services.translate ? services.translate("no_vehicles_msg") : "no_vehicles_msg", 5.0f);
         return;
     }
+    // The picker's own screen is the only way back off the stage: without it the player would be
+    // left there with nothing to press.
+    if (services.hasMenu && !services.hasMenu(kSelectMenu)) {
+        Log::info("The garage has no vehicle selection screen in this build: it stays closed");
+        return;
+    }
     // With trailers only there is no vehicle to show first.
     mode = vehicleIndices.empty() ? 1 : 0;
     actualVehicle = -1;

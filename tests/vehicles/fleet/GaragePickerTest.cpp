@@ -149,6 +149,18 @@ TEST(GaragePicker, WithNothingOwnedItSaysSoAndStaysClosed) {
     EXPECT_EQ(gw.playerDisabled, 0);
 }
 
+// A game whose menus have no vehicle selection screen keeps the garage closed: the stage would
+// otherwise hold the player with nothing to press.
+TEST(GaragePicker, WithoutItsScreenTheGarageStaysClosed) {
+    GarageWorld gw;
+    gw.buy("TestTractor", {0, 0, 0}, false);
+    FleetServices::get().hasMenu = [](std::string_view menu) { return menu != "SelectMenu"; };
+    gw.picker->openPicker(gw.garage);
+    EXPECT_FALSE(gw.picker->isOpen);
+    EXPECT_EQ(gw.playerDisabled, 0);
+    EXPECT_TRUE(gw.w.logContains("no vehicle selection screen"));
+}
+
 TEST(GarageArea, TriggerFollowsTheGarageServiceAndOpensThePicker) {
     engine::Resources::registerTemplate("Areas/PlayerTrigger", [] { return GameObject::createTemplate("PlayerTrigger"); });
     GarageWorld gw;
