@@ -323,6 +323,12 @@ void MainThreadDispatcher::stopWorker(engine::WorkerThread& worker) {
     worker.stop();
 }
 
+bool MainThreadDispatcher::closing() {
+    Shared& s = shared();
+    std::lock_guard lock(s.queueMutex);
+    return s.quitting || s.liveDispatchers == 0;
+}
+
 std::size_t MainThreadDispatcher::queuedCount() {
     Shared& s = shared();
     std::lock_guard lock(s.queueMutex);

@@ -166,6 +166,9 @@ public:
 
     static bool isMainThread();
     static std::size_t queuedCount();
+    // True from the game's quit (or before any dispatcher woke, or after the last is gone): late
+    // asynchronous work is refused then, which is expected and no fault of the worker.
+    static bool closing();
 
     // The millisecond clock of the drain budget (tests make it deterministic); empty: steady clock.
     static void setStopwatch(std::function<int64_t()> nowMilliseconds);

@@ -239,7 +239,9 @@ bool TerrainTile::readTile(const TileReadRequest& req, const std::function<bool(
                 t->applyLoaded(*heights, *splat);
             },
             true, 100);
-        if (!posted) Log::error("Terrain tile ", req.block.start(), ": its data could not be handed to the frame thread");
+        // Refused while the game closes: nobody waits for the tile any more.
+        if (!posted && !MainThreadDispatcher::closing())
+            Log::error("Terrain tile ", req.block.start(), ": its data could not be handed to the frame thread");
         return posted;
     } catch (const std::exception& e) {
         Log::error(e.what());

@@ -229,8 +229,10 @@ TEST_F(DispatcherTest, QuitEmptiesTheQueue) {
     {
         test::TestWorld w;
         addDispatcher(w);
+        EXPECT_FALSE(MainThreadDispatcher::closing());
         MainThreadDispatcher::postAction([&] { ran = true; }, true);
     }
+    EXPECT_TRUE(MainThreadDispatcher::closing()) << "late work is refused as the game closes";
     EXPECT_EQ(MainThreadDispatcher::queuedCount(), 0u);
     test::TestWorld next;
     addDispatcher(next);
