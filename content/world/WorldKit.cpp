@@ -58,15 +58,15 @@ float patternValue(Pattern p, float u, float v, Random::State& rnd) {
     return 1.0f;
 }
 
-struct MaterialSpec {
+struct MaterialLook {
     Pattern pattern;
     Color colour;
     float tiling;
 };
 
 // The built-in world materials: pattern, base colour and how often the texture repeats per part.
-const std::map<std::string, MaterialSpec>& specs() {
-    static const std::map<std::string, MaterialSpec> all = {
+const std::map<std::string, MaterialLook>& looks() {
+    static const std::map<std::string, MaterialLook> all = {
         {"Asphalt", {Pattern::Noise, Color(0.22f, 0.22f, 0.23f, 1), 4}},
         {"Bark", {Pattern::Stripes, Color(0.38f, 0.26f, 0.16f, 1), 1}},
         {"Birch", {Pattern::Stripes, Color(0.86f, 0.84f, 0.78f, 1), 1}},
@@ -108,15 +108,15 @@ std::shared_ptr<Material> material(const std::string& name) {
     std::lock_guard<std::mutex> guard(lock);
     if (auto it = made.find(name); it != made.end()) return it->second;
     auto m = Material::create("Standard");
-    auto spec = specs().find(name);
-    if (spec == specs().end()) {
+    auto look = looks().find(name);
+    if (look == looks().end()) {
         Log::warning("No world material \"", name, "\"; using plain grey");
         m->setColor(Color(0.5f, 0.5f, 0.5f, 1));
     } else {
         std::uint32_t seed = 0;
         for (char c : name) seed = seed * 31u + static_cast<unsigned char>(c);
-        m->setMainTexture(makeTexture(spec->second.pattern, spec->second.colour, seed));
-        m->setMainTextureScale({spec->second.tiling, spec->second.tiling});
+        m->setMainTexture(makeTexture(look->second.pattern, look->second.colour, seed));
+        m->setMainTextureScale({look->second.tiling, look->second.tiling});
         m->setColor(Color::white());
     }
     made[name] = m;

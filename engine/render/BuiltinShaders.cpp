@@ -56,8 +56,8 @@ void main() {
     vec3 viewDir = normalize(engine_CameraPos - v_World);
     vec3 h = normalize(engine_SunDir.xyz + viewDir);
     float gloss = clamp(_Glossiness + wet * 0.4, 0.0, 1.0);
-    float spec = pow(max(dot(n, h), 0.0), mix(8.0, 128.0, gloss)) * gloss;
-    vec3 c = albedo.rgb * lit + spec * (_SpecColor.rgb + vec3(wet * 0.3)) * engine_SunColor.rgb + _EmissionColor.rgb;
+    float specular = pow(max(dot(n, h), 0.0), mix(8.0, 128.0, gloss)) * gloss;
+    vec3 c = albedo.rgb * lit + specular * (_SpecColor.rgb + vec3(wet * 0.3)) * engine_SunColor.rgb + _EmissionColor.rgb;
     out_Color = vec4(applyFog(c, v_World), albedo.a);
 }
 #endif
