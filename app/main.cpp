@@ -1,4 +1,4 @@
-#include "core/app/GameScenes.h"
+#include "app/GameScenes.h"
 #include "engine/app/Application.h"
 #include "engine/render/SdlWindow.h"
 

@@ -15,7 +15,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "core/app/GameScenes.h"
+#include "app/GameScenes.h"
 #include "core/runtime/MainThreadDispatcher.h"
 #include "engine/core/Clock.h"
 #include "engine/core/EngineSystem.h"
@@ -28,7 +28,7 @@
 #include "engine/resources/Resources.h"
 #include "environment/player/Player.h"
 #include "vehicles/unit/DrivableVehicle.h"
-#include "world/mapfile/MapOrigin.h"
+#include "core/runtime/MapOrigin.h"
 #include "world/mapfile/WorldMapStore.h"
 #include "world/streaming/WorldObjectStreamer.h"
 #include "world/terrain/TerrainManager.h"

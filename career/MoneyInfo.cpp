@@ -7,7 +7,7 @@
 #include "core/persistence/ProfileManager.h"
 #include "engine/core/Log.h"
 #include "engine/services/AnalyticsService.h"
-#include "ui/Localization.h"
+#include "core/text/Localization.h"
 
 using engine::AnalyticsService;
 using engine::Log;

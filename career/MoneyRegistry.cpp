@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "career/SettingsRecord.h"
-#include "ui/Localization.h"
+#include "core/text/Localization.h"
 
 void MoneyRegistry::awake() { claimInstance(); }
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/app/TutorialHighlight.h"
+#include "core/tutorial/TutorialHighlight.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Rigidbody.h"
 #include "environment/player/Player.h"

@@ -3,7 +3,7 @@
 #include "engine/core/Transform.h"
 #include "engine/io/BinaryReader.h"
 #include "engine/io/BinaryWriter.h"
-#include "world/mapfile/MapOrigin.h"
+#include "core/runtime/MapOrigin.h"
 
 void EditorCamera::save(engine::BinaryWriter& w, std::int32_t /*version*/) const {
     engine::Vector3D p = MapOrigin::localToWorld(transform()->position());

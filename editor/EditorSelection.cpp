@@ -1,6 +1,6 @@
 #include "editor/EditorSelection.h"
 
-#include "editor/TerrainBrush.h"
+#include "world/terrain/TerrainBrush.h"
 
 void EditorSelection::setEditMode(std::int32_t mode) {
     editMode_ = mode;

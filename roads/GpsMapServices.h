@@ -2,7 +2,7 @@
 #include <functional>
 
 #include "engine/math/Vector2Int.h"
-#include "world/mapfile/EditorPreObject.h"
+#include "core/persistence/EditorPreObject.h"
 
 // What the map store asks of the GPS navigator and its map blocks, which come with the GPS: each slot
 // stays empty until the navigator starts and fills it, and the store skips an empty slot. Frame

@@ -10,7 +10,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/resources/TextAsset.h"
 #include "engine/threading/ManualResetEvent.h"
-#include "world/mapfile/MapOrigin.h"
+#include "core/runtime/MapOrigin.h"
 
 namespace {
 struct Registry {

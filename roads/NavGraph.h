@@ -18,9 +18,9 @@
 #include "roads/NavGraphKind.h"
 #include "roads/RoadGraphNode.h"
 #include "roads/RoadNodeRef.h"
-#include "world/mapfile/EditorPreObject.h"
-#include "world/mapfile/FileBlock.h"
-#include "world/objects/SafeTransform.h"
+#include "core/persistence/EditorPreObject.h"
+#include "core/persistence/FileBlock.h"
+#include "core/runtime/SafeTransform.h"
 
 namespace engine {
 class BinaryReader;

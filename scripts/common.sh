@@ -2,7 +2,9 @@
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="$(nproc 2>/dev/null || echo 4)"
 export CCACHE_BASEDIR="$root"
-export CCACHE_DIR="${CCACHE_DIR:-$root/.ccache}"
+# The compiler cache lives outside the clone, so a fresh clone on the same machine builds from it.
+export CCACHE_DIR="${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/openhaul/ccache}"
+export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-20G}"
 
 configure() {  # configure <build dir> [cmake args...]
     # Always run: it is quick, and it picks up new source and test folders before anything is listed.

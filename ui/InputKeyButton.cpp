@@ -1,6 +1,6 @@
 #include "ui/InputKeyButton.h"
 
-#include "core/app/TutorialHost.h"
+#include "core/tutorial/TutorialHost.h"
 #include "core/input/ControlPointer.h"
 #include "core/input/InputManager.h"
 #include "engine/core/Time.h"

@@ -2,7 +2,7 @@
 
 #include "core/input/InputManager.h"
 #include "engine/ui/Text.h"
-#include "ui/Localization.h"
+#include "core/text/Localization.h"
 
 std::string KeyBindingRow::rowName(const Input& input) {
     return input.isAxis ? input.key + (input.isPositive ? "+" : "-") : input.key;

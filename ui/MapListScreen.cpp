@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "ui/ListRows.h"
-#include "ui/Localization.h"
+#include "core/text/Localization.h"
 #include "ui/MapListItem.h"
 #include "ui/TextInputDialog.h"
 #include "world/mapfile/MapCatalog.h"

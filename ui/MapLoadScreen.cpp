@@ -13,7 +13,7 @@
 #include "engine/ui/Text.h"
 #include "environment/GameClock.h"
 #include "ui/FillBar.h"
-#include "ui/Localization.h"
+#include "core/text/Localization.h"
 #include "world/mapfile/MapLoadServices.h"
 #include "world/mapfile/WorldMapStore.h"
 

@@ -11,7 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "ui/CancelKeyButton.h"
-#include "ui/Localization.h"
+#include "core/text/Localization.h"
 
 using engine::GameObject;
 using engine::Log;

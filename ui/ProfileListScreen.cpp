@@ -4,7 +4,7 @@
 #include "core/persistence/ProfileStore.h"
 #include "engine/core/Log.h"
 #include "ui/ListRows.h"
-#include "ui/Localization.h"
+#include "core/text/Localization.h"
 #include "ui/MapListScreen.h"
 #include "ui/ProfileListItem.h"
 #include "ui/TextInputDialog.h"

@@ -19,7 +19,7 @@
 #include "vehicles/fleet/GarageArea.h"
 #include "vehicles/fleet/VehicleSet.h"
 #include "vehicles/unit/VehicleConfigText.h"
-#include "vehicles/workshop/menu/VehicleServiceArea.h"
+#include "ui/workshop/VehicleServiceArea.h"
 #include "world/objects/WorldObject.h"
 
 using namespace engine;

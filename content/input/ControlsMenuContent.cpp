@@ -2,9 +2,9 @@
 // block per input group and then the loose key rows, copied from the hidden templates below it.
 #include "content/input/InputContent.h"
 #include "content/input/UiParts.h"
-#include "core/input/ControlsMenu.h"
-#include "core/input/InputGroupPanel.h"
-#include "core/input/InputTypeItem.h"
+#include "ui/ControlsMenu.h"
+#include "ui/InputGroupPanel.h"
+#include "ui/InputTypeItem.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ContentSizeFitter.h"
@@ -17,7 +17,7 @@
 #include "engine/ui/UIFactory.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "ui/KeyBindingRow.h"
-#include "ui/Localization.h"
+#include "core/text/Localization.h"
 
 using engine::Color;
 using engine::Ref;

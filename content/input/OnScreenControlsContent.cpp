@@ -3,7 +3,7 @@
 // throttle lever; the camera by mouse (nothing on screen) or a touch pad behind everything else.
 #include "content/input/InputContent.h"
 #include "content/input/UiParts.h"
-#include "core/app/TutorialHighlight.h"
+#include "core/tutorial/TutorialHighlight.h"
 #include "core/input/OnScreenControls.h"
 #include "core/input/SteeringWheelControl.h"
 #include "core/input/TiltAxisFeeder.h"
@@ -16,7 +16,7 @@
 #include "engine/ui/UIFactory.h"
 #include "ui/InputKeyButton.h"
 #include "ui/InputTypeViewSwitch.h"
-#include "ui/Localization.h"
+#include "core/text/Localization.h"
 
 using engine::Color;
 using engine::Vector2;

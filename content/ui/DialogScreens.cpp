@@ -2,7 +2,7 @@
 // save indicator.
 #include "content/ContentRegistration.h"
 #include "content/ui/UiKit.h"
-#include "core/app/ToastMessage.h"
+#include "ui/ToastMessage.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -18,7 +18,7 @@
 #include "engine/ui/UIFactory.h"
 #include "ui/AnimatedOverlay.h"
 #include "ui/CancelKeyButton.h"
-#include "ui/Localization.h"
+#include "core/text/Localization.h"
 #include "ui/MessageDialog.h"
 #include "ui/ScreenTransition.h"
 #include "ui/TextInputDialog.h"

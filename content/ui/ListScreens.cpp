@@ -13,7 +13,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFactory.h"
 #include "engine/ui/VerticalLayoutGroup.h"
-#include "ui/Localization.h"
+#include "core/text/Localization.h"
 #include "ui/MapListItem.h"
 #include "ui/MapListScreen.h"
 #include "ui/ProfileListItem.h"

@@ -1,8 +1,8 @@
 // The logo, loading and map-loading screens.
 #include "content/ContentRegistration.h"
 #include "content/ui/UiKit.h"
-#include "core/app/LoadingScreen.h"
-#include "core/app/StartupScreen.h"
+#include "ui/LoadingScreen.h"
+#include "ui/StartupScreen.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -13,7 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "ui/FillBar.h"
-#include "ui/Localization.h"
+#include "core/text/Localization.h"
 #include "ui/MapLoadScreen.h"
 
 using namespace engine;

@@ -2,14 +2,14 @@
 // The game's screens add their own menus to it (MenuNavigator::addMenu) or to this template.
 #include "content/ContentRegistration.h"
 #include "content/ui/UiKit.h"
-#include "core/app/GameApp.h"
-#include "core/app/MenuNavigator.h"
+#include "app/GameApp.h"
+#include "ui/MenuNavigator.h"
 #include "engine/core/GameObject.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/CancelKeyButton.h"
-#include "ui/Localization.h"
+#include "core/text/Localization.h"
 
 using namespace engine;
 

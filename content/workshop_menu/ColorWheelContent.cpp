@@ -12,7 +12,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/UIFactory.h"
 #include "ui/CancelKeyButton.h"
-#include "ui/Localization.h"
+#include "core/text/Localization.h"
 #include "ui/workshop/ColorPicker.h"
 #include "ui/workshop/ColorPickerDialog.h"
 #include "ui/workshop/HueSaturationPlane.h"

@@ -13,7 +13,7 @@
 #include "engine/render/Primitives.h"
 #include "engine/resources/Resources.h"
 #include "vehicles/fleet/FleetServices.h"
-#include "vehicles/workshop/menu/WorkshopScene.h"
+#include "ui/workshop/WorkshopScene.h"
 
 using namespace engine;
 

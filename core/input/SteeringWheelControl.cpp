@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/app/TutorialHost.h"
+#include "core/tutorial/TutorialHost.h"
 #include "core/input/ControlPointer.h"
 #include "core/input/InputManager.h"
 #include "engine/math/Mathf.h"

@@ -16,7 +16,7 @@
 #include "engine/io/FileSystem.h"
 #include "engine/io/Preferences.h"
 #include "engine/services/GameServices.h"
-#include "ui/Localization.h"
+#include "core/text/Localization.h"
 
 using engine::GameServices;
 using engine::Log;

@@ -17,7 +17,7 @@
 #include "engine/io/FileSystem.h"
 #include "engine/io/MemoryStream.h"
 #include "engine/io/Paths.h"
-#include "ui/Localization.h"
+#include "core/text/Localization.h"
 
 using engine::Log;
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "editor/ObjectPropertyStore.h"
+#include "core/persistence/ObjectPropertyStore.h"
 #include "engine/core/Ref.h"
 
 namespace engine {

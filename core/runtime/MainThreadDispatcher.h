@@ -12,7 +12,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/threading/AutoResetEvent.h"
-#include "world/objects/SafeTransform.h"
+#include "core/runtime/SafeTransform.h"
 
 namespace engine {
 class GameObject;

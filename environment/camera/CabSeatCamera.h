@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
-#include "ui/camera/CameraRig.h"
+#include "environment/camera/CameraRig.h"
 
 namespace engine {
 class Transform;

@@ -3,7 +3,7 @@
 #include "engine/core/SingleInstance.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
-#include "ui/camera/CameraRig.h"
+#include "environment/camera/CameraRig.h"
 
 // Glides the game camera to a chosen pose (a clickable object, a workshop part) and, on release,
 // back to where it was, handing the view back to the rig that had it. Runs in real time, so it also

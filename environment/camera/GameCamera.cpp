@@ -11,7 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/resources/Resources.h"
-#include "ui/camera/CameraRig.h"
+#include "environment/camera/CameraRig.h"
 #include "vehicles/unit/VehicleServices.h"
 
 GameCamera* GameCamera::existing() {

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/math/Vector3.h"
-#include "ui/camera/CameraRig.h"
+#include "environment/camera/CameraRig.h"
 
 // The first-person view of the player on foot: yaw about world up and pitch within +-85 degrees;
 // the player's body turns with the yaw every frame, so it always walks where the view looks.

@@ -4,7 +4,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
-#include "ui/camera/CameraRig.h"
+#include "environment/camera/CameraRig.h"
 
 namespace engine {
 class Component;

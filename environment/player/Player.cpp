@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/app/MenuNavigator.h"
+#include "ui/MenuNavigator.h"
 #include "core/input/InputManager.h"
 #include "core/persistence/ProfileManager.h"
 #include "core/persistence/ProfileStore.h"
@@ -18,7 +18,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderer.h"
-#include "ui/camera/CameraRig.h"
+#include "environment/camera/CameraRig.h"
 #include "vehicles/unit/DrivableVehicle.h"
 #include "vehicles/unit/VehicleGroup.h"
 #include "vehicles/unit/VehicleServices.h"

@@ -2,7 +2,7 @@
 
 #include "career/ContractPricing.h"
 #include "career/MoneyRegistry.h"
-#include "core/app/GameScenes.h"
+#include "app/GameScenes.h"
 #include "core/persistence/ProfileManager.h"
 #include "engine/core/SceneManager.h"
 #include "environment/GameClock.h"

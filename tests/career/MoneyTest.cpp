@@ -14,7 +14,7 @@
 #include "engine/services/FakeAnalytics.h"
 #include "engine/services/ServiceRegistry.h"
 #include "tests/support/TestWorld.h"
-#include "ui/Localization.h"
+#include "core/text/Localization.h"
 
 using engine::AnalyticsService;
 

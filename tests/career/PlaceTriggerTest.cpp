@@ -4,8 +4,8 @@
 #include "career/PlaceTrigger.h"
 #include "tests/environment/player/PlayerFixture.h"
 #include "vehicles/unit/DrivableVehicle.h"
-#include "vehicles/workshop/menu/ModShopSession.h"
-#include "vehicles/workshop/menu/VehicleServiceArea.h"
+#include "ui/workshop/ModShopSession.h"
+#include "ui/workshop/VehicleServiceArea.h"
 
 using namespace player_test;
 

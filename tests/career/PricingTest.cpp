@@ -9,7 +9,7 @@
 #include "engine/io/FileSystem.h"
 #include "engine/resources/Resources.h"
 #include "tests/support/TestWorld.h"
-#include "ui/Localization.h"
+#include "core/text/Localization.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "core/app/GameScenes.h"
+#include "app/GameScenes.h"
 #include "core/persistence/ProfileServices.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
@@ -17,7 +17,7 @@
 #include "vehicles/unit/UnitCoupler.h"
 #include "world/mapfile/MapCatalog.h"
 #include "world/mapfile/MapLoadServices.h"
-#include "world/mapfile/MapOrigin.h"
+#include "core/runtime/MapOrigin.h"
 #include "world/mapfile/WorldMapStore.h"
 
 using engine::KeyCode;

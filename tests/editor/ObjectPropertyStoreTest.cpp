@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "editor/ObjectPropertyStore.h"
+#include "core/persistence/ObjectPropertyStore.h"
 #include "tests/support/TestWorld.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "roads/TrafficPointRef.h"
 #include "tests/support/TestWorld.h"
 #include "tests/world/streaming/ObjectTestWorld.h"
-#include "world/mapfile/MapOrigin.h"
+#include "core/runtime/MapOrigin.h"
 
 using namespace engine;
 

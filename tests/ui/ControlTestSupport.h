@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/app/TutorialHost.h"
-#include "core/app/TutorialStep.h"
+#include "core/tutorial/TutorialHost.h"
+#include "core/tutorial/TutorialStep.h"
 #include "core/input/InputManager.h"
 #include "engine/core/Behaviour.h"
 #include "engine/render/Screen.h"

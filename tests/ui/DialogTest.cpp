@@ -6,7 +6,7 @@
 #include "engine/ui/Text.h"
 #include "tests/ui/ScreenFixture.h"
 #include "ui/CancelKeyButton.h"
-#include "ui/Localization.h"
+#include "core/text/Localization.h"
 #include "ui/MessageDialog.h"
 #include "ui/TextInputDialog.h"
 

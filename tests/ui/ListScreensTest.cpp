@@ -10,7 +10,7 @@
 #include "environment/player/Player.h"
 #include "tests/ui/ScreenFixture.h"
 #include "ui/FillBar.h"
-#include "ui/Localization.h"
+#include "core/text/Localization.h"
 #include "ui/MapListItem.h"
 #include "ui/MapListScreen.h"
 #include "ui/MapLoadScreen.h"

@@ -8,7 +8,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/resources/TextAsset.h"
 #include "tests/support/TestWorld.h"
-#include "ui/Localization.h"
+#include "core/text/Localization.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/app/TutorialHighlight.h"
+#include "core/tutorial/TutorialHighlight.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"

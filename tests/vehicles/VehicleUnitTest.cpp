@@ -8,7 +8,7 @@
 #include "engine/io/BinaryWriter.h"
 #include "engine/io/MemoryStream.h"
 #include "tests/vehicles/UnitFixture.h"
-#include "world/mapfile/MapOrigin.h"
+#include "core/runtime/MapOrigin.h"
 
 using namespace vehicle_test;
 using engine::GameObject;

@@ -6,7 +6,7 @@
 #include "engine/ui/Text.h"
 #include "ui/workshop/WorkshopUi.h"
 #include "vehicles/workshop/ModPriceLine.h"
-#include "vehicles/workshop/menu/ModShopSession.h"
+#include "ui/workshop/ModShopSession.h"
 
 using namespace engine;
 

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "core/app/MenuNavigator.h"
+#include "ui/MenuNavigator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Text.h"
-#include "ui/Localization.h"
+#include "core/text/Localization.h"
 #include "ui/MessageDialog.h"
 #include "ui/workshop/BillView.h"
 #include "ui/workshop/ColorPicker.h"
@@ -23,7 +23,7 @@
 #include "vehicles/workshop/WorkshopServices.h"
 #include "vehicles/workshop/OptionGroupMod.h"
 #include "vehicles/workshop/PaintSection.h"
-#include "vehicles/workshop/menu/ModShopSession.h"
+#include "ui/workshop/ModShopSession.h"
 
 using namespace engine;
 using workshopui::setShown;

@@ -5,11 +5,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Text.h"
-#include "ui/Localization.h"
+#include "core/text/Localization.h"
 #include "ui/MessageDialog.h"
 #include "ui/workshop/WorkshopUi.h"
 #include "vehicles/workshop/OptionGroupMod.h"
-#include "vehicles/workshop/menu/ModShopServices.h"
+#include "ui/workshop/ModShopServices.h"
 
 using namespace engine;
 using workshopui::setShown;

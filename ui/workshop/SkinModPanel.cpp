@@ -6,11 +6,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
-#include "ui/Localization.h"
+#include "core/text/Localization.h"
 #include "ui/workshop/ModMenu.h"
 #include "ui/workshop/WorkshopUi.h"
 #include "vehicles/workshop/PaintSection.h"
-#include "vehicles/workshop/menu/ModShopServices.h"
+#include "ui/workshop/ModShopServices.h"
 
 using namespace engine;
 using workshopui::setShown;

@@ -22,7 +22,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/services/AnalyticsService.h"
-#include "world/mapfile/MapOrigin.h"
+#include "core/runtime/MapOrigin.h"
 #include "vehicles/parts/MirrorCamera.h"
 #include "vehicles/unit/SimpleVehicleController.h"
 #include "vehicles/unit/UnitCoupler.h"

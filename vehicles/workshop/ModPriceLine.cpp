@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "ui/Localization.h"
+#include "core/text/Localization.h"
 #include "vehicles/workshop/ModPoint.h"
 #include "vehicles/workshop/VehicleMod.h"
 

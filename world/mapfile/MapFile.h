@@ -14,7 +14,7 @@
 #include "engine/io/BinaryReader.h"
 #include "engine/io/BinaryWriter.h"
 #include "engine/io/MemoryStream.h"
-#include "world/mapfile/FileBlock.h"
+#include "core/persistence/FileBlock.h"
 
 namespace engine {
 class Stream;

@@ -16,7 +16,7 @@
 #include "engine/threading/WorkerThread.h"
 #include "roads/GpsMapServices.h"
 #include "roads/NavGraph.h"
-#include "world/mapfile/MapOrigin.h"
+#include "core/runtime/MapOrigin.h"
 #include "world/mapfile/WorldMapStore.h"
 #include "world/objects/WorldObject.h"
 #include "world/streaming/WorldObjectStreamer.h"

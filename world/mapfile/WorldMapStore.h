@@ -22,8 +22,8 @@
 #include "engine/threading/AutoResetEvent.h"
 #include "engine/threading/WorkerThread.h"
 #include "roads/NavGraphKind.h"
-#include "world/mapfile/EditorPreObject.h"
-#include "world/mapfile/FileBlock.h"
+#include "core/persistence/EditorPreObject.h"
+#include "core/persistence/FileBlock.h"
 #include "world/mapfile/MapFile.h"
 
 namespace engine {

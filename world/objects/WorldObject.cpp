@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "core/runtime/GameUtils.h"
-#include "editor/ElevationSkirt.h"
+#include "world/terrain/ElevationSkirt.h"
 #include "editor/ResourceObjectSpawner.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/BinaryReader.h"
@@ -13,7 +13,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "roads/GraphPointTag.h"
 #include "roads/NavGraph.h"
-#include "world/mapfile/MapOrigin.h"
+#include "core/runtime/MapOrigin.h"
 #include "world/mapfile/WorldMapStore.h"
 #include "world/terrain/TerrainManager.h"
 

@@ -15,7 +15,7 @@
 #include "engine/math/Vector2Int.h"
 #include "engine/math/Vector3D.h"
 #include "roads/NavGraphKind.h"
-#include "world/objects/SafeTransform.h"
+#include "core/runtime/SafeTransform.h"
 
 namespace engine {
 class BinaryReader;

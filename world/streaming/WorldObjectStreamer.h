@@ -13,7 +13,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/math/Vector3D.h"
 #include "engine/threading/WorkerThread.h"
-#include "world/mapfile/EditorPreObject.h"
+#include "core/persistence/EditorPreObject.h"
 
 class WorldObject;
 struct WorldObjectState;

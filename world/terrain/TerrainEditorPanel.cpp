@@ -1,6 +1,6 @@
 #include "world/terrain/TerrainEditorPanel.h"
 
-#include "editor/TerrainBrush.h"
+#include "world/terrain/TerrainBrush.h"
 #include "engine/render/Terrain.h"
 #include "world/terrain/TerrainManager.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/runtime/GameUtils.h"
-#include "editor/ElevationSkirt.h"
+#include "world/terrain/ElevationSkirt.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Runtime.h"
@@ -14,7 +14,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Terrain.h"
 #include "engine/render/Texture2D.h"
-#include "world/mapfile/MapOrigin.h"
+#include "core/runtime/MapOrigin.h"
 #include "world/terrain/TerrainManager.h"
 
 using namespace engine;

@@ -17,7 +17,7 @@
 #include "engine/render/Terrain.h"
 #include "engine/resources/Resources.h"
 #include "engine/threading/WorkerThread.h"
-#include "environment/QualityConfigLevel.h"
+#include "core/components/QualityConfigLevel.h"
 #include "world/mapfile/MapFile.h"
 #include "world/mapfile/WorldMapStore.h"
 #include "world/terrain/TerrainTemplate.h"

@@ -20,7 +20,7 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/Arrays.h"
 #include "engine/threading/AutoResetEvent.h"
-#include "world/mapfile/FileBlock.h"
+#include "core/persistence/FileBlock.h"
 #include "world/terrain/AutoPaintData.h"
 #include "world/terrain/TerrainTile.h"
 

@@ -9,7 +9,7 @@
 #include "engine/render/Terrain.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/Resources.h"
-#include "environment/TerrainQualityApplier.h"
+#include "world/terrain/TerrainQualityApplier.h"
 #include "world/terrain/TerrainManager.h"
 #include "world/terrain/TerrainTile.h"
 

@@ -13,7 +13,7 @@
 #include "engine/math/Vector2Int.h"
 #include "engine/render/Arrays.h"
 #include "engine/render/TerrainData.h"
-#include "world/mapfile/FileBlock.h"
+#include "core/persistence/FileBlock.h"
 #include "world/terrain/EditorTreeInstance.h"
 
 namespace engine {

@@ -1,8 +1,8 @@
 #include <string>
 
 #include "career/CareerServices.h"
-#include "core/app/GameApp.h"
-#include "core/app/MenuNavigator.h"
+#include "app/GameApp.h"
+#include "ui/MenuNavigator.h"
 #include "core/persistence/GameSettings.h"
 #include "engine/app/Application.h"
 #include "engine/io/FileSystem.h"
@@ -13,7 +13,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Text.h"
 #include "tests/ui/ScreenFixture.h"
-#include "ui/Localization.h"
+#include "core/text/Localization.h"
 #include "ui/MessageDialog.h"
 
 using engine::GameObject;

@@ -1,8 +1,8 @@
 #include <string>
 #include <vector>
 
-#include "core/app/MenuNavigator.h"
-#include "core/app/ToastMessage.h"
+#include "ui/MenuNavigator.h"
+#include "ui/ToastMessage.h"
 #include "core/persistence/CloudSaveManager.h"
 #include "engine/core/Time.h"
 #include "engine/ui/CanvasGroup.h"

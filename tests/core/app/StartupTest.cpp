@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "core/app/GameApp.h"
-#include "core/app/GameScenes.h"
-#include "core/app/LoadingScreen.h"
+#include "app/GameApp.h"
+#include "app/GameScenes.h"
+#include "ui/LoadingScreen.h"
 #include "core/persistence/ProfileManager.h"
 #include "core/persistence/ProfileServices.h"
 #include "engine/core/Generator.h"

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "content/input/InputContent.h"
-#include "core/input/ControlsMenu.h"
-#include "core/input/InputGroupPanel.h"
-#include "core/input/InputTypeItem.h"
+#include "ui/ControlsMenu.h"
+#include "ui/InputGroupPanel.h"
+#include "ui/InputTypeItem.h"
 #include "core/input/MenuLinks.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"

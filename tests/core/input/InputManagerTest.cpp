@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "core/app/GameScenes.h"
+#include "app/GameScenes.h"
 #include "core/input/InputManager.h"
 #include "core/input/TiltAxisFeeder.h"
 #include "engine/core/SceneManager.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/app/GameScenes.h"
+#include "app/GameScenes.h"
 #include "core/persistence/CloudSaveManager.h"
 #include "core/persistence/ProfileManager.h"
 #include "core/persistence/ProfileServices.h"
@@ -15,7 +15,7 @@
 #include "engine/io/Preferences.h"
 #include "engine/services/LocalGameServices.h"
 #include "tests/support/TestWorld.h"
-#include "ui/Localization.h"
+#include "core/text/Localization.h"
 
 using Bytes = std::vector<std::uint8_t>;
 

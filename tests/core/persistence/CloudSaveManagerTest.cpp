@@ -18,7 +18,7 @@
 #include "engine/io/Preferences.h"
 #include "engine/services/FakeGameServices.h"
 #include "tests/support/TestWorld.h"
-#include "ui/Localization.h"
+#include "core/text/Localization.h"
 
 using engine::FakeGameServices;
 using engine::Preferences;

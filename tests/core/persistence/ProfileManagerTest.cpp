@@ -15,7 +15,7 @@
 #include "engine/io/FileSystem.h"
 #include "engine/io/MemoryStream.h"
 #include "tests/support/TestWorld.h"
-#include "ui/Localization.h"
+#include "core/text/Localization.h"
 
 namespace fs = std::filesystem;
 

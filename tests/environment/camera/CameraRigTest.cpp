@@ -23,8 +23,8 @@
 #include "environment/camera/OrbitCamera.h"
 #include "tests/support/TestWorld.h"
 #include "tests/vehicles/VehicleTestUtil.h"
-#include "ui/camera/CameraRig.h"
-#include "ui/camera/FollowCamera.h"
+#include "environment/camera/CameraRig.h"
+#include "environment/camera/FollowCamera.h"
 #include "vehicles/unit/VehicleServices.h"
 #include "vehicles/unit/VehicleUnit.h"
 

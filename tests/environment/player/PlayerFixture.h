@@ -14,7 +14,7 @@
 #include "environment/player/Player.h"
 #include "tests/support/TestWorld.h"
 #include "tests/vehicles/VehicleTestUtil.h"
-#include "ui/camera/CameraRig.h"
+#include "environment/camera/CameraRig.h"
 #include "vehicles/unit/VehicleServices.h"
 #include "world/objects/WorldObject.h"
 

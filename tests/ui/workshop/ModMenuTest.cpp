@@ -40,7 +40,7 @@
 #include "vehicles/workshop/ModPriceLine.h"
 #include "vehicles/workshop/OptionGroupMod.h"
 #include "vehicles/workshop/WorkshopServices.h"
-#include "vehicles/workshop/menu/ModShopSession.h"
+#include "ui/workshop/ModShopSession.h"
 
 using namespace engine;
 using workshop_test::expectColor;

@@ -8,7 +8,7 @@
 #include "engine/math/Mathf.h"
 #include "tests/vehicles/fleet/FleetFixture.h"
 #include "vehicles/fleet/VehicleInfoView.h"
-#include "world/mapfile/MapOrigin.h"
+#include "core/runtime/MapOrigin.h"
 #include "world/mapfile/WorldMapStore.h"
 #include "world/objects/WorldObject.h"
 

@@ -11,7 +11,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "ui/Localization.h"
+#include "core/text/Localization.h"
 #include "tests/vehicles/fleet/FleetFixture.h"
 #include "ui/MessageDialog.h"
 #include "ui/ScreenTransition.h"
@@ -23,10 +23,10 @@
 #include "vehicles/workshop/ModPriceLine.h"
 #include "vehicles/workshop/OptionGroupMod.h"
 #include "vehicles/workshop/WorkshopServices.h"
-#include "vehicles/workshop/menu/ModShopServices.h"
-#include "vehicles/workshop/menu/ModShopSession.h"
-#include "vehicles/workshop/menu/VehicleServiceArea.h"
-#include "vehicles/workshop/menu/WorkshopScene.h"
+#include "ui/workshop/ModShopServices.h"
+#include "ui/workshop/ModShopSession.h"
+#include "ui/workshop/VehicleServiceArea.h"
+#include "ui/workshop/WorkshopScene.h"
 
 using namespace engine;
 

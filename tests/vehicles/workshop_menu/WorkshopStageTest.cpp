@@ -6,8 +6,8 @@
 #include "engine/core/Layers.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "tests/support/TestWorld.h"
-#include "vehicles/workshop/menu/ModShopServices.h"
-#include "vehicles/workshop/menu/WorkshopScene.h"
+#include "ui/workshop/ModShopServices.h"
+#include "ui/workshop/WorkshopScene.h"
 
 using namespace engine;
 

@@ -10,7 +10,7 @@
 #include "vehicles/workshop/ModPoint.h"
 #include "vehicles/workshop/OptionGroupMod.h"
 #include "world/components/EditorDragHandle.h"
-#include "world/components/ModObjectSpawner.h"
+#include "vehicles/workshop/ModObjectSpawner.h"
 #include "world/components/TriggeredMover.h"
 
 using namespace engine;

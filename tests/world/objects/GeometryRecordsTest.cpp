@@ -12,7 +12,7 @@
 #include "tests/support/TestWorld.h"
 #include "world/objects/GPSTextInfo.h"
 #include "world/objects/SafeMesh.h"
-#include "world/objects/SafeTransform.h"
+#include "core/runtime/SafeTransform.h"
 
 using engine::BinaryReader;
 using engine::BinaryWriter;

@@ -12,8 +12,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "tests/support/TestWorld.h"
-#include "world/mapfile/EditorPreObject.h"
-#include "world/mapfile/MapOrigin.h"
+#include "core/persistence/EditorPreObject.h"
+#include "core/runtime/MapOrigin.h"
 #include "world/mapfile/WorldMapStore.h"
 #include "world/objects/WorldObject.h"
 

@@ -10,7 +10,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Shader.h"
 #include "tests/world/streaming/ObjectTestWorld.h"
-#include "world/mapfile/MapOrigin.h"
+#include "core/runtime/MapOrigin.h"
 #include "world/streaming/EmptyBehaviour2.h"
 
 using namespace engine;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "editor/ElevationSkirt.h"
-#include "editor/TerrainBrush.h"
+#include "world/terrain/ElevationSkirt.h"
+#include "world/terrain/TerrainBrush.h"
 #include "engine/core/Layers.h"
 #include "engine/physics/HeightfieldCollider.h"
 #include "engine/render/Mesh.h"

@@ -6,8 +6,8 @@
 #include "engine/io/BinaryReader.h"
 #include "engine/physics/HeightfieldCollider.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "environment/QualityConfigLevel.h"
-#include "environment/TerrainQualityApplier.h"
+#include "core/components/QualityConfigLevel.h"
+#include "world/terrain/TerrainQualityApplier.h"
 #include "tests/world/terrain/TerrainTestWorld.h"
 
 using namespace engine;

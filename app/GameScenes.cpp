@@ -1,0 +1,185 @@
+#include "app/GameScenes.h"
+
+#include "career/ContractPricing.h"
+#include "app/GameApp.h"
+#include "ui/LoadingScreen.h"
+#include "ui/ScreenshotAfterLoad.h"
+#include "ui/StartupScreen.h"
+#include "ui/ToastMessage.h"
+#include "career/MoneyRegistry.h"
+#include "core/input/InputManager.h"
+#include "core/persistence/CloudSaveManager.h"
+#include "core/persistence/GameSettings.h"
+#include "core/persistence/ProfileManager.h"
+#include "core/persistence/ProfileServices.h"
+#include "core/runtime/MainThreadDispatcher.h"
+#include "core/runtime/TimeSlicedUpdater.h"
+#include "editor/EditorSelection.h"
+#include "engine/app/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
+#include "engine/resources/Resources.h"
+#include "engine/ui/PlatformScreens.h"
+#include "environment/GameClock.h"
+#include "environment/camera/GameCamera.h"
+#include "environment/SleepMeter.h"
+#include "roads/NavGraph.h"
+#include "ui/AnimatedOverlay.h"
+#include "core/text/Localization.h"
+#include "ui/MapListScreen.h"
+#include "ui/MapLoadScreen.h"
+#include "ui/MessageDialog.h"
+#include "ui/ProfileListScreen.h"
+#include "ui/ScreenTransition.h"
+#include "ui/SequentialActionQueue.h"
+#include "ui/TextInputDialog.h"
+#include "vehicles/fleet/GaragePicker.h"
+#include "vehicles/fleet/VehicleFleet.h"
+#include "world/mapfile/MapCatalog.h"
+#include "world/mapfile/MapLoadRunner.h"
+#include "world/mapfile/MapLoadServices.h"
+#include "world/mapfile/WorldMapStore.h"
+#include "world/streaming/WorldObjectStreamer.h"
+#include "world/terrain/TerrainManager.h"
+
+namespace {
+
+// The managers the whole game reaches through their instance; made once and kept across scene loads.
+void makeCoreManagers() {
+    engine::PlatformScreens::install();  // the advert screen and file dialog views
+    if (!GameSettings::instance) {
+        auto* o = engine::GameObject::create("GameSettings");
+        o->addComponent<GameSettings>();
+        o->addComponent<MainThreadDispatcher>();
+        engine::dontDestroyOnLoad(o);
+    }
+    if (!TimeSlicedUpdater::instance) {
+        auto* o = engine::GameObject::create("TimeSlicedUpdater");
+        o->addComponent<TimeSlicedUpdater>();
+        engine::dontDestroyOnLoad(o);
+    }
+    if (!InputManager::instance) {
+        auto* o = engine::GameObject::create("InputManager");
+        InputManager::configureStandard(*o->addComponent<InputManager>());
+        engine::dontDestroyOnLoad(o);
+    }
+    if (!ProfileManager::instance) {
+        auto* o = engine::GameObject::create("ProfileManager");
+        o->addComponent<ProfileManager>();
+        o->addComponent<CloudSaveManager>();
+        engine::dontDestroyOnLoad(o);
+    }
+    if (!ContractPricing::instance) {
+        auto* o = engine::GameObject::create("Economy");
+        o->setActive(false);  // configured before it wakes: the pricing logs its table then
+        o->addComponent<ContractPricing>()->configure("Career/ContractPricing");
+        o->addComponent<MoneyRegistry>()->configure("Career/Currencies");
+        o->setActive(true);
+        engine::dontDestroyOnLoad(o);
+    }
+    if (!GameClock::instance) {
+        auto* o = engine::GameObject::create("GameClock");
+        o->addComponent<GameClock>()->configure("Environment/GameClock");
+        o->addComponent<SleepMeter>();
+        engine::dontDestroyOnLoad(o);
+    }
+}
+
+engine::GameObject* instantiateTemplate(const char* path) {
+    engine::GameObject* tpl = engine::Resources::load<engine::GameObject>(path);
+    if (!tpl) {
+        engine::Log::error("Missing built-in template ", path);
+        return nullptr;
+    }
+    return engine::instantiate(tpl);
+}
+
+// The application object and the screens that outlive every scene; made once. The game's own
+// command-line switches: --developer, --profiles (profile list after the logo), --lang CODE.
+void makeApplication() {
+    if (GameApp::instance) return;
+    auto* o = engine::GameObject::create("GameApp");
+    o->setActive(false);  // switches first: the application reads them when it wakes
+    auto* app = o->addComponent<GameApp>();
+    if (auto* a = engine::Application::instance()) {
+        const auto& extra = a->options().extra;
+        for (size_t i = 0; i < extra.size(); ++i) {
+            if (extra[i] == "--developer") app->hack = true;
+            else if (extra[i] == "--profiles") app->showProfiles = true;
+            else if (extra[i] == "--lang" && i + 1 < extra.size()) app->forceLang = extra[++i];
+        }
+    }
+    o->addComponent<SequentialActionQueue>();
+    o->setActive(true);
+    for (const char* path : {LoadingScreen::templatePath, MapLoadScreen::templatePath, ProfileListScreen::templatePath,
+                             MapListScreen::templatePath, MessageDialog::templatePath, TextInputDialog::templatePath,
+                             AnimatedOverlay::templatePath, ToastMessage::templatePath, ScreenTransition::templatePath})
+        if (engine::GameObject* screen = instantiateTemplate(path)) engine::dontDestroyOnLoad(screen);
+}
+
+// The world of a played map: its store, terrain, object streamer and main graphs, and a camera to
+// stream around until the player and its camera rigs take over. The map itself comes with the
+// map-load step that follows the scene load.
+void makeWorld() {
+    engine::GameObject* root = engine::GameObject::create("World");
+    root->setActive(false);  // configured before anything wakes
+    root->addComponent<EditorSelection>()->isEditor = false;
+    root->addComponent<WorldMapStore>();
+    root->setActive(true);
+
+    engine::GameObject::create("Terrain")->addComponent<TerrainManager>();
+    engine::GameObject::create("WorldObjects")->addComponent<WorldObjectStreamer>();
+
+    engine::GameObject* graphs = engine::GameObject::create("Graphs");
+    graphs->setActive(false);
+    const std::pair<NavGraphKind, const char*> kinds[] = {
+        {NavGraphKind::Road, "Road"}, {NavGraphKind::Human, "Human"}, {NavGraphKind::GPS, "GPS"}};
+    for (auto [kind, name] : kinds) {
+        auto* g = engine::GameObject::create(std::string(name) + "Graph", graphs->transform())->addComponent<NavGraph>();
+        g->type = kind;
+        g->isMain = true;
+        g->fileSrc = name;
+    }
+    graphs->setActive(true);
+
+    // The game camera that every rig moves; it waits above the origin until the player's rig takes it.
+    if (GameCamera* cam = GameCamera::getGameCamera()) cam->transform()->setPosition({0.0f, 2.0f, 0.0f});
+}
+
+// The owned vehicles and the garage picker; made with the first played map and kept across scene
+// loads. The fleet brings its sets out once the map has loaded.
+void makeFleet() {
+    if (VehicleFleet::instance) return;
+    auto* o = engine::GameObject::create("VehicleFleet");
+    o->setActive(false);  // the catalogue first: the fleet prints its price tables when it wakes
+    o->addComponent<VehicleFleet>()->configure(VehicleFleet::configPath);
+    o->addComponent<GaragePicker>();
+    o->setActive(true);
+    engine::dontDestroyOnLoad(o);
+}
+
+}  // namespace
+
+void registerGameScenes() {
+    MapCatalog::installProfileServices();
+    MapLoadRunner::install();  // headless stand-in until the map-load screen wakes
+    // The first scene: the managers, the application and its screens, then the logo, which starts
+    // the game through the loading screen.
+    engine::SceneManager::registerScene("Main", [](engine::Scene&) {
+        makeCoreManagers();
+        makeApplication();
+        engine::GameObject::create("GameRoot");
+        instantiateTemplate(StartupScreen::templatePath);
+        engine::Log::info("Main scene ready");
+    });
+    // The played map; the map-load step (ProfileServices::showMapLoad) fills it.
+    engine::SceneManager::registerScene("Game", [](engine::Scene&) {
+        makeCoreManagers();
+        makeWorld();
+        makeFleet();
+        ScreenshotAfterLoad::installFromCommandLine();
+        engine::Log::info("Game scene ready");
+    });
+}

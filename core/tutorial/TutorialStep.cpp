@@ -1,0 +1,35 @@
+#include "core/tutorial/TutorialStep.h"
+
+namespace {
+
+std::string trimmed(const std::string& s) {
+    const char* ws = " \t\r\n\f\v";
+    size_t b = s.find_first_not_of(ws);
+    if (b == std::string::npos) return {};
+    size_t e = s.find_last_not_of(ws);
+    return s.substr(b, e - b + 1);
+}
+
+}  // namespace
+
+std::set<std::string> TutorialStep::splitNames(const std::string& list) {
+    std::set<std::string> out;
+    size_t start = 0;
+    while (true) {
+        size_t comma = list.find(',', start);
+        out.insert(trimmed(list.substr(start, comma == std::string::npos ? std::string::npos : comma - start)));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return out;
+}
+
+const std::set<std::string>& TutorialStep::triggers() const {
+    if (!triggers_) triggers_ = splitNames(trigger);
+    return *triggers_;
+}
+
+const std::set<std::string>& TutorialStep::blocks() const {
+    if (!blocks_) blocks_ = splitNames(block);
+    return *blocks_;
+}
