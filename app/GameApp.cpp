@@ -1,11 +1,8 @@
 #include "app/GameApp.h"
 
-#include "core/components/DeveloperMode.h"
 
-#include "career/CareerServices.h"
 #include "ui/MenuNavigator.h"
 #include "core/persistence/GameSettings.h"
-#include "core/persistence/ProfileServices.h"
 #include "engine/app/Application.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -99,9 +96,6 @@ void GameApp::awake() {
         if (!Localization::currentLanguage().empty() && Localization::currentLanguage() != forceLang)
             Localization::setLanguage(forceLang);
     }
-    ProfileServices::get().loadFinal = [] { return instance && instance->loadFinal; };
-    CareerServices::get().developerMode = [] { return instance && instance->hack; };
-    DeveloperMode::connect([] { return instance && instance->hack; });
 }
 
 void GameApp::start() {
@@ -123,9 +117,6 @@ void GameApp::onDestroy() {
     // Cleared, unlike the one application of a game run: tests make and end several.
     if (instance != this) return;
     instance = nullptr;
-    ProfileServices::get().loadFinal = ProfileServices::standIns().loadFinal;
-    CareerServices::get().developerMode = CareerServices::standIns().developerMode;
-    DeveloperMode::connect(nullptr);
 }
 
 // ---- screenshots ----

@@ -2,6 +2,7 @@
 
 #include "career/ContractPricing.h"
 #include "app/GameApp.h"
+#include "app/GameHosts.h"
 #include "ui/LoadingScreen.h"
 #include "ui/ScreenshotAfterLoad.h"
 #include "ui/StartupScreen.h"
@@ -11,7 +12,6 @@
 #include "core/persistence/CloudSaveManager.h"
 #include "core/persistence/GameSettings.h"
 #include "core/persistence/ProfileManager.h"
-#include "core/persistence/ProfileServices.h"
 #include "core/runtime/MainThreadDispatcher.h"
 #include "core/runtime/TimeSlicedUpdater.h"
 #include "editor/EditorSelection.h"
@@ -39,7 +39,7 @@
 #include "vehicles/fleet/VehicleFleet.h"
 #include "world/mapfile/MapCatalog.h"
 #include "world/mapfile/MapLoadRunner.h"
-#include "world/mapfile/MapLoadServices.h"
+#include "world/mapfile/MapLoadHost.h"
 #include "world/mapfile/WorldMapStore.h"
 #include "world/streaming/WorldObjectStreamer.h"
 #include "world/terrain/TerrainManager.h"
@@ -163,19 +163,19 @@ void makeFleet() {
 }  // namespace
 
 void registerGameScenes() {
-    MapCatalog::installProfileServices();
-    MapLoadRunner::install();  // headless stand-in until the map-load screen wakes
     // The first scene: the managers, the application and its screens, then the logo, which starts
     // the game through the loading screen.
     engine::SceneManager::registerScene("Main", [](engine::Scene&) {
+        installGameHosts();
         makeCoreManagers();
         makeApplication();
         engine::GameObject::create("GameRoot");
         instantiateTemplate(StartupScreen::templatePath);
         engine::Log::info("Main scene ready");
     });
-    // The played map; the map-load step (ProfileServices::showMapLoad) fills it.
+    // The played map; the map-load step (ProfileHost::showMapLoad) fills it.
     engine::SceneManager::registerScene("Game", [](engine::Scene&) {
+        installGameHosts();
         makeCoreManagers();
         makeWorld();
         makeFleet();

@@ -2,7 +2,8 @@
 
 #include "core/persistence/ProfileStore.h"
 #include "engine/math/Mathf.h"
-#include "environment/GameClock.h"
+#include "career/CareerHost.h"
+#include "core/runtime/HostRegistry.h"
 
 using engine::Mathf;
 
@@ -32,7 +33,7 @@ std::int32_t Contract::fineDue() const {
 
 bool Contract::isFullyDelivered() const { return delivered >= totalAmount; }
 
-bool Contract::isExpired() const { return GameClock::currentTime() > static_cast<double>(expiresTime); }
+bool Contract::isExpired() const { return host<CareerHost>().currentTime() > static_cast<double>(expiresTime); }
 
 void Contract::saveToProfile(ProfileStore& p, int index) const {
     std::string i = std::to_string(index);

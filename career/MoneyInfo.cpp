@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <exception>
 
-#include "career/CareerServices.h"
+#include "career/CareerHost.h"
+#include "core/components/AppHost.h"
+#include "core/runtime/HostRegistry.h"
 #include "core/persistence/ProfileManager.h"
 #include "engine/core/Log.h"
 #include "engine/services/AnalyticsService.h"
@@ -27,7 +29,7 @@ std::int32_t wrapSub(std::int32_t a, std::uint32_t b) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - b);
 }
 
-void refuse() { CareerServices::get().showOk(Localization::translate("no_enough_money")); }
+void refuse() { host<CareerHost>().showOk(Localization::translate("no_enough_money")); }
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 #include "career/MoneyLabel.h"
 
-#include "career/CareerServices.h"
+#include "career/CareerHost.h"
+#include "core/components/AppHost.h"
+#include "core/runtime/HostRegistry.h"
 #include "career/MoneyRegistry.h"
 
 void MoneyLabel::update() {
@@ -14,7 +16,7 @@ void MoneyLabel::update() {
 
 void MoneyLabel::press() {
     MoneyRegistry* registry = MoneyRegistry::instance;
-    if (!registry || !CareerServices::get().developerMode()) return;
+    if (!registry || !host<AppHost>().developerMode()) return;
     const MoneyInfo& money = registry->getMoney(moneyType);
     // Wraps as 32-bit arithmetic, like earning.
     money.setValue(static_cast<std::int32_t>(static_cast<std::uint32_t>(money.value()) + 100000u));

@@ -2,12 +2,11 @@
 
 #include <cmath>
 
+#include "career/CareerHost.h"
+#include "core/runtime/HostRegistry.h"
 #include "core/tutorial/TutorialHighlight.h"
+#include "core/tutorial/TutorialHost.h"
 #include "engine/core/GameObject.h"
-#include "engine/physics/Rigidbody.h"
-#include "environment/player/Player.h"
-#include "vehicles/unit/DrivableVehicle.h"
-#include "vehicles/unit/VehicleServices.h"
 
 using engine::Vector3;
 
@@ -18,33 +17,32 @@ bool PlaceTrigger::inside(Vector3 p) const {
 
 bool PlaceTrigger::occupied() const {
     if (manual) return activated_;
-    if (forPlayer) {
-        Player* p = Player::instance;
-        if (p && p->gameObject()->activeInHierarchy() && inside(p->transform()->position()) &&
-            (!requireStopped || p->getSpeed().magnitude() <= maxSpeed))
-            return true;
-    }
-    if (forVehicle) {
-        DrivableVehicle* v = DrivableVehicle::actual;
-        if (v && inside(v->transform()->position())) {
-            engine::Rigidbody* rb = v->body.get();
-            if (!requireStopped || !rb || rb->velocity().magnitude() <= maxSpeed) return true;
-        }
-    }
-    return false;
+    CareerHost& world = host<CareerHost>();
+    auto counts = [this](const std::optional<CareerHost::Visitor>& v) {
+        return v && inside(v->position) && (!requireStopped || v->speed <= maxSpeed);
+    };
+    return (forPlayer && counts(world.playerOnFoot())) || (forVehicle && counts(world.drivenVehicle()));
 }
 
 bool PlaceTrigger::checkTriggered(bool latch) {
     if (fired_ || !occupied()) return false;
     fired_ = latch;
     activated_ = false;
-    if (!tutorialTrigger.empty())
-        if (auto& notify = VehicleServices::get().tutorialNotify) notify(tutorialTrigger);
+    if (!tutorialTrigger.empty()) TutorialHost::notify(tutorialTrigger);
     return true;
 }
 
 void PlaceTrigger::appendHighlightName(const std::string& text) {
     if (auto* h = getComponentInChildren<TutorialHighlight>(true)) h->highlightName += text;
+}
+
+bool PlaceTrigger::triggered(engine::GameObject* area, bool latch) {
+    PlaceTrigger* t = area ? area->getComponent<PlaceTrigger>() : nullptr;
+    return t && t->checkTriggered(latch);
+}
+
+void PlaceTrigger::appendHighlightName(engine::GameObject* area, const std::string& text) {
+    if (PlaceTrigger* t = area ? area->getComponent<PlaceTrigger>() : nullptr) t->appendHighlightName(text);
 }
 
 void PlaceTrigger::update() {

@@ -34,6 +34,10 @@ public:
     // A manual place: the next check fires.
     void activate() { activated_ = true; }
     void appendHighlightName(const std::string& text);
+
+    // The same for the place trigger on an area object; an object without one never fires.
+    static bool triggered(engine::GameObject* area, bool latch);
+    static void appendHighlightName(engine::GameObject* area, const std::string& text);
     bool fired() const { return fired_; }
 
     void update() override;

@@ -1,10 +1,8 @@
 #include "editor/EditorSelection.h"
 
-#include "world/terrain/TerrainBrush.h"
-
 void EditorSelection::setEditMode(std::int32_t mode) {
+    // The terrain brush puts itself down when the mode leaves terrain editing (2).
     editMode_ = mode;
-    if (mode != 2 && TerrainBrush::instance) TerrainBrush::instance->mode = 0;
 }
 
 void EditorSelection::start() {

@@ -1,6 +1,8 @@
 #include "environment/ClockText.h"
 
-#include "career/CareerServices.h"
+#include "career/CareerHost.h"
+#include "core/components/AppHost.h"
+#include "core/runtime/HostRegistry.h"
 #include "environment/GameClock.h"
 
 void ClockText::update() {
@@ -15,5 +17,5 @@ void ClockText::update() {
 
 void ClockText::press() {
     GameClock* clock = GameClock::instance;
-    if (clock && CareerServices::get().developerMode()) clock->setTime(clock->getTime() + 1.0);
+    if (clock && host<AppHost>().developerMode()) clock->setTime(clock->getTime() + 1.0);
 }

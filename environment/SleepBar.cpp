@@ -1,6 +1,8 @@
 #include "environment/SleepBar.h"
 
-#include "career/CareerServices.h"
+#include "career/CareerHost.h"
+#include "core/components/AppHost.h"
+#include "core/runtime/HostRegistry.h"
 #include "engine/math/Mathf.h"
 #include "environment/SleepMeter.h"
 
@@ -16,5 +18,5 @@ void SleepBar::update() {
 
 void SleepBar::press() {
     SleepMeter* meter = SleepMeter::instance;
-    if (meter && CareerServices::get().developerMode()) meter->setSleep(0.0f);
+    if (meter && host<AppHost>().developerMode()) meter->setSleep(0.0f);
 }

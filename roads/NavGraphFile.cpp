@@ -15,7 +15,8 @@
 #include "engine/resources/TextAsset.h"
 #include "engine/threading/ManualResetEvent.h"
 #include "roads/NavGraph.h"
-#include "world/mapfile/WorldMapStore.h"
+#include "core/runtime/HostRegistry.h"
+#include "roads/GraphMapHost.h"
 
 using engine::Log;
 
@@ -260,12 +261,11 @@ void NavGraph::loadCellBlock(engine::Vector2Int cell) {
 }
 
 void NavGraph::requestObjectPieces(engine::Vector2Int cell) {
-    WorldMapStore* store = WorldMapStore::instance;
-    if (!store) return;
+    GraphMapHost& store = host<GraphMapHost>();
     const double lo_x = double(cell.x) * mapStep, lo_z = double(cell.y) * mapStep;
     const double hi_x = double(cell.x + 1) * mapStep, hi_z = double(cell.y + 1) * mapStep;
     std::vector<RecordPtr> kept;
-    for (RecordPtr& r : store->objectsInArea({lo_x, 0, lo_z}, {hi_x, 0, hi_z}))
+    for (RecordPtr& r : store.objectsInArea({lo_x, 0, lo_z}, {hi_x, 0, hi_z}))
         if (r->pos.x >= lo_x && r->pos.x < hi_x && r->pos.z >= lo_z && r->pos.z < hi_z) kept.push_back(std::move(r));
     if (kept.empty()) return;
     std::shared_ptr<engine::ManualResetEvent> event;
@@ -277,7 +277,7 @@ void NavGraph::requestObjectPieces(engine::Vector2Int cell) {
         std::lock_guard<Lock> guard(pendingLock_);
         pendingObjects_[cell] = kept;
     }
-    for (const RecordPtr& r : kept) store->requestGraphLoad(type, r, cell);
+    for (const RecordPtr& r : kept) store.requestGraphLoad(type, r, cell);
     if (event) waitForCell(*event);
 }
 

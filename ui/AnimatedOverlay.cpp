@@ -1,6 +1,5 @@
 #include "ui/AnimatedOverlay.h"
 
-#include "core/persistence/ProfileServices.h"
 #include "engine/core/GameObject.h"
 #include "engine/anim/Animator.h"
 
@@ -14,13 +13,9 @@ void AnimatedOverlay::play() {
 
 void AnimatedOverlay::awake() {
     instance = this;
-    ProfileServices::get().playSaveIndicator = [] {
-        if (instance) instance->play();
-    };
 }
 
 void AnimatedOverlay::onDestroy() {
     if (instance != this) return;
     instance = nullptr;
-    ProfileServices::get().playSaveIndicator = ProfileServices::standIns().playSaveIndicator;
 }

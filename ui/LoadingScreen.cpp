@@ -2,7 +2,6 @@
 
 #include <chrono>
 
-#include "core/persistence/ProfileServices.h"
 #include "engine/anim/Animator.h"
 #include "engine/app/Application.h"
 #include "engine/core/GameObject.h"
@@ -69,10 +68,6 @@ void LoadingScreen::awake() {
     instance = this;
     if (engine::Animator* a = anim.get()) a->setLogWarnings(false);
     if (engine::GameObject* v = view.get()) v->setActive(false);
-    ProfileServices::get().loadScene = [](const std::string& scene, std::function<void()> completed) {
-        if (instance) instance->loadScene(scene, std::move(completed));
-        else ProfileServices::standIns().loadScene(scene, std::move(completed));
-    };
 }
 
 void LoadingScreen::update() {
@@ -83,5 +78,4 @@ void LoadingScreen::update() {
 void LoadingScreen::onDestroy() {
     if (instance != this) return;
     instance = nullptr;
-    ProfileServices::get().loadScene = ProfileServices::standIns().loadScene;
 }

@@ -1,6 +1,5 @@
 #include "ui/MapListScreen.h"
 
-#include "core/persistence/ProfileServices.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "ui/ListRows.h"
@@ -13,9 +12,7 @@ using engine::GameObject;
 using engine::Log;
 
 void MapListScreen::show() {
-    // The catalogue's own answer to "show the map list": its first map becomes current (an empty
-    // catalogue is logged there and starts nothing).
-    ProfileServices::get().showMapList();
+    MapCatalog::getInstance().startFirstMap();
 }
 
 void MapListScreen::open() {

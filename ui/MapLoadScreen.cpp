@@ -2,7 +2,6 @@
 
 #include <exception>
 
-#include "core/persistence/ProfileServices.h"
 #include "editor/EditorSelection.h"
 #include "engine/app/Application.h"
 #include "engine/core/GameObject.h"
@@ -14,7 +13,7 @@
 #include "environment/GameClock.h"
 #include "ui/FillBar.h"
 #include "core/text/Localization.h"
-#include "world/mapfile/MapLoadServices.h"
+#include "world/mapfile/MapLoadHost.h"
 #include "world/mapfile/WorldMapStore.h"
 
 using engine::Log;
@@ -63,7 +62,7 @@ engine::Coroutine MapLoadScreen::loadRoutine(engine::Generator<std::string> rout
     ++loading_;
     engine::Platform::setSleepTimeout(engine::Platform::kNeverSleep);
     if (GameClock* clock = GameClock::instance) clock->addTimeLock(this);
-    MapLoadServices::get().lastError.clear();
+    MapLoadFailure::lastError().clear();
     std::string failure;
     while (true) {
         bool more = false;
@@ -97,19 +96,14 @@ engine::Coroutine MapLoadScreen::loadRoutine(engine::Generator<std::string> rout
     if (GameClock* clock = GameClock::instance) clock->removeTimeLock(this);
     engine::Platform::setSleepTimeout(engine::Platform::kSystemSetting);
     --loading_;
-    if (!failure.empty()) MapLoadServices::get().reportFailure(failure);
+    if (!failure.empty()) MapLoadFailure::report(failure);
 }
 
 void MapLoadScreen::awake() {
     instance = this;
-    ProfileServices::get().showMapLoad = [] {
-        if (instance) instance->showMapLoad();
-        else ProfileServices::standIns().showMapLoad();
-    };
 }
 
 void MapLoadScreen::onDestroy() {
     if (instance != this) return;
     instance = nullptr;
-    ProfileServices::get().showMapLoad = ProfileServices::standIns().showMapLoad;
 }

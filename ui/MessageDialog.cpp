@@ -1,9 +1,5 @@
 #include "ui/MessageDialog.h"
 
-#include "world/mapfile/MapLoadServices.h"
-
-#include "career/CareerServices.h"
-#include "core/persistence/ProfileServices.h"
 #include "core/runtime/GameUtils.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -84,25 +80,9 @@ void MessageDialog::awake() {
     instance = this;
     for (auto& tpl : baseButton)
         if (GameObject* g = tpl.get()) g->setActive(false);
-    ProfileServices::get().askYesNo = [](const std::string& message, std::function<void()> yes, std::function<void()> no) {
-        if (instance) instance->askYesNo(message, std::move(yes), std::move(no));
-        else ProfileServices::standIns().askYesNo(message, std::move(yes), std::move(no));
-    };
-    CareerServices::get().showOk = [](const std::string& message) {
-        if (instance) instance->showOk(message, nullptr);
-        else CareerServices::standIns().showOk(message);
-    };
-    MapLoadServices::get().showLoadError = [](const std::string& message, std::function<void()> closed) {
-        engine::Log::error("The map could not be loaded: ", message);
-        if (instance) instance->showOk(Localization::translate("map_load_failed") + "\n" + message, std::move(closed));
-        else MapLoadServices::standIns().showLoadError(message, std::move(closed));
-    };
 }
 
 void MessageDialog::onDestroy() {
     if (instance != this) return;
     instance = nullptr;
-    ProfileServices::get().askYesNo = ProfileServices::standIns().askYesNo;
-    CareerServices::get().showOk = CareerServices::standIns().showOk;
-    MapLoadServices::get().showLoadError = MapLoadServices::standIns().showLoadError;
 }

@@ -1,10 +1,11 @@
 #include "ui/StartupScreen.h"
 
-#include "world/mapfile/MapLoadServices.h"
+#include "world/mapfile/MapLoadHost.h"
 
-#include "app/GameApp.h"
 #include "core/persistence/ProfileManager.h"
-#include "core/persistence/ProfileServices.h"
+#include "core/components/AppHost.h"
+#include "core/persistence/ProfileHost.h"
+#include "core/runtime/HostRegistry.h"
 #include "core/runtime/GameUtils.h"
 #include "engine/anim/Animator.h"
 #include "engine/app/Application.h"
@@ -54,11 +55,10 @@ engine::Coroutine StartupScreen::logoRoutine() {
         if (!a || !a->isActiveAndEnabled() || a->getCurrentAnimatorStateInfo(0).normalizedTime >= 1.0f) break;
         co_await engine::nextFrame();
     }
-    GameApp* app = GameApp::getInstanceOrFind();
     // Back from a map that did not load: the player chooses again instead of the game retrying for ever.
-    const bool afterFailedLoad = !MapLoadServices::get().lastError.empty();
-    if (afterFailedLoad) Log::warning("Staying in the menu: ", MapLoadServices::get().lastError);
-    if ((app && app->showProfiles) || afterFailedLoad) {
+    const bool afterFailedLoad = !MapLoadFailure::lastError().empty();
+    if (afterFailedLoad) Log::warning("Staying in the menu: ", MapLoadFailure::lastError());
+    if (host<AppHost>().showProfiles() || afterFailedLoad) {
         if (engine::GameObject* s = logoScreen.get()) s->setActive(false);
         Log::info("Showing the profile list");
         if (ProfileListScreen::instance) ProfileListScreen::instance->show();
@@ -76,5 +76,5 @@ engine::Coroutine StartupScreen::logoRoutine() {
     if (engine::GameObject* s = logoScreen.get()) s->setActive(false);
     Log::info("Starting on the first map");
     if (MapListScreen::instance) MapListScreen::instance->show();
-    else ProfileServices::get().showMapList();
+    else host<ProfileHost>().showMapList();
 }

@@ -12,7 +12,6 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/resources/Resources.h"
-#include "vehicles/fleet/FleetServices.h"
 #include "ui/workshop/WorkshopScene.h"
 
 using namespace engine;
@@ -55,18 +54,6 @@ GameObject* buildWorkshopStage() {
 
 const ContentRegistration registration([] {
     Resources::registerTemplate(WorkshopScene::templatePath, buildWorkshopStage);
-    // The garage previews its vehicles on the same stage.
-    FleetServices& fleet = FleetServices::get();
-    fleet.showWorkshopStage = [] {
-        if (WorkshopScene* stage = WorkshopScene::getInstance()) stage->show();
-    };
-    fleet.hideWorkshopStage = [] {
-        if (WorkshopScene* stage = WorkshopScene::instance) stage->hide();
-    };
-    fleet.workshopSpawnPoint = []() -> Transform* {
-        WorkshopScene* stage = WorkshopScene::getInstance();
-        return stage ? stage->vehicleSpawnPos.get() : nullptr;
-    };
 });
 
 }  // namespace

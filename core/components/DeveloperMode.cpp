@@ -1,12 +1,9 @@
 #include "core/components/DeveloperMode.h"
 
-namespace {
-DeveloperMode::Source& source() {
-    static DeveloperMode::Source s;
-    return s;
+#include "core/components/AppHost.h"
+#include "core/runtime/HostRegistry.h"
+
+bool DeveloperMode::isOn() {
+    AppHost* app = HostRegistry::find<AppHost>();
+    return !app || app->developerMode();
 }
-}  // namespace
-
-bool DeveloperMode::isOn() { return source() ? source()() : true; }
-
-void DeveloperMode::connect(Source s) { source() = std::move(s); }

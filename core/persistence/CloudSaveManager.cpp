@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "core/persistence/ProfileManager.h"
-#include "core/persistence/ProfileServices.h"
 #include "core/persistence/ProfileStore.h"
 #include "engine/core/Log.h"
 #include "engine/io/FileSystem.h"
@@ -226,13 +225,9 @@ std::string CloudSaveManager::uploadDescription() {
 
 void CloudSaveManager::awake() {
     claimInstance();
-    ProfileServices::get().uploadToCloud = [] {
-        if (CloudSaveManager* m = instance) m->uploadToCloud();
-    };
     signIn();
 }
 
 void CloudSaveManager::onDestroy() {
-    if (instance == this) ProfileServices::get().uploadToCloud = ProfileServices::standIns().uploadToCloud;
     releaseInstance();
 }

@@ -5,7 +5,9 @@
 #include <utility>
 
 #include "core/persistence/PersistentObject.h"
-#include "core/persistence/ProfileServices.h"
+#include "core/components/AppHost.h"
+#include "core/persistence/ProfileHost.h"
+#include "core/runtime/HostRegistry.h"
 #include "core/persistence/SavedBehaviour.h"
 #include "core/runtime/GameUtils.h"
 #include "engine/core/GameObject.h"
@@ -81,7 +83,7 @@ void ProfileManager::selectProfile(std::shared_ptr<ProfileStore> store) {
         return;
     }
     profile = store;
-    auto& services = ProfileServices::get();
+    ProfileHost& services = host<ProfileHost>();
     std::string mapUid = services.currentMapUid();
     std::string profileMap = store->getMapName();
     Log::info("Profile Map UID:", profileMap, ", Map UID:", mapUid);
@@ -103,15 +105,15 @@ void ProfileManager::selectProfile(std::shared_ptr<ProfileStore> store) {
             if (!m) return;
             // The map list reselects the profile on the first map; that time it loads without asking.
             m->declinedNewMap_ = true;
-            ProfileServices::get().showMapList();
+            host<ProfileHost>().showMapList();
             if ((m = self.get())) m->declinedNewMap_ = false;
         });
 }
 
 void ProfileManager::loadGame() {
-    auto& services = ProfileServices::get();
-    std::string scene = services.loadFinal() ? services.currentMapName() : "Game";
-    services.loadScene(scene, [] { ProfileServices::get().showMapLoad(); });
+    ProfileHost& services = host<ProfileHost>();
+    std::string scene = host<AppHost>().loadFinal() ? services.currentMapName() : "Game";
+    services.loadScene(scene, [] { host<ProfileHost>().showMapLoad(); });
 }
 
 // ---- saving ----
@@ -152,9 +154,8 @@ void ProfileManager::savePass(bool upload) {
         }
     }
     if (profile) profile->save();
-    auto& services = ProfileServices::get();
-    if (upload) services.uploadToCloud();
-    services.playSaveIndicator();
+    if (upload) host<ProfileHost>().uploadToCloud();
+    host<ProfileHost>().playSaveIndicator();
 }
 
 // ---- cloud copy ----

@@ -15,7 +15,8 @@
 #include <type_traits>
 #include <variant>
 
-#include "core/persistence/ProfileServices.h"
+#include "core/persistence/ProfileHost.h"
+#include "core/runtime/HostRegistry.h"
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/io/BinaryReader.h"
@@ -100,8 +101,7 @@ std::string localTimeStamp() {
 }
 
 std::string currentMapUid() {
-    auto& s = ProfileServices::get();
-    return s.currentMapUid ? s.currentMapUid() : std::string();
+    return host<ProfileHost>().currentMapUid();
 }
 
 }  // namespace
@@ -267,8 +267,7 @@ std::size_t ProfileStore::valueCount() const {
 }
 
 std::string ProfileStore::getMapName() {
-    auto& s = ProfileServices::get();
-    return getString("Map", s.firstMapUid ? s.firstMapUid() : std::string());
+    return getString("Map", host<ProfileHost>().firstMapUid());
 }
 
 bool ProfileStore::isOtherMap() { return getMapName() != currentMapUid(); }

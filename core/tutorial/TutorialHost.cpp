@@ -1,5 +1,6 @@
 #include "core/tutorial/TutorialHost.h"
 
+#include "core/tutorial/TutorialStep.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -16,6 +17,12 @@ TutorialHost* TutorialHost::instance() { return current(); }
 void TutorialHost::notify(std::string_view event) {
     if (event.empty()) return;
     if (TutorialHost* host = current()) host->notifyEvent(event);
+}
+
+bool TutorialHost::hasTrigger(std::string_view trigger) {
+    TutorialHost* host = current();
+    const TutorialStep* step = host ? host->getCurrentStep() : nullptr;
+    return step && !trigger.empty() && step->triggers().contains(std::string(trigger));
 }
 
 void TutorialHost::claimHost() {

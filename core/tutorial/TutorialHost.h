@@ -17,6 +17,8 @@ public:
     static TutorialHost* instance();
     // Reports an event to the running tutorial; nothing when none runs or the name is empty.
     static void notify(std::string_view event);
+    // Whether the running tutorial's active step switches on this trigger; false when none runs.
+    static bool hasTrigger(std::string_view trigger);
 
     virtual void notifyEvent(std::string_view name) = 0;
     // The active step; null when none is active.

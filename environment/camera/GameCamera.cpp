@@ -12,7 +12,6 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/resources/Resources.h"
 #include "environment/camera/CameraRig.h"
-#include "vehicles/unit/VehicleServices.h"
 
 GameCamera* GameCamera::existing() {
     if (GameCamera* c = current_.get()) return c;
@@ -44,28 +43,10 @@ engine::Camera* GameCamera::getCameraComponent() {
 void GameCamera::awake() {
     if (current_ && current_.get() != this) return;
     current_ = this;
-    installed_ = true;
-    auto& s = VehicleServices::get();
-    s.activateCameraRig = [](engine::GameObject* rig) {
-        if (!CameraRig::activate(rig)) VehicleServices::standIns().activateCameraRig(rig);
-    };
-    s.resetCameraView = [](engine::GameObject* rig) {
-        if (CameraRig* r = rig ? rig->getComponent<CameraRig>() : nullptr) r->resetView();
-    };
-    s.gameCamera = [] {
-        GameCamera* c = GameCamera::getGameCamera();
-        return c ? c->getCameraComponent() : engine::Camera::main();
-    };
 }
 
 void GameCamera::onDestroy() {
     if (current_.get() == this) current_ = engine::Ref<GameCamera>();
-    if (!installed_) return;
-    auto& s = VehicleServices::get();
-    auto stand = VehicleServices::standIns();
-    s.activateCameraRig = stand.activateCameraRig;
-    s.resetCameraView = stand.resetCameraView;
-    s.gameCamera = stand.gameCamera;
 }
 
 void GameCamera::update() {

@@ -44,5 +44,4 @@ private:
     static inline engine::Ref<GameCamera> current_;
     engine::Ref<engine::Camera> camera_;
     bool inside_ = false;
-    bool installed_ = false;
 };

@@ -5,6 +5,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "environment/camera/CameraRig.h"
+#include "vehicles/fleet/OrbitRig.h"
 
 namespace engine {
 class Component;
@@ -17,7 +18,7 @@ class VehicleUnit;
 // input about an anchor ("Follow", made beside the rig on its first enable, so it moves with what the
 // rig's parent is), kept out of walls and terrain by sphere probes, and out of the followed vehicle
 // combination by pushing the camera back out behind it.
-class OrbitCamera : public engine::Cloneable<OrbitCamera, CameraRig> {
+class OrbitCamera : public engine::Cloneable<OrbitCamera, CameraRig>, public OrbitRig {
 public:
     float mouseSensitivity = 0.25f;
     float startAngleY = -10.0f;
@@ -47,8 +48,12 @@ public:
     static OrbitCamera* create(engine::Transform* parent, float height = 2.0f, float orbitDistance = 13.0f,
                                const std::string& name = "Orbit");
 
-    void setOrbit(float x, float y, float distanceToTarget);
+    void setOrbit(float x, float y, float distanceToTarget) override;
     void resetView() override;
+    float orbitDistance() const override { return distance; }
+    float orbitTargetDistance() const override { return targetDistance; }
+    void setOrbitDistance(float d) override { distance = targetDistance = d; }
+    void resetOrbitView() override { resetView(); }
 
     // The anchor the rig orbits (null before the first enable).
     engine::Transform* anchor() const { return anchor_.get(); }

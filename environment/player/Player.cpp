@@ -3,7 +3,6 @@
 #include <cmath>
 #include <limits>
 
-#include "ui/MenuNavigator.h"
 #include "core/input/InputManager.h"
 #include "core/persistence/ProfileManager.h"
 #include "core/persistence/ProfileStore.h"
@@ -21,7 +20,9 @@
 #include "environment/camera/CameraRig.h"
 #include "vehicles/unit/DrivableVehicle.h"
 #include "vehicles/unit/VehicleGroup.h"
-#include "vehicles/unit/VehicleServices.h"
+#include "core/runtime/HostRegistry.h"
+#include "vehicles/fleet/VehicleFleet.h"
+#include "vehicles/unit/VehicleHost.h"
 #include "world/objects/WorldObject.h"
 #include "world/streaming/WorldObjectStreamer.h"
 
@@ -79,27 +80,12 @@ Player::Player(const Player& other)
 void Player::awake() {
     if (instance && instance != this) engine::Log::warning("A second player took over");
     instance = this;
-    auto& s = VehicleServices::get();
-    s.disablePlayer = [] {
-        if (instance) instance->disable();
-    };
-    s.enablePlayer = [] {
-        if (instance) instance->enable();
-    };
-    s.teleportPlayer = [](engine::Transform* target, Vector3 offset) {
-        if (instance) instance->teleport(target, offset);
-    };
 }
 
 void Player::onDestroy() {
     SavedBehaviour::onDestroy();
     if (instance != this) return;
     instance = nullptr;
-    auto& s = VehicleServices::get();
-    auto stand = VehicleServices::standIns();
-    s.disablePlayer = stand.disablePlayer;
-    s.enablePlayer = stand.enablePlayer;
-    s.teleportPlayer = stand.teleportPlayer;
 }
 
 void Player::onEnable() {
@@ -112,7 +98,7 @@ void Player::onEnable() {
             rig->resetView();
         }
     }
-    if (MenuNavigator* nav = MenuNavigator::instance) nav->showPlayerInput();
+    host<VehicleHost>().showPlayerInput();
 }
 
 void Player::start() {
@@ -351,8 +337,7 @@ void Player::loadFromProfile() {
 
 void Player::trySitDown() {
     if (pendingSit_ < 0) return;
-    auto& s = VehicleServices::get();
-    VehicleUnit* unit = s.findLiveUnit ? s.findLiveUnit(pendingSit_, 0) : nullptr;
+    VehicleUnit* unit = VehicleFleet::instance ? VehicleFleet::instance->findLiveUnit(pendingSit_, 0) : nullptr;
     if (auto* v = dynamic_cast<DrivableVehicle*>(unit)) {
         pendingSit_ = -1;
         v->enterAsPlayer();

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "app/GameHosts.h"
 #include "career/Contract.h"
 #include "core/persistence/ProfileManager.h"
 #include "environment/GameClock.h"
@@ -143,6 +144,7 @@ TEST(ContractTest, EarningsExperienceAndFineFollowTheDeliveredShare) {
 
 TEST(ContractTest, ItExpiresOnlyOnceTheClockIsPastTheDeadline) {
     test::TestWorld world;
+    installGameHosts();  // contracts read the game clock
     auto* m = world.create("Profiles")->addComponent<ProfileManager>();
     m->profile = std::make_shared<ProfileStore>((world.dataDir() / "Profile E").string());
     auto* clock = world.create("Clock")->addComponent<GameClock>();

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "career/CareerServices.h"
+#include "career/CareerHost.h"
+#include "tests/support/FakeHosts.h"
+#include "core/runtime/HostRegistry.h"
 #include "career/MoneyLabel.h"
 #include "career/MoneyRegistry.h"
 #include "career/PriceLabel.h"
@@ -41,13 +43,12 @@ protected:
         profile = std::make_shared<ProfileStore>((world.dataDir() / "Profile 1").string());
         m->profile = profile;
         engine::ServiceRegistry::get().analytics = analytics;
-        CareerServices::get().showOk = [this](const std::string& text) { messages.push_back(text); };
+        career = &test::installHost<CareerHost, test::FakeCareerHost>();
 
         registry = world.create("Economy")->addComponent<MoneyRegistry>();
         registry->moneys = {{MoneyType::Money, "Money", "", 10000}, {MoneyType::Gems, "Gems", "", 25}};
     }
     void TearDown() override {
-        CareerServices::reset();
         Localization::reset();
     }
     const MoneyInfo& money() { return registry->getMoney(MoneyType::Money); }
@@ -55,7 +56,7 @@ protected:
     test::TestWorld world;
     std::shared_ptr<ProfileStore> profile;
     std::shared_ptr<engine::FakeAnalytics> analytics = std::make_shared<engine::FakeAnalytics>();
-    std::vector<std::string> messages;
+    test::FakeCareerHost* career = nullptr;
     MoneyRegistry* registry = nullptr;
 };
 
@@ -106,22 +107,22 @@ TEST_F(MoneyTest, SpendingPaysOnlyWhatTheBalanceCovers) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.balance) + " - " + std::to_string(c.amount));
         money().setValue(c.balance);
-        messages.clear();
+        career->messages.clear();
         analytics->events.clear();
 
         EXPECT_EQ(money().canAfford(c.amount), c.paid);
         EXPECT_EQ(money().value(), c.balance);
-        EXPECT_EQ(messages.size(), c.paid ? 0u : 1u);
+        EXPECT_EQ(career->messages.size(), c.paid ? 0u : 1u);
 
-        messages.clear();
+        career->messages.clear();
         EXPECT_EQ(money().spend(c.amount, "Fuel"), c.paid);
         EXPECT_EQ(money().value(), c.after);
         if (c.paid) {
-            EXPECT_TRUE(messages.empty());
+            EXPECT_TRUE(career->messages.empty());
             EXPECT_EQ(analytics->events.size(), 2u);
         } else {
-            ASSERT_EQ(messages.size(), 1u);
-            EXPECT_EQ(messages[0], "You don't have enough money.");
+            ASSERT_EQ(career->messages.size(), 1u);
+            EXPECT_EQ(career->messages[0], "You don't have enough money.");
             EXPECT_TRUE(analytics->events.empty());
         }
     }
@@ -245,7 +246,7 @@ TEST_F(MoneyTest, LabelsShowPricesAndBalances) {
     // The developer shortcut needs the developer flag.
     label->press();
     EXPECT_EQ(money().value(), 10250);
-    CareerServices::get().developerMode = [] { return true; };
+    test::installDeveloperMode();
     analytics->events.clear();
     label->press();
     EXPECT_EQ(money().value(), 110250);

@@ -1,6 +1,7 @@
 // Place triggers: who counts, standing still, and the latch that reports an arrival once.
 #include <gtest/gtest.h>
 
+#include "app/GameHosts.h"
 #include "career/PlaceTrigger.h"
 #include "tests/environment/player/PlayerFixture.h"
 #include "vehicles/unit/DrivableVehicle.h"
@@ -11,6 +12,7 @@ using namespace player_test;
 
 namespace {
 PlaceTrigger* area(test::TestWorld& w, Vector3 at, Vector3 size, bool player, bool vehicle, bool stopped) {
+    installGameHosts();  // the trigger sees the real player and driven vehicle
     auto* t = w.create("Area")->addComponent<PlaceTrigger>();
     t->transform()->setPosition(at);
     t->size = size;

@@ -6,7 +6,8 @@
 #include <functional>
 
 #include "app/GameScenes.h"
-#include "core/persistence/ProfileServices.h"
+#include "core/persistence/ProfileHost.h"
+#include "core/runtime/HostRegistry.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/ScriptedInput.h"
@@ -16,7 +17,7 @@
 #include "vehicles/unit/DrivableVehicle.h"
 #include "vehicles/unit/UnitCoupler.h"
 #include "world/mapfile/MapCatalog.h"
-#include "world/mapfile/MapLoadServices.h"
+#include "world/mapfile/MapLoadHost.h"
 #include "core/runtime/MapOrigin.h"
 #include "world/mapfile/WorldMapStore.h"
 
@@ -33,8 +34,6 @@ struct GameRun {
 
     explicit GameRun(const std::filesystem::path& data)
         : world(std::make_unique<test::TestWorld>(data, 1.0 / 60.0)), w(*world) {
-        ProfileServices::reset();
-        MapLoadServices::reset();
         MapCatalog::resetForTesting();
         engine::SceneManager::unregisterAll();
         registerGameScenes();
@@ -43,8 +42,6 @@ struct GameRun {
     ~GameRun() {
         world.reset();  // the game quits (and saves) with the services it ran on
         engine::SceneManager::unregisterAll();
-        ProfileServices::reset();
-        MapLoadServices::reset();
         MapCatalog::resetForTesting();
     }
 

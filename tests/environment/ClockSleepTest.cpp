@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "career/CareerServices.h"
+#include "tests/support/FakeHosts.h"
+#include "core/runtime/HostRegistry.h"
 #include "core/persistence/ProfileManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
@@ -27,7 +28,6 @@ protected:
         clock = o->addComponent<GameClock>();
         meter = o->addComponent<SleepMeter>();
     }
-    void TearDown() override { CareerServices::reset(); }
 
     test::TestWorld world;
     ProfileManager* manager = nullptr;
@@ -114,7 +114,7 @@ TEST_F(ClockSleepTest, TheClockTextChangesOnlyWithTheMinute) {
 
     label->press();
     EXPECT_LT(clock->getTime(), 7.1);
-    CareerServices::get().developerMode = [] { return true; };
+    test::installDeveloperMode();
     label->press();
     EXPECT_GT(clock->getTime(), 8.0);
     world.step(1);
@@ -140,7 +140,7 @@ TEST_F(ClockSleepTest, TheSleepBarMovesInStepsOfTwoHundredths) {
 
     bar->press();
     EXPECT_FLOAT_EQ(meter->getSleep(), 0.125f);
-    CareerServices::get().developerMode = [] { return true; };
+    test::installDeveloperMode();
     bar->press();
     EXPECT_EQ(meter->getSleep(), 0.0f);
 }

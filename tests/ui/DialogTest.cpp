@@ -1,6 +1,9 @@
 #include <string>
 #include <vector>
 
+#include "core/persistence/ProfileHost.h"
+#include "core/runtime/HostRegistry.h"
+#include "career/CareerHost.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
@@ -62,7 +65,7 @@ TEST_F(DialogTest, AYesNoQuestionIsAnsweredByClicksAndByEscape) {
     EXPECT_EQ(answers.size(), 3u);
 
     // The profile code's questions come here now.
-    ProfileServices::get().askYesNo("Other map?", [&] { answers.push_back("profile yes"); }, nullptr);
+    host<ProfileHost>().askYesNo("Other map?", [&] { answers.push_back("profile yes"); }, nullptr);
     world.step();
     EXPECT_EQ(message(), "Other map?");
     ASSERT_TRUE(ui.click("MessageDialog/View/Panel/Buttons/YES"));
@@ -70,7 +73,7 @@ TEST_F(DialogTest, AYesNoQuestionIsAnsweredByClicksAndByEscape) {
 }
 
 TEST_F(DialogTest, OkNoticesCloseAndACallbackMayAskAgain) {
-    CareerServices::get().showOk("Not enough money");
+    host<CareerHost>().showOk("Not enough money");
     world.step();
     EXPECT_EQ(message(), "Not enough money");
     EXPECT_EQ(labels(), std::vector<std::string>{Localization::translate("ok")});

@@ -1,6 +1,9 @@
 #include <string>
 #include <vector>
 
+#include "core/persistence/ProfileHost.h"
+#include "core/runtime/HostRegistry.h"
+#include "career/CareerHost.h"
 #include "core/persistence/ProfileManager.h"
 #include "editor/EditorSelection.h"
 #include "engine/core/Time.h"
@@ -147,7 +150,7 @@ TEST_F(ListScreensTest, TheMapLoadScreenShowsTheRoutineOneStepAFrameWithGameTime
     ASSERT_NE(screen, nullptr);
     int resumed = 0;
     MapLoadScreen::routineSource = [&resumed] { return threeSteps(resumed); };
-    ProfileServices::get().showMapLoad();  // the profile code's call lands here
+    host<ProfileHost>().showMapLoad();  // the profile code's call lands here
     MapLoadScreen::routineSource = nullptr;
 
     EXPECT_TRUE(screen->screen->activeSelf());

@@ -1,8 +1,10 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "career/CareerServices.h"
-#include "core/persistence/ProfileServices.h"
+#include "app/GameHosts.h"
+#include "career/CareerHost.h"
+#include "core/runtime/HostRegistry.h"
+#include "core/persistence/ProfileHost.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/ScriptedInput.h"
@@ -13,18 +15,13 @@
 
 namespace test {
 
-// A headless world with the game's built-in screens made from their templates, as the first scene
-// makes them, and the seams they fill put back afterwards.
+// A headless world with the game's built-in screens made from their templates and the game's seams
+// installed, as the first scene makes them.
 class ScreenTest : public ::testing::Test {
 protected:
     ScreenTest() : ui(world) {
-        ProfileServices::reset();
-        CareerServices::reset();
+        installGameHosts();
         engine::GameObject::create("EventSystem")->addComponent<engine::EventSystem>();
-    }
-    ~ScreenTest() override {
-        ProfileServices::reset();
-        CareerServices::reset();
     }
 
     // A live copy of the built-in template at `path`.

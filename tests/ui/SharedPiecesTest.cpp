@@ -2,6 +2,9 @@
 #include <string>
 #include <vector>
 
+#include "core/persistence/ProfileHost.h"
+#include "core/runtime/HostRegistry.h"
+#include "career/CareerHost.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -126,12 +129,12 @@ TEST_F(SharedPiecesTest, TheSaveIndicatorPlaysFromTheStartOnEverySave) {
     ASSERT_NE(AnimatedOverlay::instance, nullptr);
     auto* text = AnimatedOverlay::instance->anim->getComponent<engine::Text>();
     EXPECT_EQ(text->color().a, 0.0f);
-    ProfileServices::get().playSaveIndicator();
+    host<ProfileHost>().playSaveIndicator();
     world.stepSeconds(0.6);
     EXPECT_NEAR(text->color().a, 1.0f, 1e-3f);
     auto* anim = AnimatedOverlay::instance->anim.get();
     float before = anim->getCurrentAnimatorStateInfo(0).normalizedTime;
-    ProfileServices::get().playSaveIndicator();
+    host<ProfileHost>().playSaveIndicator();
     world.step();
     EXPECT_LT(anim->getCurrentAnimatorStateInfo(0).normalizedTime, before) << "started again";
     world.stepSeconds(2.0);

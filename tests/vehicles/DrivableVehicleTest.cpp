@@ -4,12 +4,18 @@
 #include <string>
 #include <vector>
 
+#include "career/PlaceTrigger.h"
+#include "core/tutorial/TutorialHost.h"
+#include "core/tutorial/TutorialStep.h"
+#include "tests/support/FakeHosts.h"
+#include "engine/input/ScriptedInput.h"
 #include "core/input/InputManager.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/resources/Resources.h"
 #include "tests/vehicles/DriveRig.h"
 #include "vehicles/unit/DrivableVehicle.h"
-#include "vehicles/unit/VehicleServices.h"
+#include "vehicles/unit/VehicleHost.h"
+#include "core/runtime/HostRegistry.h"
 
 using namespace vehicle_test;
 using engine::GameObject;
@@ -17,27 +23,52 @@ using engine::Vector3;
 
 namespace {
 
-// What the vehicle asked of the parts around it.
+// What the vehicle asked of the parts around it: the player, the cameras, the controls and the
+// sounds through its host, the tutorial through the tutorial's host, and whether the player stands in
+// the door area (the place trigger asks the career's view of the world).
 struct Calls {
     std::vector<std::string> log;
     std::vector<std::string> triggers;  // tutorial triggers that are on
     bool inDoorArea = false;
+
+    struct Host : VehicleHost::Null {
+        Calls* c = nullptr;
+        void disablePlayer() override { c->log.push_back("disable player"); }
+        void enablePlayer() override { c->log.push_back("enable player"); }
+        void teleportPlayer(engine::Transform* t, Vector3) override { c->log.push_back("teleport to " + t->gameObject()->name()); }
+        void showVehicleInput() override { c->log.push_back("vehicle input"); }
+        void showPlayerInput() override { c->log.push_back("player input"); }
+        void resetCameraView(GameObject* rig) override { c->log.push_back("reset " + rig->name()); }
+        void playSound(std::string_view sound, Vector3) override { c->log.push_back("sound " + std::string(sound)); }
+    };
+    struct Tutorial : TutorialHost {
+        Calls* c = nullptr;
+        mutable TutorialStep step;
+        Tutorial() { claimHost(); }
+        ~Tutorial() override { releaseHost(); }
+        void notifyEvent(std::string_view e) override { c->log.push_back("tutorial " + std::string(e)); }
+        const TutorialStep* getCurrentStep() const override {
+            std::string list;
+            for (const auto& t : c->triggers) list += (list.empty() ? "" : ",") + t;
+            step = TutorialStep{};
+            step.trigger = list;
+            return &step;
+        }
+    };
+    Tutorial tutorial;
+
     void install() {
-        auto& s = VehicleServices::get();
-        s.disablePlayer = [this] { log.push_back("disable player"); };
-        s.enablePlayer = [this] { log.push_back("enable player"); };
-        s.teleportPlayer = [this](engine::Transform* t, Vector3) { log.push_back("teleport to " + t->gameObject()->name()); };
-        s.showVehicleInput = [this] { log.push_back("vehicle input"); };
-        s.showPlayerInput = [this] { log.push_back("player input"); };
-        s.resetCameraView = [this](GameObject* rig) { log.push_back("reset " + rig->name()); };
-        s.tutorialHasTrigger = [this](std::string_view t) {
-            return std::find(triggers.begin(), triggers.end(), std::string(t)) != triggers.end();
+        test::installHost<VehicleHost, Host>().c = this;
+        tutorial.c = this;
+        // The player stands at whatever door area asks while the test says so.
+        test::installHost<CareerHost, test::FakeCareerHost>().player = [this]() -> std::optional<CareerHost::Visitor> {
+            if (!inDoorArea) return std::nullopt;
+            GameObject* area = DrivableVehicle::actual ? nullptr : doorArea();
+            if (!area) return std::nullopt;
+            return CareerHost::Visitor{area->transform()->position(), 0.0f};
         };
-        s.tutorialNotify = [this](std::string_view e) { log.push_back("tutorial " + std::string(e)); };
-        s.checkTriggered = [this](GameObject*, bool) { return inDoorArea; };
-        s.playSound = [this](std::string_view sound, Vector3) { log.push_back("sound " + std::string(sound)); };
-        s.vibrate = [this] { log.push_back("vibrate"); };
     }
+    std::function<GameObject*()> doorArea = [] { return nullptr; };
     bool has(const std::string& entry) const { return std::find(log.begin(), log.end(), entry) != log.end(); }
 };
 
@@ -52,7 +83,6 @@ struct DrivableRig {
     GameObject* cab = nullptr;
 
     explicit DrivableRig(bool withDoor = true) : rig(1, 1, false) {
-        VehicleServices::reset();
         calls.install();
         input = GameObject::create("InputManager")->addComponent<InputManager>();
         InputManager::configureStandard(*input);
@@ -78,11 +108,10 @@ struct DrivableRig {
             v->doorPos = door->transform();
         }
         v->hornSound = horn;
+        calls.doorArea = [this] { return v->doorTrigger.get(); };
         root->setActive(true);
         rig.w.step();
     }
-    ~DrivableRig() { VehicleServices::reset(); }
-
     ObjectStateStore& s() { return *rig.state; }
     // A button held for one frame, as an on-screen key press.
     void press(const char* button) {
@@ -334,7 +363,11 @@ TEST(DrivableVehicle, ShutDownKeepsTheFuelAndAppliesTheParkingBrake) {
 }
 
 TEST(DrivableVehicle, TutorialStopsTheEngineAndRunsTheDoorArea) {
-    engine::Resources::registerTemplate("Areas/PlayerTrigger", [] { return GameObject::createTemplate("PlayerTrigger"); });
+    engine::Resources::registerTemplate("Areas/PlayerTrigger", [] {
+        GameObject* t = GameObject::createTemplate("PlayerTrigger");
+        t->addComponent<PlaceTrigger>();
+        return t;
+    });
     {
         DrivableRig r;
         ASSERT_TRUE(r.v->doorTrigger);
@@ -370,6 +403,7 @@ TEST(DrivableVehicle, TutorialStopsTheEngineAndRunsTheDoorArea) {
 
 TEST(DrivableVehicle, HardKnocksSoundTheCrashAndShakeTheDevice) {
     DrivableRig r;
+    EXPECT_EQ(r.rig.w.input().vibrationCount(), 0);  // the scripted devices count what the game asks
     engine::Collision soft;
     soft.impulse = {0, 80, 0};
     r.v->onCollisionEnter(soft);
@@ -378,5 +412,6 @@ TEST(DrivableVehicle, HardKnocksSoundTheCrashAndShakeTheDevice) {
     hard.impulse = {0, 0, 250};
     hard.contacts.push_back({{1, 2, 3}, {0, 0, -1}});
     r.v->onCollisionEnter(hard);
-    EXPECT_EQ(r.calls.log, (std::vector<std::string>{"sound CarCrash", "vibrate"}));
+    EXPECT_EQ(r.calls.log, (std::vector<std::string>{"sound CarCrash"}));
+    EXPECT_EQ(r.rig.w.input().vibrationCount(), 1);
 }

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "tests/support/FakeHosts.h"
 #include "core/input/InputManager.h"
 #include "core/persistence/GameSettings.h"
 #include "core/persistence/ObjectStateStore.h"
@@ -31,7 +32,8 @@
 #include "vehicles/parts/MirrorView.h"
 #include "vehicles/parts/WheelSpray.h"
 #include "vehicles/unit/DrivableVehicle.h"
-#include "vehicles/unit/VehicleServices.h"
+#include "vehicles/unit/VehicleHost.h"
+#include "core/runtime/HostRegistry.h"
 
 using namespace engine;
 
@@ -194,7 +196,11 @@ TEST(WheelSpray, EmitsWithWheelSpeedAndWetnessAtTheContact) {
     test::TestWorld w;
     vehicle_test::ground();
     float wetness = 0.5f;
-    VehicleServices::get().roadWetness = [&] { return wetness; };
+    struct Rain : VehicleHost::Null {
+        float* wetness = nullptr;
+        float roadWetness() override { return *wetness; }
+    };
+    test::installHost<VehicleHost, Rain>().wetness = &wetness;
     GameObject* car = w.create("Car");
     car->transform()->setPosition({0, 0.7f, 0});
     car->addComponent<BoxCollider>()->setSize({2, 0.4f, 4});
@@ -235,7 +241,6 @@ TEST(WheelSpray, EmitsWithWheelSpeedAndWetnessAtTheContact) {
     car->transform()->setPosition({0, 20, 0});  // in the air
     w.stepSeconds(0.1);
     EXPECT_FLOAT_EQ(spray->emission.rateOverTimeMultiplier, 0.0f);
-    VehicleServices::reset();
 }
 
 TEST(Mirrors, SettingDecidesReflectionsStaggeredFramesAndTheOnScreenPicture) {

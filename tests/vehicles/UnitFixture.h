@@ -21,7 +21,8 @@
 #include "tests/support/TestWorld.h"
 #include "vehicles/unit/UnitCoupler.h"
 #include "vehicles/unit/VehicleGroup.h"
-#include "vehicles/unit/VehicleServices.h"
+#include "vehicles/unit/VehicleHost.h"
+#include "core/runtime/HostRegistry.h"
 #include "vehicles/unit/VehicleUnit.h"
 #include "vehicles/workshop/VehicleMod.h"
 
@@ -94,7 +95,6 @@ struct UnitWorld {
 
     // `tweak` changes the load-type table before the pricing wakes (and indexes it).
     explicit UnitWorld(const std::function<void(ContractPricing&)>& tweak = nullptr) {
-        VehicleServices::reset();
         engine::ServiceRegistry::get().analytics = analytics;
         engine::GameObject* economy = w.create("Economy");
         economy->setActive(false);
@@ -107,8 +107,6 @@ struct UnitWorld {
         std::filesystem::create_directories(profileFolder());
         w.step();
     }
-    ~UnitWorld() { VehicleServices::reset(); }
-
     std::filesystem::path profileFolder() const { return w.dataDir() / "Profile 1"; }
 
     // A unit of `mass` kg with a state store, in a set when one is given, made active at once.

@@ -17,7 +17,8 @@
 #include "tests/support/TestWorld.h"
 #include "vehicles/unit/DrivableVehicle.h"
 #include "vehicles/unit/SimpleVehicleController.h"
-#include "vehicles/unit/VehicleServices.h"
+#include "vehicles/unit/VehicleHost.h"
+#include "core/runtime/HostRegistry.h"
 
 namespace vehicle_test {
 

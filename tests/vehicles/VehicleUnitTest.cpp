@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 
+#include "tests/support/FakeHosts.h"
 #include "editor/UniqueIdComponent.h"
 #include "engine/io/BinaryReader.h"
 #include "engine/io/BinaryWriter.h"
@@ -376,7 +377,11 @@ TEST(VehicleData, DamagedBlocksAreLoggedAndKeepWhatWasRead) {
 TEST(VehicleData, ProfileRoundTripOfPoseCouplingContractLoadAndDataBlock) {
     UnitWorld uw;
     std::shared_ptr<Contract> job = UnitWorld::contract("C-7", 50);
-    VehicleServices::get().findContract = [&](std::string_view uid) { return uid == job->uid ? job : nullptr; };
+    struct Contracts : VehicleHost::Null {
+        std::shared_ptr<Contract> job;
+        std::shared_ptr<Contract> findContract(std::string_view uid) override { return uid == job->uid ? job : nullptr; }
+    };
+    test::installHost<VehicleHost, Contracts>().job = job;
     const Vector3 savedAt{12.5f, 3.0f, -40.0f};
     {
         TestMod* paint;

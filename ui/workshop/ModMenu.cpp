@@ -20,7 +20,6 @@
 #include "vehicles/workshop/ModPoint.h"
 #include "vehicles/workshop/ModPriceLine.h"
 #include "vehicles/workshop/ModRevertButton.h"
-#include "vehicles/workshop/WorkshopServices.h"
 #include "vehicles/workshop/OptionGroupMod.h"
 #include "vehicles/workshop/PaintSection.h"
 #include "ui/workshop/ModShopSession.h"
@@ -61,13 +60,6 @@ ModMenu* ModMenu::ensureMenu() {
 
 void ModMenu::awake() {
     claimInstance();
-    // Pressing a point's world button selects it here.
-    WorkshopServices::get().pointSelected = [](ModPoint* point) {
-        if (ModMenu::instance) ModMenu::instance->selectPoint(point);
-    };
-    WorkshopServices::get().bindPointButton = [](GameObject* button, ModPoint* point, ModPointButtons* buttons) {
-        if (auto* b = button ? button->getComponent<PointActionButton>() : nullptr) b->bindPoint(point, buttons);
-    };
     using workshopui::bindClick;
     bindClick(copyButton.get(), this, &ModMenu::copy);
     bindClick(pasteButton.get(), this, &ModMenu::paste);
@@ -85,11 +77,6 @@ void ModMenu::awake() {
 }
 
 void ModMenu::onDestroy() {
-    if (instance == this) {
-        WorkshopServices standIns = WorkshopServices::standIns();
-        WorkshopServices::get().pointSelected = standIns.pointSelected;
-        WorkshopServices::get().bindPointButton = standIns.bindPointButton;
-    }
     releaseInstance();
 }
 

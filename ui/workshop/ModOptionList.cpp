@@ -9,7 +9,8 @@
 #include "ui/MessageDialog.h"
 #include "ui/workshop/WorkshopUi.h"
 #include "vehicles/workshop/OptionGroupMod.h"
-#include "ui/workshop/ModShopServices.h"
+#include "core/runtime/HostRegistry.h"
+#include "ui/workshop/ModShopHost.h"
 
 using namespace engine;
 using workshopui::setShown;
@@ -92,8 +93,7 @@ void ObjectSetItemView::bind(ModOptionList* owner, ModOption* option) {
 bool ObjectSetItemView::socialLocked(std::string* showName) const {
     ModOption* o = obj.get();
     if (!o || o->socialMedia.empty()) return false;
-    auto& find = ModShopServices::get().findSocialMedia;
-    std::optional<SocialMediaAccount> account = find ? find(o->socialMedia) : std::nullopt;
+    std::optional<SocialMediaAccount> account = host<ModShopHost>().findSocialMedia(o->socialMedia);
     if (!account || accountUnlocked(account->name)) return false;
     if (showName) *showName = account->showName;
     return true;
@@ -101,8 +101,7 @@ bool ObjectSetItemView::socialLocked(std::string* showName) const {
 
 bool ObjectSetItemView::videoOffered() const {
     ModOption* o = obj.get();
-    auto& ready = ModShopServices::get().isRewardedVideoReady;
-    return o && o->video && !o->available && ready && ready();
+    return o && o->video && !o->available && host<ModShopHost>().isRewardedVideoReady();
 }
 
 void ObjectSetItemView::refreshState() {
@@ -171,9 +170,8 @@ void ObjectSetItemView::followToUnlock() {
     ModOption* o = obj.get();
     ModOptionList* owner = list.get();
     if (!o || !owner) return;
-    auto& find = ModShopServices::get().findSocialMedia;
-    if (std::optional<SocialMediaAccount> account = find ? find(o->socialMedia) : std::nullopt) {
-        if (auto& open = ModShopServices::get().openSocialMedia) open(*account);
+    if (std::optional<SocialMediaAccount> account = host<ModShopHost>().findSocialMedia(o->socialMedia)) {
+        host<ModShopHost>().openSocialMedia(*account);
         markAccountUnlocked(account->name);
     }
     o->available = true;
@@ -181,10 +179,8 @@ void ObjectSetItemView::followToUnlock() {
 }
 
 void ObjectSetItemView::watchToUnlock() {
-    auto& show = ModShopServices::get().showRewardedVideo;
-    if (!show) return;
     Ref<ObjectSetItemView> self(this);
-    show(
+    host<ModShopHost>().showRewardedVideo(
         [self](bool earned) {
             ObjectSetItemView* t = self.get();
             if (!earned || !t) return;

@@ -13,7 +13,8 @@
 #include "ui/MessageDialog.h"
 #include "ui/ScreenTransition.h"
 #include "ui/workshop/ModMenu.h"
-#include "vehicles/fleet/FleetServices.h"
+#include "vehicles/fleet/OrbitRig.h"
+#include "vehicles/unit/VehicleHost.h"
 #include "vehicles/fleet/VehicleFleet.h"
 #include "vehicles/fleet/VehicleSet.h"
 #include "vehicles/unit/DrivableVehicle.h"
@@ -21,7 +22,8 @@
 #include "vehicles/workshop/ModPriceLine.h"
 #include "ui/workshop/VehicleServiceArea.h"
 #include "ui/workshop/WorkshopScene.h"
-#include "ui/workshop/ModShopServices.h"
+#include "core/runtime/HostRegistry.h"
+#include "ui/workshop/ModShopHost.h"
 
 using namespace engine;
 
@@ -57,7 +59,7 @@ void ModShopSession::enter(VehicleServiceArea* from) {
         Log::info("Workshop: no owned vehicle out to modify");
         return;
     }
-    int company = ModShopServices::get().companyVehicleOwnIndex ? ModShopServices::get().companyVehicleOwnIndex() : -1;
+    int company = host<ModShopHost>().companyVehicleOwnIndex();
     if (company >= 0 && std::find(ownIndices.begin(), ownIndices.end(), company) != ownIndices.end()) {
         if (ToastMessage::instance) ToastMessage::instance->showToast(Localization::translate("modify_company_vehicle"), 5.0f);
         return;
@@ -101,12 +103,12 @@ void ModShopSession::showVehicle(int index) {
             for (ModPoint* p : unit->gameObject()->getComponentsInChildren<ModPoint>(true)) mods.emplace_back(p);
     if (GameObject* rig = set->makeGroupCamera()) {
         orbitCamera = rig;
-        auto& cams = FleetServices::get();
-        if (cams.resetOrbitView) cams.resetOrbitView(rig);
         // Seen from the front quarter, a little from above.
-        float distance = cams.orbitTargetDistance ? cams.orbitTargetDistance(rig) : 0.0f;
-        if (cams.setOrbit) cams.setOrbit(rig, 5.0f, 200.0f, distance);
-        if (cams.activateRig) cams.activateRig(rig);
+        if (OrbitRig* orbit = OrbitRig::of(rig)) {
+            orbit->resetOrbitView();
+            orbit->setOrbit(5.0f, 200.0f, orbit->orbitTargetDistance());
+        }
+        host<VehicleHost>().activateCameraRig(rig);
     }
 }
 
@@ -188,7 +190,7 @@ void ModShopSession::finishExit() {
                 unit->teleport(at->position() + Vector3::up() * 0.5f, at->rotation());
             }
             if (auto* drivable = dynamic_cast<DrivableVehicle*>(unit))
-                if (auto& seat = ModShopServices::get().seatPlayer) seat(drivable);
+                host<ModShopHost>().seatPlayer(drivable);
         }
     }
     if (MenuNavigator::instance) MenuNavigator::instance->go(MenuNavigator::mainMenu);

@@ -10,7 +10,8 @@
 #include "ui/workshop/ModMenu.h"
 #include "ui/workshop/WorkshopUi.h"
 #include "vehicles/workshop/PaintSection.h"
-#include "ui/workshop/ModShopServices.h"
+#include "core/runtime/HostRegistry.h"
+#include "ui/workshop/ModShopHost.h"
 
 using namespace engine;
 using workshopui::setShown;
@@ -76,8 +77,7 @@ void SkinItem::bind(SkinList* list, const ModSkinInfo& skin) {
 
 void SkinItem::refreshState() {
     setShown(check, false);
-    auto& ready = ModShopServices::get().isRewardedVideoReady;
-    bool video = s.video && ready && ready();
+    bool video = s.video && host<ModShopHost>().isRewardedVideoReady();
     setShown(videoButton, video);
     setShown(moneyView, !video);
 }

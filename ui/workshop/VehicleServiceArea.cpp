@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/resources/Resources.h"
-#include "vehicles/unit/VehicleServices.h"
+#include "career/PlaceTrigger.h"
 #include "ui/workshop/ModShopSession.h"
 
 using namespace engine;
@@ -21,8 +21,7 @@ void VehicleServiceArea::start() {
 void VehicleServiceArea::update() {
     GameObject* area = trigger.get();
     if (!area || !area->activeInHierarchy()) return;
-    auto& check = VehicleServices::get().checkTriggered;
-    if (check && check(area, true)) ModShopSession::getOrCreate()->enter(this);
+    if (PlaceTrigger::triggered(area, true)) ModShopSession::getOrCreate()->enter(this);
 }
 
 void VehicleServiceArea::disableTrigger() {

@@ -3,7 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/resources/Resources.h"
-#include "ui/workshop/ModShopServices.h"
+#include "core/runtime/HostRegistry.h"
+#include "ui/workshop/ModShopHost.h"
 #include "world/streaming/WorldObjectStreamer.h"
 #include "world/terrain/TerrainManager.h"
 
@@ -31,7 +32,7 @@ void WorkshopScene::setWorldShown(bool shown) {
     }
     if (GameObject* g = streamerObject_.get()) g->setActive(shown);
     if (GameObject* g = terrainObject_.get()) g->setActive(shown);
-    if (auto& hook = ModShopServices::get().showWorld) hook(shown);
+    host<ModShopHost>().showWorld(shown);
 }
 
 void WorkshopScene::show() {

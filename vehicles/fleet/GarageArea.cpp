@@ -3,9 +3,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/resources/Resources.h"
-#include "vehicles/fleet/FleetServices.h"
+#include "core/runtime/HostRegistry.h"
+#include "core/text/Localization.h"
+#include "vehicles/fleet/FleetHost.h"
 #include "vehicles/fleet/GaragePicker.h"
-#include "vehicles/unit/VehicleServices.h"
+#include "career/PlaceTrigger.h"
 
 using namespace engine;
 
@@ -18,8 +20,7 @@ GarageArea::GarageArea(const GarageArea& other)
       playerAreaPos(other.playerAreaPos) {}
 
 std::string GarageArea::displayName() const {
-    auto& services = FleetServices::get();
-    return services.translate ? services.translate("garage") : std::string("garage");
+    return Localization::translate("garage");
 }
 
 void GarageArea::awake() {
@@ -34,12 +35,8 @@ void GarageArea::awake() {
 void GarageArea::update() {
     GameObject* trigger = playerTrigger.get();
     if (!trigger) return;
-    auto& services = FleetServices::get();
-    if (services.garageLevel && services.freeGarageSlots) {
-        bool open = services.garageLevel() >= 0 && services.freeGarageSlots() > 0;
-        if (trigger->activeSelf() != open) trigger->setActive(open);
-    }
+    if (std::optional<bool> open = host<FleetHost>().garageHasRoom())
+        if (trigger->activeSelf() != *open) trigger->setActive(*open);
     if (!trigger->activeInHierarchy()) return;
-    auto& vehicles = VehicleServices::get();
-    if (vehicles.checkTriggered && vehicles.checkTriggered(trigger, true)) GaragePicker::ensure()->openPicker(this);
+    if (PlaceTrigger::triggered(trigger, true)) GaragePicker::ensure()->openPicker(this);
 }

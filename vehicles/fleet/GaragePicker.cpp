@@ -3,11 +3,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "vehicles/fleet/FleetServices.h"
+#include "core/runtime/HostRegistry.h"
+#include "core/text/Localization.h"
+#include "vehicles/fleet/FleetHost.h"
+#include "vehicles/fleet/OrbitRig.h"
 #include "vehicles/fleet/GarageArea.h"
 #include "vehicles/fleet/VehicleFleet.h"
 #include "vehicles/fleet/VehicleSet.h"
-#include "vehicles/unit/VehicleServices.h"
+#include "vehicles/unit/VehicleHost.h"
 
 using namespace engine;
 
@@ -16,9 +19,7 @@ constexpr const char* kSelectMenu = "SelectMenu";
 constexpr const char* kMainMenu = "MainMenu";
 
 void transition(std::function<void()> action) {
-    auto& s = FleetServices::get();
-    if (s.screenTransition) s.screenTransition(std::move(action));
-    else action();
+    host<FleetHost>().screenTransition(std::move(action));
 }
 }  // namespace
 
@@ -42,14 +43,14 @@ void GaragePicker::openPicker(GarageArea* area) {
     garage = area;
     vehicleIndices = fleet->ownIndicesOfType(VehicleSetType::Vehicle);
     trailerIndices = fleet->ownIndicesOfType(VehicleSetType::Trailer);
-    auto& services = FleetServices::get();
+    FleetHost& services = host<FleetHost>();
     if (vehicleIndices.empty() && trailerIndices.empty()) {
-        if (services.showToast) services.showToast(services.translate ? services.translate("no_vehicles_msg") : "no_vehicles_msg", 5.0f);
+        services.showToast(Localization::translate("no_vehicles_msg"), 5.0f);
         return;
     }
     // The picker's own screen is the only way back off the stage: without it the player would be
     // left there with nothing to press.
-    if (services.hasMenu && !services.hasMenu(kSelectMenu)) {
+    if (!services.hasMenu(kSelectMenu)) {
         Log::info("The garage has no vehicle selection screen in this build: it stays closed");
         return;
     }
@@ -62,12 +63,11 @@ void GaragePicker::openPicker(GarageArea* area) {
 }
 
 void GaragePicker::enterPicker() {
-    auto& vehicles = VehicleServices::get();
-    if (vehicles.disablePlayer) vehicles.disablePlayer();
-    auto& services = FleetServices::get();
-    if (services.showWorkshopStage) services.showWorkshopStage();
+    host<VehicleHost>().disablePlayer();
+    FleetHost& services = host<FleetHost>();
+    services.showWorkshopStage();
     previewSelection(0);
-    if (services.goToMenu) services.goToMenu(kSelectMenu);
+    services.goToMenu(kSelectMenu);
 }
 
 void GaragePicker::startVehicleSelection() {
@@ -117,8 +117,7 @@ void GaragePicker::previewSelection(int position) {
     if (mode == 1) actualTrailer = position;
     else actualVehicle = position;
     fleet->despawnSets(std::nullopt);
-    auto& services = FleetServices::get();
-    Transform* stage = services.workshopSpawnPoint ? services.workshopSpawnPoint() : nullptr;
+    Transform* stage = host<FleetHost>().workshopSpawnPoint();
     VehicleSet* set = fleet->spawnOwnedSetAt(list[static_cast<std::size_t>(position)], stage);
     shown_ = set;
     if (!set) return;
@@ -127,23 +126,22 @@ void GaragePicker::previewSelection(int position) {
     GameObject* cam = set->makeGroupCamera();
     previewCamera = cam;
     if (!cam) return;
-    if (services.resetOrbitView) services.resetOrbitView(cam);
-    float target = services.orbitTargetDistance ? services.orbitTargetDistance(cam) : 0.0f;
-    if (services.setOrbit) services.setOrbit(cam, 5.0f, 200.0f, target);
-    if (services.activateRig) services.activateRig(cam);
+    if (OrbitRig* orbit = OrbitRig::of(cam)) {
+        orbit->resetOrbitView();
+        orbit->setOrbit(5.0f, 200.0f, orbit->orbitTargetDistance());
+    }
+    host<VehicleHost>().activateCameraRig(cam);
 }
 
 void GaragePicker::leaveStage() {
-    auto& services = FleetServices::get();
-    if (services.hideWorkshopStage) services.hideWorkshopStage();
-    if (services.goToMenu) services.goToMenu(kMainMenu);
-    auto& vehicles = VehicleServices::get();
+    FleetHost& services = host<FleetHost>();
+    services.hideWorkshopStage();
+    services.goToMenu(kMainMenu);
+    VehicleHost& vehicles = host<VehicleHost>();
     if (GarageArea* g = garage.get()) {
-        if (Transform* at = g->playerAreaPos.get()) {
-            if (vehicles.teleportPlayer) vehicles.teleportPlayer(at, at->forward() * 2.0f);
-        }
+        if (Transform* at = g->playerAreaPos.get()) vehicles.teleportPlayer(at, at->forward() * 2.0f);
     }
-    if (vehicles.enablePlayer) vehicles.enablePlayer();
+    vehicles.enablePlayer();
 }
 
 void GaragePicker::clearStage() {
@@ -157,8 +155,7 @@ void GaragePicker::clearStage() {
 
 void GaragePicker::confirmSelection() {
     if (!isOpen) return;
-    auto& services = FleetServices::get();
-    if (services.showInterstitial) services.showInterstitial();
+    host<FleetHost>().showInterstitial();
     leaveStage();
     VehicleFleet* fleet = VehicleFleet::instance;
     if (fleet) {

@@ -44,3 +44,9 @@ void SetOrbitCamera::place() {
     Vector3 target = parent ? parent->position() : Vector3::zero();
     t->setPositionAndRotation(target - rot * Vector3::forward() * distance, rot);
 }
+
+OrbitRig* OrbitRig::of(GameObject* rig) {
+    if (!rig) return nullptr;
+    if (auto* o = rig->getComponent<OrbitRig>()) return o;
+    return SetOrbitCamera::of(rig);
+}

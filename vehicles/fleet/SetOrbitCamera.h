@@ -1,10 +1,11 @@
 #pragma once
 #include "engine/core/Behaviour.h"
+#include "vehicles/fleet/OrbitRig.h"
 
 // The orbit rig of a vehicle set's preview until the game's own orbit camera takes over (the fleet
-// reaches rigs only through FleetServices). It circles its parent at `distance`, easing towards
+// reaches rigs only through OrbitRig). It circles its parent at `distance`, easing towards
 // `targetDistance`, at the orbit angles set last.
-class SetOrbitCamera : public engine::Cloneable<SetOrbitCamera> {
+class SetOrbitCamera : public engine::Cloneable<SetOrbitCamera>, public OrbitRig {
 public:
     const char* typeName() const override { return "SetOrbitCamera"; }
 
@@ -18,7 +19,11 @@ public:
     float zoomSpeed = 20.0f;
 
     void resetView();
-    void setOrbit(float x, float y, float target);
+    void setOrbit(float x, float y, float target) override;
+    float orbitDistance() const override { return distance; }
+    float orbitTargetDistance() const override { return targetDistance; }
+    void setOrbitDistance(float d) override { distance = targetDistance = d; }
+    void resetOrbitView() override { resetView(); }
     void lateUpdate() override;
 
     // The rig's component, added when missing with its distance taken from the rig's offset.

@@ -18,10 +18,9 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/resources/Resources.h"
-#include "vehicles/fleet/FleetServices.h"
+#include "core/text/Localization.h"
 #include "vehicles/fleet/VehicleSet.h"
 #include "vehicles/unit/DrivableVehicle.h"
-#include "vehicles/unit/VehicleServices.h"
 #include "vehicles/unit/VehicleUnit.h"
 #include "world/mapfile/WorldMapStore.h"
 #include "world/objects/WorldObject.h"
@@ -94,9 +93,6 @@ bool VehicleFleet::configure(std::string_view resourcePath) {
 void VehicleFleet::awake() {
     claimInstance();
     if (GameObject* g = gameObject(); g && !g->transform()->parent()) dontDestroyOnLoad(g);
-    VehicleServices::get().findLiveUnit = [](int group, int unit) {
-        return instance ? instance->findLiveUnit(group, unit) : nullptr;
-    };
     printPriceTables();
 }
 
@@ -539,11 +535,10 @@ void VehicleFleet::giveStarterSet() {
 void VehicleFleet::printPriceTables() {
     ContractPricing* pricing = ContractPricing::instance;
     if (!pricing || vehiclesBase.empty()) return;
-    auto& services = FleetServices::get();
     auto showName = [&](LoadType l) {
         const LoadTypeInfo* info = pricing->loadTypeInfo(l);
         std::string key = info ? info->showName : loadTypeName(l);
-        return services.translate ? services.translate(key) : key;
+        return Localization::translate(key);
     };
     struct Range {
         float low, top;

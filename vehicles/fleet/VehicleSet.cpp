@@ -10,7 +10,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/resources/Resources.h"
-#include "vehicles/fleet/FleetServices.h"
+#include "vehicles/fleet/OrbitRig.h"
 #include "vehicles/fleet/VehicleFleet.h"
 #include "vehicles/unit/UnitCoupler.h"
 #include "vehicles/unit/VehicleUnit.h"
@@ -273,7 +273,6 @@ GameObject* VehicleSet::makeGroupCamera() {
     VehicleUnit* head = part(0);
     GameObject* rig = head ? head->viewCamera.get() : nullptr;
     if (!rig) return nullptr;
-    auto& services = FleetServices::get();
     GameObject* cam = instantiate(rig, head->transform());
     Vector3 sum;
     int n = 0;
@@ -283,11 +282,11 @@ GameObject* VehicleSet::makeGroupCamera() {
         if (!r) continue;
         sum += r->transform()->position();
         ++n;
-        distance += services.orbitDistance ? services.orbitDistance(r) : 0.0f;
+        if (OrbitRig* orbit = OrbitRig::of(r)) distance += orbit->orbitDistance();
     }
     cam->transform()->setPosition(sum / static_cast<float>(n));
     // The whole combination is framed: the rig eases to the summed distance, not back to the head's.
-    if (services.setOrbitDistance) services.setOrbitDistance(cam, distance);
+    if (OrbitRig* orbit = OrbitRig::of(cam)) orbit->setOrbitDistance(distance);
     cam->setActive(true);
     return cam;
 }

@@ -5,14 +5,14 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
-#include "vehicles/unit/VehicleServices.h"
+#include "core/runtime/HostRegistry.h"
+#include "vehicles/unit/VehicleHost.h"
 
 using namespace engine;
 
 namespace {
 Camera* followedCamera() {
-    auto& s = VehicleServices::get();
-    return s.gameCamera ? s.gameCamera() : nullptr;
+    return host<VehicleHost>().gameCamera();
 }
 }  // namespace
 

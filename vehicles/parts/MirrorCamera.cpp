@@ -5,7 +5,8 @@
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTexture.h"
-#include "vehicles/unit/VehicleServices.h"
+#include "core/runtime/HostRegistry.h"
+#include "vehicles/unit/VehicleHost.h"
 
 using namespace engine;
 
@@ -35,8 +36,7 @@ std::shared_ptr<Texture> MirrorCamera::mirrorTexture() const {
 }
 
 bool MirrorCamera::isOnScreen() const {
-    auto& s = VehicleServices::get();
-    Camera* main = s.gameCamera ? s.gameCamera() : Camera::main();
+    Camera* main = host<VehicleHost>().gameCamera();
     if (!main) return false;
     Vector3 p = main->worldToViewportPoint(transform()->position());
     return p.x > 0.0f && p.x < 1.0f && p.y > 0.0f && p.y < 1.0f && p.z > 0.0f;

@@ -6,7 +6,8 @@
 #include "engine/physics/WheelCollider.h"
 #include "engine/render/ParticleSystem.h"
 #include "vehicles/unit/SuspendedWheel.h"
-#include "vehicles/unit/VehicleServices.h"
+#include "core/runtime/HostRegistry.h"
+#include "vehicles/unit/VehicleHost.h"
 
 using namespace engine;
 
@@ -28,8 +29,7 @@ void WheelSpray::update() {
     }
     // Rolling backwards throws no spray rather than a negative rate.
     float f = std::clamp(w->rpm() / 1000.0f, 0.0f, 1.0f);
-    auto& services = VehicleServices::get();
-    float wetness = services.roadWetness ? std::clamp(services.roadWetness(), 0.0f, 1.0f) : 0.0f;
+    float wetness = std::clamp(host<VehicleHost>().roadWetness(), 0.0f, 1.0f);
     // The emitter's own rate stays the base rate; the multiplier carries wheel speed and wetness.
     p->emission.rateOverTimeMultiplier = f * wetness;
     transform()->setPosition(hit.point);

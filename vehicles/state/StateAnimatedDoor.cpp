@@ -4,7 +4,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
-#include "vehicles/unit/VehicleServices.h"
+#include "core/runtime/HostRegistry.h"
+#include "vehicles/unit/VehicleHost.h"
 
 using engine::AnimatorStateInfo;
 
@@ -17,8 +18,7 @@ void StateAnimatedDoor::start() {
 }
 
 void StateAnimatedDoor::playSound(const std::string& name) {
-    auto& services = VehicleServices::get();
-    if (!name.empty() && services.playSound) services.playSound(name, transform()->position());
+    if (!name.empty()) host<VehicleHost>().playSound(name, transform()->position());
 }
 
 void StateAnimatedDoor::switchAnimation(const AnimatorStateInfo& info, float t) {

@@ -9,7 +9,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "vehicles/trailer/CouplingAnchor.h"
 #include "vehicles/trailer/TrailerUnit.h"
-#include "vehicles/unit/VehicleServices.h"
+#include "core/tutorial/TutorialHost.h"
 
 using namespace engine;
 
@@ -48,14 +48,9 @@ bool TrailerCoupler::connectTrailer(VehicleUnit* trailer) {
 void TrailerCoupler::update() {
     CouplingAnchor* a = getCouplingAnchor();
     if (!a || connected) return;
-    auto& services = VehicleServices::get();
     Vector3 at = a->transform()->position();
     std::vector<VehicleUnit*> units;
-    if (services.couplingCandidates) {
-        units = services.couplingCandidates();
-    } else {
-        for (TrailerUnit* t : TrailerUnit::enabledTrailers()) units.push_back(t);
-    }
+    for (TrailerUnit* t : TrailerUnit::enabledTrailers()) units.push_back(t);
     for (VehicleUnit* unit : units) {
         auto* trailer = dynamic_cast<TrailerUnit*>(unit);
         if (!trailer || trailer->connected) continue;
@@ -64,7 +59,7 @@ void TrailerCoupler::update() {
         float d = Vector3::distance(kingpin->position(), at);
         if (d < coupleDistance) {
             if (lastCoupled.get() != trailer) {
-                if (services.tutorialNotify) services.tutorialNotify("TrailerConnected");
+                TutorialHost::notify("TrailerConnected");
                 connectTrailer(trailer);
                 lastCoupled = trailer;
                 return;

@@ -14,7 +14,11 @@
 #include "engine/resources/Resources.h"
 #include "vehicles/unit/GearShifter.h"
 #include "vehicles/unit/SimpleVehicleController.h"
-#include "vehicles/unit/VehicleServices.h"
+#include "vehicles/unit/VehicleHost.h"
+#include "career/PlaceTrigger.h"
+#include "core/runtime/HostRegistry.h"
+#include "core/tutorial/TutorialHost.h"
+#include "engine/input/Input.h"
 
 using namespace engine;
 
@@ -52,8 +56,7 @@ void DrivableVehicle::start() {
     if (const GameObject* area = Resources::load<GameObject>("Areas/PlayerTrigger")) {
         GameObject* trigger = instantiate(area, transform());
         doorTrigger = trigger;
-        auto& services = VehicleServices::get();
-        if (services.appendHighlightName) services.appendHighlightName(trigger, "Vehicle");
+        PlaceTrigger::appendHighlightName(trigger, "Vehicle");
         if (Transform* at = doorPos ? doorPos.get() : exitPos.get())
             trigger->transform()->setPositionAndRotation(at->position(), at->rotation());
         trigger->setActive(false);
@@ -75,20 +78,20 @@ bool DrivableVehicle::engineRunning() const {
 
 void DrivableVehicle::enterAsPlayer() {
     setCamera(0);
-    auto& services = VehicleServices::get();
-    if (services.disablePlayer) services.disablePlayer();
+    VehicleHost& services = host<VehicleHost>();
+    services.disablePlayer();
     seated_ = true;
     actual = this;
-    if (services.showVehicleInput) services.showVehicleInput();
+    services.showVehicleInput();
 }
 
 void DrivableVehicle::exitVehicle() {
-    auto& services = VehicleServices::get();
-    if (services.enablePlayer) services.enablePlayer();
-    if (services.teleportPlayer) services.teleportPlayer(exitPos.get() ? exitPos.get() : transform(), Vector3::zero());
+    VehicleHost& services = host<VehicleHost>();
+    services.enablePlayer();
+    services.teleportPlayer(exitPos.get() ? exitPos.get() : transform(), Vector3::zero());
     seated_ = false;
     if (actual == this) actual = nullptr;
-    if (services.showPlayerInput) services.showPlayerInput();
+    services.showPlayerInput();
 }
 
 void DrivableVehicle::setCamera(int index) {
@@ -96,10 +99,9 @@ void DrivableVehicle::setCamera(int index) {
     if (index < 0 || index >= static_cast<int>(cameras.size())) return;
     GameObject* rig = cameras[static_cast<size_t>(index)].get();
     if (!rig) return;
-    auto& services = VehicleServices::get();
-    if (services.activateCameraRig) services.activateCameraRig(rig);
-    else rig->setActive(true);
-    if (services.resetCameraView) services.resetCameraView(rig);
+    VehicleHost& services = host<VehicleHost>();
+    services.activateCameraRig(rig);
+    services.resetCameraView(rig);
 }
 
 void DrivableVehicle::onInteract(std::string_view action, int) {
@@ -217,10 +219,9 @@ void DrivableVehicle::shutDown() {
 
 void DrivableVehicle::update() {
     VehicleUnit::update();
-    auto& services = VehicleServices::get();
     InputManager* input = InputManager::instance;
     if (seated_) {
-        if (engineRunning() && services.tutorialHasTrigger && services.tutorialHasTrigger("StopVehicle")) {
+        if (engineRunning() && TutorialHost::hasTrigger("StopVehicle")) {
             if (ObjectStateStore* st = s.get()) st->setBool("handbrake", true);
             stopEngine();
         }
@@ -326,19 +327,17 @@ void DrivableVehicle::followSteering() {
 void DrivableVehicle::runDoorArea() {
     GameObject* trigger = doorTrigger.get();
     if (!trigger) return;
-    auto& services = VehicleServices::get();
-    bool wanted = services.tutorialHasTrigger && services.tutorialHasTrigger("EnableVehicleDoorArea");
+    bool wanted = TutorialHost::hasTrigger("EnableVehicleDoorArea");
     if (trigger->activeSelf() != wanted) trigger->setActive(wanted);
-    if (wanted && services.checkTriggered && services.checkTriggered(trigger, true) && services.tutorialNotify) {
-        services.tutorialNotify("VehicleDoorArea");
-        if (!doorPos) services.tutorialNotify("DoorButtonClick");
+    if (wanted && PlaceTrigger::triggered(trigger, true)) {
+        TutorialHost::notify("VehicleDoorArea");
+        if (!doorPos) TutorialHost::notify("DoorButtonClick");
     }
 }
 
 void DrivableVehicle::onCollisionEnter(const Collision& collision) {
     if (collision.impulse.magnitude() <= 100.0f) return;
-    auto& services = VehicleServices::get();
     Vector3 at = collision.contactCount() > 0 ? collision.getContact(0).point : transform()->position();
-    if (services.playSound) services.playSound("CarCrash", at);
-    if (services.vibrate) services.vibrate();
+    host<VehicleHost>().playSound("CarCrash", at);
+    engine::Input::vibrate();
 }

@@ -27,7 +27,10 @@
 #include "vehicles/unit/SimpleVehicleController.h"
 #include "vehicles/unit/UnitCoupler.h"
 #include "vehicles/unit/VehicleGroup.h"
-#include "vehicles/unit/VehicleServices.h"
+#include "core/runtime/HostRegistry.h"
+#include "vehicles/fleet/VehicleFleet.h"
+#include "vehicles/unit/VehicleHost.h"
+#include "vehicles/workshop/ModObjectSpawner.h"
 #include "vehicles/unit/VehicleConfigText.h"
 #include "vehicles/workshop/VehicleMod.h"
 
@@ -410,8 +413,7 @@ void VehicleUnit::load(std::string_view prefix) {
     std::vector<std::uint8_t> bytes = p->getBytes(std::string(prefix) + "_data");
     if (bytes.empty()) {
         // Nothing stored yet (a combination just bought or given): the unit keeps its template state.
-        auto& services = VehicleServices::get();
-        if (services.runObjectSpawners) services.runObjectSpawners(gameObject());
+        ModObjectSpawner::spawnAll(gameObject());
         return;
     }
     MemoryStream stream(std::move(bytes));
@@ -420,8 +422,7 @@ void VehicleUnit::load(std::string_view prefix) {
 }
 
 void VehicleUnit::load(BinaryReader& r) {
-    auto& services = VehicleServices::get();
-    if (services.runObjectSpawners) services.runObjectSpawners(gameObject());
+    ModObjectSpawner::spawnAll(gameObject());
     try {
         std::int32_t n = r.readLength(kMinRecordBytes);
         for (std::int32_t i = 0; i < n; ++i) {
@@ -459,8 +460,7 @@ void VehicleUnit::loadInstance() {
     Quaternion rotation = p->getQuaternion(P + "_rot", Quaternion::identity());
     transform()->setPositionAndRotation(position, rotation);
     std::string uid = p->getString(P + "_contract", "");
-    auto& services = VehicleServices::get();
-    contract = !uid.empty() && services.findContract ? services.findContract(uid) : nullptr;
+    contract = uid.empty() ? nullptr : host<VehicleHost>().findContract(uid);
     loadBulk = p->getFloat(P + "_load", 0.0f);
 }
 
@@ -475,8 +475,7 @@ void VehicleUnit::loadConnection() {
     Log::info("Load Connection ", g->displayName(), " ", conGroup, " ", conIndex);
     UnitCoupler* c = coupler();
     if (conGroup < 0 || !c) return;
-    auto& services = VehicleServices::get();
-    VehicleUnit* trailer = services.findLiveUnit ? services.findLiveUnit(conGroup, conIndex) : nullptr;
+    VehicleUnit* trailer = VehicleFleet::instance ? VehicleFleet::instance->findLiveUnit(conGroup, conIndex) : nullptr;
     if (trailer && trailer->isTrailer()) c->connectTrailer(trailer);
 }
 

@@ -6,7 +6,16 @@
 #include "vehicles/workshop/ModPoint.h"
 #include "vehicles/workshop/VehicleMod.h"
 
-void ModObjectSpawner::awake() {
+void ModObjectSpawner::awake() { spawn(); }
+
+void ModObjectSpawner::spawnAll(engine::GameObject* root) {
+    if (!root) return;
+    for (ModObjectSpawner* s : root->getComponentsInChildren<ModObjectSpawner>(true)) s->spawn();
+}
+
+void ModObjectSpawner::spawn() {
+    if (done_) return;
+    done_ = true;
     ModPoint* point = mod.get();
     if (point) {
         engine::GameObject* source = point->gameObject();

@@ -13,10 +13,16 @@ public:
 
     const char* typeName() const override { return "ModObjectSpawner"; }
     void awake() override;
+    // Makes the copy now, once, even while the spawner's object is inactive (a unit about to read its
+    // mods asks for it before the engine wakes the spawner).
+    void spawn();
+    // Every spawner below `root`, inactive ones included.
+    static void spawnAll(engine::GameObject* root);
 
     // The copy made, or null before waking or when there was nothing to copy.
     engine::GameObject* spawned() const { return spawned_.get(); }
 
 private:
     engine::Ref<engine::GameObject> spawned_;
+    bool done_ = false;
 };

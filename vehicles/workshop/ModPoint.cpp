@@ -7,7 +7,8 @@
 #include "engine/resources/Resources.h"
 #include "vehicles/workshop/ModPriceLine.h"
 #include "vehicles/workshop/VehicleMod.h"
-#include "vehicles/workshop/WorkshopServices.h"
+#include "core/runtime/HostRegistry.h"
+#include "vehicles/workshop/WorkshopHost.h"
 
 using engine::GameObject;
 using engine::Vector3;
@@ -40,7 +41,7 @@ void ModPoint::start() {
 std::vector<VehicleMod*> ModPoint::mods() const { return getComponents<VehicleMod>(); }
 
 void ModPoint::select(ModPointButtons* buttons) {
-    WorkshopServices::get().pointSelected(this);
+    host<WorkshopHost>().pointSelected(this);
     focusCamera(buttons);
     setSelectState(true);
 }
@@ -52,11 +53,11 @@ void ModPoint::focusCamera(const ModPointButtons* buttons) {
     engine::Transform* t = transform();
     Vector3 target = t->position();
     Vector3 camera = target + t->right() * offset.x + t->up() * offset.y + t->forward() * offset.z;
-    WorkshopServices::get().focusOn(camera, engine::Quaternion::lookRotation(target - camera, Vector3::up()));
+    host<WorkshopHost>().focusOn(camera, engine::Quaternion::lookRotation(target - camera, Vector3::up()));
 }
 
 void ModPoint::deselect() {
-    if (view) WorkshopServices::get().releaseFocus();
+    if (view) host<WorkshopHost>().releaseFocus();
     setSelectState(false);
 }
 
@@ -102,6 +103,6 @@ void ModPointButtons::start() {
     if (!tpl) return;
     GameObject* b = engine::instantiate(tpl, transform());
     button = b;
-    WorkshopServices::get().bindPointButton(b, p, this);
+    host<WorkshopHost>().bindPointButton(b, p, this);
     b->setActive(true);
 }

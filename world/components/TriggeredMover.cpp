@@ -3,11 +3,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
-#include "vehicles/unit/VehicleServices.h"
+#include "career/PlaceTrigger.h"
 
 bool TriggeredMover::triggered() const {
-    auto& check = VehicleServices::get().checkTriggered;
-    return trigger && check && check(trigger.get(), false);
+    return trigger && PlaceTrigger::triggered(trigger.get(), false);
 }
 
 void TriggeredMover::start() {

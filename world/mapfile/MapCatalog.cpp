@@ -4,7 +4,8 @@
 #include <exception>
 
 #include "core/persistence/ProfileManager.h"
-#include "core/persistence/ProfileServices.h"
+#include "core/persistence/ProfileHost.h"
+#include "core/runtime/HostRegistry.h"
 #include "core/runtime/GameUtils.h"
 #include "engine/core/Log.h"
 #include "engine/io/FileSystem.h"
@@ -108,7 +109,7 @@ void MapCatalog::selectMap(std::shared_ptr<MapInfo> map) {
 
 void MapCatalog::editMap(std::shared_ptr<MapInfo> map) {
     currentMap = std::move(map);
-    ProfileServices::get().loadScene("Editor", [] { ProfileServices::get().showMapLoad(); });
+    host<ProfileHost>().loadScene("Editor", [] { host<ProfileHost>().showMapLoad(); });
 }
 
 std::shared_ptr<MapInfo> MapCatalog::createMapFolder(const std::string& name) {
@@ -135,27 +136,26 @@ void MapCatalog::deleteMap(const std::shared_ptr<MapInfo>& map) {
     maps.erase(std::remove(maps.begin(), maps.end(), map), maps.end());
 }
 
-void MapCatalog::installProfileServices() {
-    auto& s = ProfileServices::get();
-    s.currentMapUid = [] {
-        auto m = getInstance().getCurrentMap();
-        return m ? m->uid : std::string();
-    };
-    s.firstMapUid = [] {
-        auto& maps = getInstance().listMaps();
-        return maps.empty() ? std::string() : maps.front()->uid;
-    };
-    s.mapCount = [] { return static_cast<int>(getInstance().listMaps().size()); };
-    s.currentMapName = [] {
-        auto m = getInstance().getCurrentMap();
-        return m ? m->name : std::string();
-    };
-    s.showMapList = [] {
-        auto& maps = getInstance().listMaps();
-        if (maps.empty()) {
-            Log::error("No map to start on");
-            return;
-        }
-        getInstance().selectMap(maps.front());
-    };
+std::string MapCatalog::currentMapUid() {
+    auto m = getCurrentMap();
+    return m ? m->uid : std::string();
+}
+
+std::string MapCatalog::firstMapUid() {
+    auto& maps = listMaps();
+    return maps.empty() ? std::string() : maps.front()->uid;
+}
+
+std::string MapCatalog::currentMapName() {
+    auto m = getCurrentMap();
+    return m ? m->name : std::string();
+}
+
+void MapCatalog::startFirstMap() {
+    auto& maps = listMaps();
+    if (maps.empty()) {
+        Log::error("No map to start on");
+        return;
+    }
+    selectMap(maps.front());
 }

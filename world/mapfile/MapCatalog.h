@@ -17,15 +17,19 @@ public:
     static MapCatalog& getInstance();
     // A fresh catalogue (tests).
     static void resetForTesting();
-    // Puts the catalogue's answers into the profile code's map slots (current map uid, first map uid,
-    // map count, current map name, map list).
-    static void installProfileServices();
 
     // Built on the first call, then the same list.
     std::vector<std::shared_ptr<MapInfo>>& listMaps();
     // The selected map; when none, the first listed map becomes current. Null (logged) when no map
     // is listed at all.
     std::shared_ptr<MapInfo> getCurrentMap();
+    // The current map's uid and name, and the uid of the first listed map; empty without maps.
+    std::string currentMapUid();
+    std::string currentMapName();
+    std::string firstMapUid();
+    // The map list's answer to "show the map list": the first map becomes current (an empty
+    // catalogue is logged and starts nothing).
+    void startFirstMap();
     // Makes the map current and selects the current profile again (which may load the game).
     void selectMap(std::shared_ptr<MapInfo> map);
     // Makes the map current without touching the profile (tools, tests).

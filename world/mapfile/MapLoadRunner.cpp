@@ -2,17 +2,16 @@
 
 #include <exception>
 
-#include "core/persistence/ProfileServices.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "world/mapfile/MapLoadServices.h"
+#include "world/mapfile/MapLoadHost.h"
 #include "world/mapfile/WorldMapStore.h"
 
 void MapLoadRunner::start() { startCoroutine(run()); }
 
 engine::Coroutine MapLoadRunner::run() {
     engine::Ref<WorldMapStore> store(WorldMapStore::instance);
-    MapLoadServices::get().lastError.clear();
+    MapLoadFailure::lastError().clear();
     std::string failure;
     if (!store) {
         failure = "No map store in this scene";
@@ -38,11 +37,8 @@ engine::Coroutine MapLoadRunner::run() {
         engine::Log::info("Finish Load");
         co_return;
     }
-    MapLoadServices::get().reportFailure(failure);
+    MapLoadFailure::report(failure);
 }
 
 MapLoadRunner* MapLoadRunner::begin() { return engine::GameObject::create("MapLoad")->addComponent<MapLoadRunner>(); }
 
-void MapLoadRunner::install() {
-    ProfileServices::get().showMapLoad = [] { begin(); };
-}

@@ -5,7 +5,7 @@
 
 // Runs the map store's loading routine, one step per frame, until the map is in the scene; the
 // map-loading screen shows `currentText` while it runs. A load that fails is reported to the player
-// (MapLoadServices) and leads back to the menu instead of leaving an empty world.
+// (MapLoadHost) and leads back to the menu instead of leaving an empty world.
 class MapLoadRunner : public engine::Cloneable<MapLoadRunner> {
 public:
     const char* typeName() const override { return "MapLoadRunner"; }
@@ -17,8 +17,6 @@ public:
 
     // Starts loading the current map into the active scene (the profile code's map-load slot).
     static MapLoadRunner* begin();
-    // Puts begin into ProfileServices::showMapLoad.
-    static void install();
 
 private:
     engine::Coroutine run();

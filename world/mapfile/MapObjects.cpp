@@ -14,7 +14,8 @@
 #include "engine/math/Mathf.h"
 #include "engine/resources/Resources.h"
 #include "engine/threading/WorkerThread.h"
-#include "roads/GpsMapServices.h"
+#include "core/runtime/HostRegistry.h"
+#include "roads/GpsMapHost.h"
 #include "roads/NavGraph.h"
 #include "core/runtime/MapOrigin.h"
 #include "world/mapfile/WorldMapStore.h"
@@ -368,7 +369,7 @@ void WorldMapStore::reportDone(const LoadRequest& r) {
     if (r.kind == 2) {
         if (NavGraph* g = NavGraph::graphOfKind(r.graphKind)) g->markCellObjectLoaded(r.cell, r.record);
     } else if (r.kind == 3) {
-        if (GpsMapServices::get().markObjectLoaded) GpsMapServices::get().markObjectLoaded(r.cell, r.record);
+        host<GpsMapHost>().markObjectLoaded(r.cell, r.record);
     }
 }
 

@@ -3,7 +3,8 @@
 #include <chrono>
 #include <exception>
 
-#include "core/persistence/ProfileServices.h"
+#include "core/components/AppHost.h"
+#include "core/runtime/HostRegistry.h"
 #include "core/runtime/GameUtils.h"
 #include "editor/EditorCamera.h"
 #include "editor/EditorSelection.h"
@@ -13,7 +14,7 @@
 #include "engine/io/MemoryStream.h"
 #include "engine/io/Paths.h"
 #include "engine/io/ReadError.h"
-#include "roads/GpsMapServices.h"
+#include "roads/GpsMapHost.h"
 #include "world/mapfile/MapCatalog.h"
 #include "world/objects/WorldObject.h"
 #include "world/streaming/WorldObjectStreamer.h"
@@ -93,7 +94,7 @@ bool WorldMapStore::openMapFile() {
     const std::filesystem::path cache = engine::Paths::temporaryCachePath();
     setStream(engine::FileStream::open(cache / scratchName, engine::FileStream::Mode::ReadWrite));
     file->path = cache / scratchName;
-    if (ProfileServices::get().loadFinal && ProfileServices::get().loadFinal()) return file->isOpen();
+    if (host<AppHost>().loadFinal()) return file->isOpen();
 
     const std::filesystem::path mapPath = mapFolder() / mapFileName;
     if (mapFolder().empty() || !engine::FileSystem::isFile(mapPath)) {
@@ -153,7 +154,7 @@ engine::Generator<std::string> WorldMapStore::openMapProgress() {
     std::unique_lock<MapFile::Lock> hold(opened->lock());
     co_yield std::string("Start Loading");
 
-    const bool prebuilt = isPlaying && ProfileServices::get().loadFinal && ProfileServices::get().loadFinal();
+    const bool prebuilt = isPlaying && host<AppHost>().loadFinal();
     engine::BinaryReader& r = *file->reader();
     std::string error;
     // Every step below that reads runs its reads here, so that a failure ends the routine with the
@@ -222,7 +223,7 @@ engine::Generator<std::string> WorldMapStore::openMapProgress() {
     }
     co_yield std::string("Building GPS");
 
-    if (GpsMapServices::get().buildAllBlocks) GpsMapServices::get().buildAllBlocks();
+    host<GpsMapHost>().buildAllBlocks();
     if (!isPlaying) {
         co_yield std::string("Optimizing Objects");
         optimiseObjects();

@@ -7,7 +7,8 @@
 #include <limits>
 
 #include "core/persistence/GameSettings.h"
-#include "core/persistence/ProfileServices.h"
+#include "core/components/AppHost.h"
+#include "core/runtime/HostRegistry.h"
 #include "core/runtime/MainThreadDispatcher.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -42,8 +43,7 @@ std::string text(Vector3 p) { return Log::concat("(", p.x, ", ", p.y, ", ", p.z,
 
 bool prebuiltMode() {
     WorldMapStore* store = WorldMapStore::instance;
-    auto& s = ProfileServices::get();
-    return store && store->isPlaying && s.loadFinal && s.loadFinal();
+    return store && store->isPlaying && host<AppHost>().loadFinal();
 }
 
 // Posting never waits; without a dispatcher (nothing would run the work) it fails and the decision is

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "editor/EditorSelection.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
@@ -124,6 +125,13 @@ void TerrainBrush::paintAt(Vector3 at) {
 }
 
 void TerrainBrush::update() {
+    // Painting is terrain editing (edit mode 2): an editor that switches to another mode puts the
+    // brush down.
+    if (EditorSelection* editor = EditorSelection::instance; editor && editor->isEditor) {
+        const std::int32_t editMode = editor->getEditMode();
+        if (editMode != seenEditMode_ && editMode != 2) mode = 0;
+        seenEditMode_ = editMode;
+    }
     GameObject* disc = brush.get();
     if (disc) disc->setActive(mode != 0);
     if (mode == 0) return;

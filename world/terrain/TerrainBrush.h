@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/Behaviour.h"
@@ -54,5 +55,7 @@ public:
     void update() override;
 
 private:
+    // The editor's edit mode when last looked at (-1: not yet).
+    std::int32_t seenEditMode_ = -1;
     engine::Vector3 pointer_;
 };

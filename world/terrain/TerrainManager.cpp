@@ -5,7 +5,8 @@
 #include <limits>
 
 #include "core/persistence/GameSettings.h"
-#include "core/persistence/ProfileServices.h"
+#include "core/components/AppHost.h"
+#include "core/runtime/HostRegistry.h"
 #include "editor/EditorSelection.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -103,7 +104,7 @@ std::shared_ptr<MapFile> TerrainManager::mapFile() const {
     return WorldMapStore::instance ? WorldMapStore::instance->file : nullptr;
 }
 
-bool TerrainManager::finalMode() const { return ProfileServices::get().loadFinal && ProfileServices::get().loadFinal(); }
+bool TerrainManager::finalMode() const { return host<AppHost>().loadFinal(); }
 
 // ---- life cycle ----
 

@@ -1,6 +1,9 @@
 #include <string>
 
-#include "career/CareerServices.h"
+#include "app/GameHosts.h"
+#include "core/components/AppHost.h"
+#include "core/components/DeveloperMode.h"
+#include "core/runtime/HostRegistry.h"
 #include "app/GameApp.h"
 #include "ui/MenuNavigator.h"
 #include "core/persistence/GameSettings.h"
@@ -39,16 +42,18 @@ TEST_F(GameAppTest, WakingSetsTheShaderLevelFrameRateAndTheSwitchesOthersRead) {
     EXPECT_EQ(GameApp::instance, app);
     EXPECT_EQ(engine::Shader::globalMaximumLOD(), 100);
     EXPECT_EQ(engine::Application::targetFrameRate(), 60);
-    EXPECT_FALSE(CareerServices::get().developerMode());
+    installGameHosts();
+    EXPECT_FALSE(host<AppHost>().developerMode());
     app->hack = true;
-    EXPECT_TRUE(CareerServices::get().developerMode()) << "the economy reads the live flag";
+    EXPECT_TRUE(host<AppHost>().developerMode()) << "the economy reads the live flag";
+    EXPECT_TRUE(DeveloperMode::isOn());
     app->loadFinal = true;
-    EXPECT_TRUE(ProfileServices::get().loadFinal());
+    EXPECT_TRUE(host<AppHost>().loadFinal());
     EXPECT_EQ(app->playSound("", {}), nullptr);
     EXPECT_EQ(app->spawnResource("Nowhere/Thing", {}, engine::Quaternion::identity()), nullptr);
     engine::destroyImmediate(app->gameObject());
     EXPECT_EQ(GameApp::instance, nullptr);
-    EXPECT_FALSE(CareerServices::get().developerMode());
+    EXPECT_FALSE(host<AppHost>().developerMode());
 
     makeApp(false);
     EXPECT_EQ(engine::Shader::globalMaximumLOD(), 400);

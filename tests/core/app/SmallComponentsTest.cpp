@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "tests/support/FakeHosts.h"
 #include "core/components/BehaviourToggle.h"
 #include "core/components/DeveloperMode.h"
 #include "ui/DeveloperOnlyView.h"
@@ -43,7 +44,6 @@ void expectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
 
 class SmallComponents : public ::testing::Test {
 protected:
-    void TearDown() override { DeveloperMode::connect(nullptr); }
     test::InputTestWorld t{true};
     test::TestWorld& w = t.w;
 };
@@ -67,13 +67,13 @@ TEST_F(SmallComponents, DeveloperOverlaysShowOnlyInDeveloperMode) {
     EXPECT_NE(fpsText->text().find(" !STOPPED!"), std::string::npos);
     engine::Time::setTimeScale(1);
 
-    DeveloperMode::connect([] { return false; });
+    auto& app = test::installHost<AppHost, test::FakeAppHost>();  // developer mode off
     std::string shown = fpsText->text();
     w.stepSeconds(1.5);
     EXPECT_FALSE(fpsText->enabled());
     EXPECT_EQ(fpsText->text(), shown) << "not refreshed while hidden";
     EXPECT_FALSE(view->activeSelf());
-    DeveloperMode::connect([] { return true; });
+    app.developer = true;
     w.step();
     EXPECT_TRUE(fpsText->enabled());
     EXPECT_TRUE(view->activeSelf());

@@ -8,7 +8,8 @@
 #include "app/GameScenes.h"
 #include "ui/LoadingScreen.h"
 #include "core/persistence/ProfileManager.h"
-#include "core/persistence/ProfileServices.h"
+#include "core/persistence/ProfileHost.h"
+#include "core/runtime/HostRegistry.h"
 #include "engine/core/Generator.h"
 #include "engine/core/SceneManager.h"
 #include "engine/io/BinaryWriter.h"
@@ -34,7 +35,6 @@ namespace {
 class StartupTest : public ::testing::Test {
 protected:
     StartupTest() {
-        ProfileServices::reset();
         MapCatalog::resetForTesting();
         analytics = std::make_shared<engine::FakeAnalytics>();
         engine::AnalyticsService::setInstance(analytics);
@@ -47,7 +47,6 @@ protected:
     ~StartupTest() override {
         engine::SceneManager::unregisterAll();  // the game scene's builder points at this test
         engine::AnalyticsService::setInstance(nullptr);
-        ProfileServices::reset();
         MapCatalog::resetForTesting();
     }
 
@@ -117,7 +116,6 @@ TEST(StartupTutorialTest, AnUnfinishedTutorialEmptiesTheProfileBeforeTheFirstMap
     };
     for (Case c : {Case{3, true}, Case{0, false}, Case{-1, false}}) {
         test::TestWorld w;
-        ProfileServices::reset();
         MapCatalog::resetForTesting();
         engine::SceneManager::unregisterAll();
         registerGameScenes();
@@ -140,7 +138,6 @@ TEST(StartupTutorialTest, AnUnfinishedTutorialEmptiesTheProfileBeforeTheFirstMap
         EXPECT_EQ(w.logContains("tutorial was left unfinished"), c.emptied);
     }
     engine::SceneManager::unregisterAll();
-    ProfileServices::reset();
     MapCatalog::resetForTesting();
 }
 

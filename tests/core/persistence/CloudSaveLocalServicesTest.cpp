@@ -8,7 +8,8 @@
 #include "app/GameScenes.h"
 #include "core/persistence/CloudSaveManager.h"
 #include "core/persistence/ProfileManager.h"
-#include "core/persistence/ProfileServices.h"
+#include "core/persistence/ProfileHost.h"
+#include "core/runtime/HostRegistry.h"
 #include "engine/core/SceneManager.h"
 #include "engine/io/BinaryReader.h"
 #include "engine/io/MemoryStream.h"
@@ -22,7 +23,6 @@ using Bytes = std::vector<std::uint8_t>;
 // The game's own start-up over this machine's game services: snapshots are files beside the data folder.
 TEST(CloudSaveLocalServicesTest, TheMainSceneSignsInAndSavesWithUploadCommitTheSnapshotBesideTheData) {
     test::TestWorld world;
-    ProfileServices::reset();
     ProfileStore::resetCipherKey();
     Localization::reset();
     engine::Preferences::reload();
@@ -70,5 +70,4 @@ TEST(CloudSaveLocalServicesTest, TheMainSceneSignsInAndSavesWithUploadCommitTheS
     EXPECT_EQ(copy.getInt("Odometer", 0), 77);
     EXPECT_EQ(copy.valueCount(), manager->profile->valueCount());
     engine::SceneManager::unregisterAll();
-    ProfileServices::reset();
 }

@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "app/GameHosts.h"
 #include "core/persistence/CloudSaveManager.h"
 #include "core/persistence/ProfileManager.h"
-#include "core/persistence/ProfileServices.h"
+#include "core/persistence/ProfileHost.h"
+#include "core/runtime/HostRegistry.h"
 #include "core/persistence/SavedBehaviour.h"
 #include "engine/core/SceneManager.h"
 #include "engine/io/BinaryReader.h"
@@ -105,7 +107,7 @@ Bytes profileWithMoney(int money) {
 // client, and "Main" counted when a download reloads it.
 struct Rig {
     Rig() {
-        ProfileServices::reset();
+        installGameHosts();  // a save with upload reaches the cloud save through the game's host
         ProfileStore::resetCipherKey();
         Localization::reset();
         Preferences::reload();
@@ -120,7 +122,6 @@ struct Rig {
         engine::dontDestroyOnLoad(managerObject);
     }
     ~Rig() {
-        ProfileServices::reset();
         CloudSaveManager::showToast = nullptr;
         engine::SceneManager::unregisterAll();
     }

@@ -8,7 +8,9 @@
 
 #include "core/persistence/PersistentObject.h"
 #include "core/persistence/ProfileManager.h"
-#include "core/persistence/ProfileServices.h"
+#include "core/persistence/ProfileHost.h"
+#include "tests/support/FakeHosts.h"
+#include "core/runtime/HostRegistry.h"
 #include "core/persistence/SavedBehaviour.h"
 #include "engine/core/SceneManager.h"
 #include "engine/io/BinaryWriter.h"
@@ -56,35 +58,44 @@ struct Screens {
     int valueAtUpload = -1;
     std::string folder;
 
-    void install() {
-        auto& s = ProfileServices::get();
-        s.currentMapUid = [this] { return currentMap; };
-        s.firstMapUid = [this] { return firstMap; };
-        s.mapCount = [this] { return maps; };
-        s.currentMapName = [this] { return "Map " + currentMap; };
-        s.loadFinal = [this] { return loadFinal; };
-        s.askYesNo = [this](const std::string& text, std::function<void()> yes, std::function<void()> no) {
-            ++asks;
-            lastQuestion = text;
-            if (answerYes) yes();
+    // The test's screens and catalogue answer the profile code's calls.
+    struct Host : ProfileHost {
+        Screens* s = nullptr;
+        std::string currentMapUid() override { return s->currentMap; }
+        std::string firstMapUid() override { return s->firstMap; }
+        int mapCount() override { return s->maps; }
+        std::string currentMapName() override { return "Map " + s->currentMap; }
+        void askYesNo(const std::string& text, std::function<void()> yes, std::function<void()> no) override {
+            ++s->asks;
+            s->lastQuestion = text;
+            if (s->answerYes) yes();
             else no();
-        };
-        s.loadScene = [this](const std::string& scene, std::function<void()> done) {
-            loads.push_back(scene);
+        }
+        void loadScene(const std::string& scene, std::function<void()> done) override {
+            s->loads.push_back(scene);
             if (done) done();
-        };
-        s.showMapLoad = [this] { loads.back() += " +map"; };
+        }
+        void showMapLoad() override { s->loads.back() += " +map"; }
         // Like the real list: the first map becomes current, which selects the profile again.
-        s.showMapList = [this] {
-            ++mapLists;
-            currentMap = firstMap;
+        void showMapList() override {
+            ++s->mapLists;
+            s->currentMap = s->firstMap;
             ProfileManager::instance->selectProfile(ProfileManager::instance->getCurrentProfile());
-        };
-        s.uploadToCloud = [this] {
-            ++uploads;
-            valueAtUpload = ProfileStore(folder).getInt("v", -1);
-        };
-        s.playSaveIndicator = [this] { ++indicators; };
+        }
+        void uploadToCloud() override {
+            ++s->uploads;
+            s->valueAtUpload = ProfileStore(s->folder).getInt("v", -1);
+        }
+        void playSaveIndicator() override { ++s->indicators; }
+    };
+    struct App : test::FakeAppHost {
+        Screens* s = nullptr;
+        bool loadFinal() const override { return s->loadFinal; }
+    };
+
+    void install() {
+        test::installHost<ProfileHost, Host>().s = this;
+        test::installHost<AppHost, App>().s = this;
     }
 };
 
@@ -92,7 +103,6 @@ class ProfileManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         journal.clear();
-        ProfileServices::reset();
         ProfileStore::resetCipherKey();
         Localization::reset();
         screens.install();
@@ -100,7 +110,6 @@ protected:
         manager = o->addComponent<ProfileManager>();
         engine::dontDestroyOnLoad(o);
     }
-    void TearDown() override { ProfileServices::reset(); }
 
     TestSaved* addSaved(const std::string& name, const std::string& key, int value, bool broken = false) {
         auto* t = world.create(name)->addComponent<TestSaved>();

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/persistence/ProfileServices.h"
+#include "core/persistence/ProfileHost.h"
+#include "tests/support/FakeHosts.h"
+#include "core/runtime/HostRegistry.h"
 #include "core/persistence/ProfileStore.h"
 #include "engine/io/BinaryReader.h"
 #include "engine/io/BinaryWriter.h"
@@ -62,12 +64,10 @@ std::vector<fs::path> asideFiles(const fs::path& folder) { return engine::FileSy
 class ProfileStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ProfileServices::reset();
         ProfileStore::resetCipherKey();
         folder = world.dataDir() / "Profile 1";
         fs::create_directories(folder);
     }
-    void TearDown() override { ProfileServices::reset(); }
 
     std::string crypt() const { return folder.string() + ProfileStore::cryptFileName; }
     std::string plain() const { return folder.string() + ProfileStore::plainFileName; }
@@ -191,7 +191,7 @@ TEST_F(ProfileStoreTest, EveryTypeSurvivesTheFileAndColoursPassThrough) {
     EXPECT_FLOAT_EQ(back.getQuaternion("q", {}).y, 0.5f);
     EXPECT_EQ(back.getBytes("raw"), Bytes({0, 255, 7}));
     EXPECT_EQ(back.getString("Version", ""), "0.1.0");
-    EXPECT_EQ(back.getMapName(), ProfileServices::builtInMapUid);
+    EXPECT_EQ(back.getMapName(), ProfileHost::builtInMapUid);
     Bytes stream = streamOf(back);
     Bytes tint = StreamBuilder(0).record("tint", 5).bytes();
     EXPECT_NE(std::search(stream.begin(), stream.end(), tint.begin() + 4, tint.end()), stream.end());
@@ -336,20 +336,26 @@ TEST_F(ProfileStoreTest, SavingStampsTheCurrentMapAndVersion) {
     ProfileStore store = fresh();
     store.setInt("x", 1);
     store.clearAll();
-    ProfileServices::get().currentMapUid = [] { return std::string("MapB"); };
+    // The catalogue's current map as the profile sees it.
+    struct Catalogue : ProfileHost::Null {
+        std::string current;
+        std::string currentMapUid() override { return current; }
+    };
+    auto& catalogue = test::installHost<ProfileHost, Catalogue>();
+    catalogue.current = "MapB";
     store.save();
     ProfileStore back = fresh();
     back.ensureLoaded();
     EXPECT_EQ(back.valueCount(), 2u);  // only "Map" and "Version"
     EXPECT_EQ(back.getMapName(), "MapB");
     EXPECT_FALSE(back.isOtherMap());
-    ProfileServices::get().currentMapUid = [] { return std::string("MapC"); };
+    catalogue.current = "MapC";
     EXPECT_TRUE(back.isOtherMap());
     back.save();  // nothing else changed, the map still moves on
     EXPECT_EQ(fresh().getMapName(), "MapC");
     // A profile never saved belongs to the catalogue's first map.
     ProfileStore blank;
-    EXPECT_EQ(blank.getMapName(), ProfileServices::builtInMapUid);
+    EXPECT_EQ(blank.getMapName(), ProfileHost::builtInMapUid);
 }
 
 TEST_F(ProfileStoreTest, AWriteThatDiesHalfWayLeavesThePreviousProfile) {

@@ -25,7 +25,9 @@
 #include "tests/vehicles/VehicleTestUtil.h"
 #include "environment/camera/CameraRig.h"
 #include "environment/camera/FollowCamera.h"
-#include "vehicles/unit/VehicleServices.h"
+#include "app/GameHosts.h"
+#include "vehicles/unit/VehicleHost.h"
+#include "core/runtime/HostRegistry.h"
 #include "vehicles/unit/VehicleUnit.h"
 
 using engine::GameObject;
@@ -38,9 +40,6 @@ struct RigWorld {
     test::TestWorld w;
     InputManager* input = vehicle_test::inputManager();
     GameCamera* cam = GameCamera::getGameCamera();
-
-    RigWorld() { VehicleServices::reset(); }
-    ~RigWorld() { VehicleServices::reset(); }
 
     template <class T>
     T* rig(const char* name, Vector3 at = {}, engine::Transform* parent = nullptr) {
@@ -81,11 +80,12 @@ TEST(CameraRigTest, OneRigIsActiveAtATimeAndTheCameraKeepsItsWorldPoseOnTheSwitc
     EXPECT_TRUE(r.w.logContains("Enable: B"));
     EXPECT_TRUE(r.w.logContains("Disable: A"));
     // Through the vehicles' seam as well; an object without a rig falls back to switching objects.
-    VehicleServices::get().activateCameraRig(a->gameObject());
+    installGameHosts();
+    host<VehicleHost>().activateCameraRig(a->gameObject());
     EXPECT_EQ(CameraRig::actual, a);
     EXPECT_FALSE(b->gameObject()->activeSelf());
     EXPECT_FALSE(CameraRig::activate(GameObject::create("Plain")));
-    EXPECT_EQ(VehicleServices::get().gameCamera(), r.cam->getCameraComponent());
+    EXPECT_EQ(host<VehicleHost>().gameCamera(), r.cam->getCameraComponent());
     b->gameObject()->setActive(true);
     a->gameObject()->setActive(false);
     EXPECT_EQ(CameraRig::actual, b);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/GameHosts.h"
 #include "core/input/InputManager.h"
 #include "core/persistence/ProfileManager.h"
 #include "core/persistence/ProfileStore.h"
@@ -15,7 +16,8 @@
 #include "tests/support/TestWorld.h"
 #include "tests/vehicles/VehicleTestUtil.h"
 #include "environment/camera/CameraRig.h"
-#include "vehicles/unit/VehicleServices.h"
+#include "vehicles/unit/VehicleHost.h"
+#include "core/runtime/HostRegistry.h"
 #include "world/objects/WorldObject.h"
 
 namespace player_test {
@@ -34,7 +36,7 @@ struct PlayerWorld {
     GameObject* start = nullptr;
 
     explicit PlayerWorld(bool flatGround = true) {
-        VehicleServices::reset();
+        installGameHosts();
         manager = w.create("Profiles")->addComponent<ProfileManager>();
         std::filesystem::create_directories(w.dataDir() / "Profile A");
         profile = std::make_shared<ProfileStore>((w.dataDir() / "Profile A").string());
@@ -45,8 +47,6 @@ struct PlayerWorld {
         start->addComponent<WorldObject>()->type = WorldObjectType::PlayerStart;
         start->transform()->setPositionAndRotation({5, 0, 5}, Quaternion::euler(0, 90, 0));
     }
-    ~PlayerWorld() { VehicleServices::reset(); }
-
     Player* spawn() {
         const auto* tpl = engine::Resources::load<GameObject>("Player");
         EXPECT_NE(tpl, nullptr);

@@ -1,4 +1,6 @@
 // Getting into a built-in truck and out again: the player, the camera rigs and the game camera.
+#include "vehicles/fleet/VehicleFleet.h"
+#include "vehicles/fleet/VehicleSet.h"
 #include "engine/core/Time.h"
 #include "environment/camera/CabSeatCamera.h"
 #include "environment/camera/GameCamera.h"
@@ -95,16 +97,17 @@ TEST(VehicleSeatTest, APlayerSavedInAVehicleSitsInItAgainOnceTheFleetHasMadeIt) 
     GameObject* truck = vehicle_test::spawn("Tractor4x2", {0, 0.4f, 20});
     ASSERT_NE(truck, nullptr);
     auto* v = truck->getComponent<DrivableVehicle>();
-    bool made = false;
-    VehicleServices::get().findLiveUnit = [&](int own, int unit) -> VehicleUnit* {
-        return made && own == 2 && unit == 0 ? v : nullptr;
-    };
+    // An empty fleet; the truck becomes its live set 2 only later.
+    auto* fleet = pw.w.create("Fleet")->addComponent<VehicleFleet>();
     pw.profile->setInt("PlayerSitIndex", 2);
     Player* p = pw.spawn();
     ASSERT_NE(p, nullptr);
     pw.w.step(10);
     EXPECT_EQ(DrivableVehicle::actual, nullptr);
-    made = true;
+    auto* set = pw.w.create("Set 2")->addComponent<VehicleSet>();
+    set->index = 2;
+    set->vehicles = std::vector<engine::Ref<VehicleUnit>>{engine::Ref<VehicleUnit>(v)};
+    fleet->vehiclesInstances.emplace_back(set);
     pw.w.step(2);
     EXPECT_EQ(DrivableVehicle::actual, v);
     EXPECT_FALSE(p->isActive());

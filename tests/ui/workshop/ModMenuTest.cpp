@@ -39,7 +39,8 @@
 #include "vehicles/workshop/ModPoint.h"
 #include "vehicles/workshop/ModPriceLine.h"
 #include "vehicles/workshop/OptionGroupMod.h"
-#include "vehicles/workshop/WorkshopServices.h"
+#include "vehicles/workshop/WorkshopHost.h"
+#include "core/runtime/HostRegistry.h"
 #include "ui/workshop/ModShopSession.h"
 
 using namespace engine;
@@ -52,12 +53,10 @@ constexpr const char* kMenu = "WorkshopMenu/ModMenu";
 class ModMenuTest : public test::ScreenTest {
 protected:
     void SetUp() override {
-        WorkshopServices::reset();
         menu = ModMenu::ensureMenu();
         ASSERT_NE(menu, nullptr);
         world.step();
     }
-    void TearDown() override { WorkshopServices::reset(); }
 
     // A point with a rim group of three options (100, 200, 300) and a height mod.
     ModPoint* makePoint(ModPointType type = ModPointType::None, Vector3 at = {}) {

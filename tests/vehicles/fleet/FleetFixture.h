@@ -11,7 +11,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/resources/Resources.h"
 #include "tests/vehicles/UnitFixture.h"
-#include "vehicles/fleet/FleetServices.h"
+#include "vehicles/fleet/FleetHost.h"
+#include "core/runtime/HostRegistry.h"
 #include "vehicles/fleet/VehicleFleet.h"
 #include "vehicles/fleet/VehicleSet.h"
 
@@ -110,11 +111,8 @@ struct FleetWorld : vehicle_test::UnitWorld {
 
     explicit FleetWorld(bool makeFleet = true) {
         registerTestContent();
-        FleetServices::reset();
         if (makeFleet) fleet = newFleet();
     }
-    ~FleetWorld() { FleetServices::reset(); }
-
     VehicleFleet* newFleet(const std::string& starter = {}) {
         engine::GameObject* o = w.create("VehicleFleet");
         o->setActive(false);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "vehicles/fleet/OrbitRig.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
 #include "tests/vehicles/fleet/FleetFixture.h"
@@ -137,9 +138,8 @@ TEST(VehicleSet, NamesEngineLineAndGroupCamera) {
     EXPECT_EQ(cam->transform()->parent(), set->part(0)->transform());
     EXPECT_TRUE(cam->activeSelf());
     EXPECT_NEAR((cam->transform()->position() - expected).magnitude(), 0.0f, 1e-3f);
-    auto& services = FleetServices::get();
     float d0 = Vector3(0, 3, -6).magnitude(), d1 = Vector3(0, 3, -13).magnitude();
-    EXPECT_NEAR(services.orbitDistance(cam), d0 + d1, 1e-3f) << "the rigs' distances summed";
+    EXPECT_NEAR(OrbitRig::of(cam)->orbitDistance(), d0 + d1, 1e-3f) << "the rigs' distances summed";
 }
 
 TEST(VehicleSet, SavingFollowsTheMaskAndTemporarySetsStoreNothing) {

@@ -6,7 +6,12 @@
 #include "tests/vehicles/fleet/FleetFixture.h"
 #include "vehicles/fleet/GarageArea.h"
 #include "vehicles/fleet/GaragePicker.h"
-#include "vehicles/unit/VehicleServices.h"
+#include "vehicles/unit/VehicleHost.h"
+#include "career/PlaceTrigger.h"
+#include "engine/resources/Resources.h"
+#include "tests/support/FakeHosts.h"
+#include "vehicles/fleet/FleetHost.h"
+#include "core/runtime/HostRegistry.h"
 
 using namespace fleet_test;
 using engine::GameObject;
@@ -21,6 +26,22 @@ struct GarageWorld : FleetWorld {
     int playerDisabled = 0, playerEnabled = 0;
     std::vector<std::string> menus;
     Vector3 stage;
+
+    // The player and the menus as the garage reaches them.
+    struct Players : VehicleHost::Null {
+        GarageWorld* g = nullptr;
+        void disablePlayer() override { ++g->playerDisabled; }
+        void enablePlayer() override { ++g->playerEnabled; }
+    };
+    struct Menus : FleetHost::Null {
+        GarageWorld* g = nullptr;
+        std::function<bool(std::string_view)> menuShown = [](std::string_view) { return true; };
+        std::function<std::optional<bool>()> room = [] { return std::nullopt; };
+        void goToMenu(std::string_view m) override { g->menus.emplace_back(m); }
+        bool hasMenu(std::string_view m) override { return menuShown(m); }
+        std::optional<bool> garageHasRoom() override { return room(); }
+    };
+    Menus* fleetHost = nullptr;
 
     GarageWorld() {
         picker = GaragePicker::ensure();
@@ -37,11 +58,10 @@ struct GarageWorld : FleetWorld {
         garage->trailerCenter = spot("TrailerCenter", {4, 0, 0});
         garage->playerAreaPos = spot("PlayerAreaPos", {0, 0, -12});
         g->setActive(true);
-        auto& v = VehicleServices::get();
-        v.disablePlayer = [this] { ++playerDisabled; };
-        v.enablePlayer = [this] { ++playerEnabled; };
-        FleetServices::get().goToMenu = [this](std::string_view m) { menus.emplace_back(m); };
-        stage = FleetServices::get().workshopSpawnPoint()->position();
+        test::installHost<VehicleHost, Players>().g = this;
+        fleetHost = &test::installHost<FleetHost, Menus>();
+        fleetHost->g = this;
+        stage = host<FleetHost>().workshopSpawnPoint()->position();
         w.step();
     }
 
@@ -154,7 +174,7 @@ TEST(GaragePicker, WithNothingOwnedItSaysSoAndStaysClosed) {
 TEST(GaragePicker, WithoutItsScreenTheGarageStaysClosed) {
     GarageWorld gw;
     gw.buy("TestTractor", {0, 0, 0}, false);
-    FleetServices::get().hasMenu = [](std::string_view menu) { return menu != "SelectMenu"; };
+    gw.fleetHost->menuShown = [](std::string_view menu) { return menu != "SelectMenu"; };
     gw.picker->openPicker(gw.garage);
     EXPECT_FALSE(gw.picker->isOpen);
     EXPECT_EQ(gw.playerDisabled, 0);
@@ -162,7 +182,11 @@ TEST(GaragePicker, WithoutItsScreenTheGarageStaysClosed) {
 }
 
 TEST(GarageArea, TriggerFollowsTheGarageServiceAndOpensThePicker) {
-    engine::Resources::registerTemplate("Areas/PlayerTrigger", [] { return GameObject::createTemplate("PlayerTrigger"); });
+    engine::Resources::registerTemplate("Areas/PlayerTrigger", [] {
+        GameObject* t = GameObject::createTemplate("PlayerTrigger");
+        t->addComponent<PlaceTrigger>();
+        return t;
+    });
     GarageWorld gw;
     gw.buy("TestTractor", {0, 0, 0});
     GameObject* g = gw.w.create("Garage2");
@@ -172,10 +196,11 @@ TEST(GarageArea, TriggerFollowsTheGarageServiceAndOpensThePicker) {
     EXPECT_EQ(area->getKind(), 3);
     int level = -1, slots = 1;
     bool entered = false;
-    auto& s = FleetServices::get();
-    s.garageLevel = [&] { return level; };
-    s.freeGarageSlots = [&] { return slots; };
-    VehicleServices::get().checkTriggered = [&](GameObject* t, bool) { return t == area->playerTrigger.get() && entered; };
+    gw.fleetHost->room = [&]() -> std::optional<bool> { return level >= 0 && slots > 0; };
+    test::installHost<CareerHost, test::FakeCareerHost>().player = [&]() -> std::optional<CareerHost::Visitor> {
+        if (!entered) return std::nullopt;
+        return CareerHost::Visitor{area->playerTrigger->transform()->position(), 0.0f};
+    };
     gw.w.step();
     EXPECT_FALSE(area->playerTrigger->activeSelf()) << "no garage yet";
     level = 0;

@@ -379,7 +379,6 @@ TEST(StateParts, TheBuiltInVehiclesLampsGaugesAndWipersFollowTheirStore) {
     for (const char* name : {"Tractor4x2", "CityBus"}) {
     SCOPED_TRACE(name);
     test::TestWorld w;
-    VehicleServices::reset();
     ground();
     InputManager* input = inputManager();
     GameObject* t = spawn(name, {0, 0.4f, 0});
@@ -442,6 +441,5 @@ TEST(StateParts, TheBuiltInVehiclesLampsGaugesAndWipersFollowTheirStore) {
     EXPECT_TRUE(wipers[0]->animator->getCurrentAnimatorStateInfo(0).isName("Open") ||
                 wipers[0]->animator->getCurrentAnimatorStateInfo(0).isName("Close"));
     EXPECT_FLOAT_EQ(wipers[0]->animator->speed(), 0.75f);
-    VehicleServices::reset();
     }
 }

@@ -21,9 +21,6 @@ namespace {
 // a kingpin and a support leg. Distances are exact, nothing settles.
 struct Yard {
     test::TestWorld w;
-    Yard() { VehicleServices::reset(); }
-    ~Yard() { VehicleServices::reset(); }
-
     template <class Unit>
     Unit* body(const std::string& name, Vector3 at) {
         GameObject* o = w.create(name);
@@ -245,7 +242,6 @@ struct Combination {
     TrailerCoupler* coupler = nullptr;
 
     explicit Combination(const std::string& trailerName) {
-        VehicleServices::reset();
         ground();
         input = inputManager();
         GameObject* t = spawn("Tractor4x2", {0, 0.4f, 0});
@@ -258,7 +254,6 @@ struct Combination {
         Vector3 fifth = t->transform()->inverseTransformPoint(coupler->couplingAnchor()->position());
         s->transform()->setPosition(Vector3(0, 0.4f, fifth.z - kingpin.z - 0.5f));
     }
-    ~Combination() { VehicleServices::reset(); }
     float gap() const { return Vector3::distance(trailer->trailerAnchor()->position(), coupler->couplingAnchor()->position()); }
     void drive(float thrust, float brake, float steer) {
         input->setAxisValue("Thrust+", thrust);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/FakeHosts.h"
 #include "engine/io/BinaryReader.h"
 #include "engine/io/BinaryWriter.h"
 #include "engine/io/MemoryStream.h"
@@ -12,7 +13,8 @@
 #include "vehicles/workshop/ModPriceLine.h"
 #include "vehicles/workshop/ModRevertButton.h"
 #include "vehicles/workshop/OptionGroupMod.h"
-#include "vehicles/workshop/WorkshopServices.h"
+#include "vehicles/workshop/WorkshopHost.h"
+#include "core/runtime/HostRegistry.h"
 
 using namespace engine;
 using vehicle_test::UnitWorld;
@@ -232,17 +234,25 @@ TEST(VehicleMods, OptionListsKeepGapsOnTheirOwnChildrenButNotThroughATemplate) {
 TEST(VehicleMods, SelectingAPointFocusesFlagsAndTellsTheMenu) {
     UnitWorld uw;
     ModdedUnit m(uw);
-    WorkshopServices::reset();
     Vector3 camPos;
     Quaternion camRot;
     ModPoint* selected = nullptr;
     bool released = false;
-    WorkshopServices::get().focusOn = [&](Vector3 p, Quaternion q) {
+    struct Workshop : WorkshopHost::Null {
+        std::function<void(Vector3, Quaternion)> focused;
+        std::function<void(ModPoint*)> selected;
+        std::function<void()> released;
+        void focusOn(Vector3 p, Quaternion q) override { focused(p, q); }
+        void pointSelected(ModPoint* p) override { selected(p); }
+        void releaseFocus() override { released(); }
+    };
+    auto& workshop = test::installHost<WorkshopHost, Workshop>();
+    workshop.focused = [&](Vector3 p, Quaternion q) {
         camPos = p;
         camRot = q;
     };
-    WorkshopServices::get().pointSelected = [&](ModPoint* p) { selected = p; };
-    WorkshopServices::get().releaseFocus = [&] { released = true; };
+    workshop.selected = [&](ModPoint* p) { selected = p; };
+    workshop.released = [&] { released = true; };
     m.uw.w.step();  // the point starts and makes its buttons child
     ModPointButtons* buttons = nullptr;
     for (auto* c : m.point->transform()->children())
@@ -261,7 +271,6 @@ TEST(VehicleMods, SelectingAPointFocusesFlagsAndTellsTheMenu) {
     m.point->deselect();
     EXPECT_TRUE(released);
     EXPECT_FALSE(m.unit->s->getBool("WheelsSelected", true));
-    WorkshopServices::reset();
 }
 
 TEST(VehicleMods, PanelRevertPutsTheStoredChoiceBackAndRefreshes) {

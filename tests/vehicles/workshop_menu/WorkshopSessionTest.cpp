@@ -3,9 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "career/CareerServices.h"
+#include "app/GameHosts.h"
+#include "career/PlaceTrigger.h"
+#include "tests/support/FakeHosts.h"
+#include "career/CareerHost.h"
+#include "core/runtime/HostRegistry.h"
 #include "career/MoneyRegistry.h"
-#include "core/persistence/ProfileServices.h"
+#include "core/persistence/ProfileHost.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/resources/Resources.h"
@@ -17,13 +21,13 @@
 #include "ui/ScreenTransition.h"
 #include "ui/workshop/BillView.h"
 #include "ui/workshop/ModMenu.h"
-#include "vehicles/unit/VehicleServices.h"
+#include "vehicles/unit/VehicleHost.h"
 #include "vehicles/workshop/HeightMod.h"
 #include "vehicles/workshop/ModPoint.h"
 #include "vehicles/workshop/ModPriceLine.h"
 #include "vehicles/workshop/OptionGroupMod.h"
-#include "vehicles/workshop/WorkshopServices.h"
-#include "ui/workshop/ModShopServices.h"
+#include "vehicles/workshop/WorkshopHost.h"
+#include "ui/workshop/ModShopHost.h"
 #include "ui/workshop/ModShopSession.h"
 #include "ui/workshop/VehicleServiceArea.h"
 #include "ui/workshop/WorkshopScene.h"
@@ -81,17 +85,23 @@ struct WorkshopWorld : fleet_test::FleetWorld {
     ModShopSession* session = nullptr;
     VehicleServiceArea* area = nullptr;
     GameObject* trigger = nullptr;
-    bool triggerFires = false;
     int uploads = 0;
+    bool triggerFires = false;
+
+    // The career's messages go to the game's dialog, as in the game.
+    struct AreaAndDialog : test::FakeCareerHost {
+        void showOk(const std::string& text) override { MessageDialog::instance->showOk(text, nullptr); }
+    };
+    // The profile's uploads, counted.
+    struct Uploads : ProfileHost::Null {
+        int* count = nullptr;
+        void uploadToCloud() override { ++*count; }
+    };
 
     WorkshopWorld() : FleetWorld(false) {
         registerVans();
-        ModShopServices::reset();
-        WorkshopServices::reset();
-        ProfileServices::reset();
-        CareerServices::reset();
-        ProfileServices::get().uploadToCloud = [this] { ++uploads; };
-        VehicleServices::get().checkTriggered = [this](GameObject* t, bool) { return t == trigger && triggerFires; };
+        installGameHosts();
+        test::installHost<ProfileHost, Uploads>().count = &uploads;
         registry = w.create("Money")->addComponent<MoneyRegistry>();
         registry->moneys = {{MoneyType::Money, "Money", "", 10000}};
 
@@ -108,17 +118,17 @@ struct WorkshopWorld : fleet_test::FleetWorld {
         GameObject* exit = GameObject::create("Exit", a->transform());
         exit->transform()->setPosition({100.0f, 0.0f, 0.0f});
         trigger = GameObject::create("Trigger", a->transform());
+        trigger->addComponent<PlaceTrigger>();
+        // The player stands in the area while the test drives in.
+        test::installHost<CareerHost, AreaAndDialog>().player = [this]() -> std::optional<CareerHost::Visitor> {
+            if (!triggerFires) return std::nullopt;
+            return CareerHost::Visitor{trigger->transform()->position(), 0.0f};
+        };
         area = a->addComponent<VehicleServiceArea>();
         area->exit = exit->transform();
         area->trigger = trigger;
         instantiate(Resources::load<GameObject>(MessageDialog::templatePath));
         w.step();
-    }
-    ~WorkshopWorld() {
-        ModShopServices::reset();
-        WorkshopServices::reset();
-        ProfileServices::reset();
-        CareerServices::reset();
     }
 
     // Drives into the area: the trigger fires once.
@@ -302,7 +312,11 @@ TEST(WorkshopSession, FreeLinesSpendNothingAndStillStoreTheVehicle) {
 
 TEST(WorkshopSession, TheCompanyVehicleKeepsThePlayerOut) {
     WorkshopWorld ww;
-    ModShopServices::get().companyVehicleOwnIndex = [] { return 1; };
+    // The player drives the transport company's vehicle 1.
+    struct Company : ModShopHost::Null {
+        int companyVehicleOwnIndex() override { return 1; }
+    };
+    test::installHost<ModShopHost, Company>();
     ww.driveIn();
     ASSERT_NE(ww.session, nullptr);
     EXPECT_FALSE(ww.session->active);

@@ -2,11 +2,13 @@
 
 #include <vector>
 
+#include "tests/support/FakeHosts.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "tests/support/TestWorld.h"
-#include "ui/workshop/ModShopServices.h"
+#include "ui/workshop/ModShopHost.h"
+#include "core/runtime/HostRegistry.h"
 #include "ui/workshop/WorkshopScene.h"
 
 using namespace engine;
@@ -15,11 +17,12 @@ namespace {
 
 class WorkshopStageTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ModShopServices::reset();
-        ModShopServices::get().showWorld = [this](bool shown) { worldShown.push_back(shown); };
-    }
-    void TearDown() override { ModShopServices::reset(); }
+    // The sun, weather and traffic around the stage, as the stage switches them.
+    struct World : ModShopHost::Null {
+        std::vector<bool>* shown = nullptr;
+        void showWorld(bool worldShown) override { shown->push_back(worldShown); }
+    };
+    void SetUp() override { test::installHost<ModShopHost, World>().shown = &worldShown; }
     test::TestWorld world;
     std::vector<bool> worldShown;
 };

@@ -6,7 +6,9 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/PointerEventData.h"
 #include "tests/support/TestWorld.h"
-#include "vehicles/unit/VehicleServices.h"
+#include "career/PlaceTrigger.h"
+#include "tests/support/FakeHosts.h"
+#include "core/runtime/HostRegistry.h"
 #include "vehicles/workshop/ModPoint.h"
 #include "vehicles/workshop/OptionGroupMod.h"
 #include "world/components/EditorDragHandle.h"
@@ -26,9 +28,13 @@ struct Gate {
     GameObject* closedSign = nullptr;
 
     explicit Gate(test::TestWorld& world) : w(world) {
-        VehicleServices::reset();
         GameObject* area = w.create("Area");
-        VehicleServices::get().checkTriggered = [this, area](GameObject* t, bool) { return t == area && inside; };
+        // The player stands on the area's place trigger while the test says so.
+        area->addComponent<PlaceTrigger>();
+        test::installHost<CareerHost, test::FakeCareerHost>().player = [this, area]() -> std::optional<CareerHost::Visitor> {
+            if (!inside) return std::nullopt;
+            return CareerHost::Visitor{area->transform()->position(), 0.0f};
+        };
         GameObject* o = w.create("Barrier");
         o->transform()->setLocalPosition({1, 0, 0});
         openSign = w.create("Open");
@@ -41,7 +47,6 @@ struct Gate {
         mover->showDisable = {closedSign};
     }
     ~Gate() {
-        VehicleServices::reset();
         TriggeredMover::tutorialFinished = [] { return true; };
     }
     float height() const { return mover->transform()->localPosition().y; }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/persistence/ProfileServices.h"
+#include "app/GameHosts.h"
+#include "core/persistence/ProfileHost.h"
+#include "core/runtime/HostRegistry.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/Paths.h"
 #include "engine/resources/Resources.h"
@@ -26,7 +28,6 @@ struct Catalog {
     }
     ~Catalog() {
         MapCatalog::resetForTesting();
-        ProfileServices::reset();
         Resources::setFileRoots({test::TestWorld::contentDir()});
         Paths::setContentPath(test::TestWorld::contentDir());
     }
@@ -84,8 +85,9 @@ TEST(MapCatalogTest, ListsBuiltInMapsOnceMakesTheirFoldersAndKeepsThemOnLaterRun
         EXPECT_EQ(*FileSystem::readAllText(data / "Map B1" / "Info.txt"), "B1, Beta, edited, 2024-01-02 00:00:00");
         EXPECT_EQ(MapCatalog::getInstance().getCurrentMap(), again[0]);
 
-        MapCatalog::installProfileServices();
-        auto& s = ProfileServices::get();
+        // The profile code reaches the catalogue through the game's host.
+        installGameHosts();
+        ProfileHost& s = host<ProfileHost>();
         EXPECT_EQ(s.currentMapUid(), "A1");
         EXPECT_EQ(s.firstMapUid(), "A1");
         EXPECT_EQ(s.mapCount(), 2);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "roads/GpsMapServices.h"
+#include "roads/GpsMapHost.h"
+#include "tests/support/FakeHosts.h"
+#include "core/runtime/HostRegistry.h"
 #include "tests/world/streaming/ObjectTestWorld.h"
 
 using namespace engine;
@@ -126,19 +128,24 @@ TEST(BlockWorkerTest, RemovingAnObjectWhoseReadIsQueuedWaitsForTheRead) {
     EXPECT_EQ(test::CountingObject::loads.load(), 1);
 }
 
+// GPS map blocks that hear what the store reports, from any thread.
+struct ReportedGps : GpsMapHost::Null {
+    std::function<void(const RecordPtr&)> loaded;
+    void markObjectLoaded(Vector2Int, const RecordPtr& record) override { loaded(record); }
+};
+
 // Graph and GPS reads of a kind without a template still report, so nothing waits for them.
 TEST(BlockWorkerTest, RequestsForAKindWithoutATemplateStillComplete) {
     Loaded m(Specs{{"a", "Nowhere", {}}});
     RecordPtr a = m.store().getRecord("a");
     std::atomic<int> reported{0};
-    GpsMapServices::get().markObjectLoaded = [&](Vector2Int, const RecordPtr& r) {
+    test::installHost<GpsMapHost, ReportedGps>().loaded = [&](const RecordPtr& r) {
         if (r == a) ++reported;
     };
     m.store().requestBakedLoad(a, {0, 0});  // frame thread
     std::thread worker([&] { m.store().requestBakedLoad(a, {0, 0}); });
     EXPECT_TRUE(m.world->waitFor([&] { return reported == 2; }));
     worker.join();
-    GpsMapServices::reset();
 }
 
 // Destroying the store while the loading routine holds the file stops its worker; requests still in
@@ -146,7 +153,7 @@ TEST(BlockWorkerTest, RequestsForAKindWithoutATemplateStillComplete) {
 TEST(BlockWorkerTest, DestroyingTheStoreStopsItsWorkerAndReportsWhatIsLeft) {
     Loaded m(Specs{{"a", "TestRoad", {}}, {"b", "TestRoad", {}}});
     std::atomic<int> reported{0};
-    GpsMapServices::get().markObjectLoaded = [&](Vector2Int, const RecordPtr&) { ++reported; };
+    test::installHost<GpsMapHost, ReportedGps>().loaded = [&](const RecordPtr&) { ++reported; };
     m.store().poolInstance("TestRoad");
     RecordPtr a = m.store().getRecord("a"), b = m.store().getRecord("b");
     auto routine = m.store().openMapProgress();
@@ -160,5 +167,4 @@ TEST(BlockWorkerTest, DestroyingTheStoreStopsItsWorkerAndReportsWhatIsLeft) {
     engine::destroyImmediate(m.world->root);
     EXPECT_EQ(reported.load(), 2);
     EXPECT_EQ(test::CountingObject::bakedReads.load(), 0);
-    GpsMapServices::reset();
 }

@@ -2,7 +2,9 @@
 
 #include <thread>
 
-#include "core/persistence/ProfileServices.h"
+#include "core/persistence/ProfileHost.h"
+#include "tests/support/FakeHosts.h"
+#include "core/runtime/HostRegistry.h"
 #include "engine/io/FileSystem.h"
 #include "engine/render/LODGroup.h"
 #include "engine/render/Mesh.h"
@@ -10,7 +12,7 @@
 #include "tests/world/streaming/ObjectTestWorld.h"
 #include "ui/MapLoadScreen.h"
 #include "world/mapfile/MapLoadRunner.h"
-#include "world/mapfile/MapLoadServices.h"
+#include "world/mapfile/MapLoadHost.h"
 
 using namespace engine;
 
@@ -43,6 +45,17 @@ std::vector<test::PlacedSpec> boxes(int n) {
 }  // namespace
 
 // The routine yields one text per step; record reading is cut into slices by the load clock.
+// The screens a failed load is reported to: what they were shown and whether the menu came back.
+struct ReportedFailure : MapLoadHost {
+    std::string* shown = nullptr;
+    bool* backToMenu = nullptr;
+    void showLoadError(const std::string& message, std::function<void()> closed) override {
+        *shown = message;
+        closed();
+    }
+    void returnToMenu() override { *backToMenu = true; }
+};
+
 TEST(MapLoadingTest, ProgressTextsStepByStep) {
     const std::vector<std::string> head = {"Start Loading", "Loading Free Blocks"};
     const std::vector<std::string> tail = {"Loading Terrains", "Loading Camera", "Building GPS", "Finish"};
@@ -166,12 +179,10 @@ TEST(MapLoadingTest, LoadErrorsEndTheRoutineAndAreReportedToThePlayer) {
             test::ObjectWorld world(dir.path(), {false, false, false});
             std::string shown;
             bool backToMenu = false;
-            MapLoadServices::get().lastError = "earlier";
-            MapLoadServices::get().showLoadError = [&](const std::string& m, std::function<void()> closed) {
-                shown = m;
-                closed();
-            };
-            MapLoadServices::get().returnToMenu = [&] { backToMenu = true; };
+            MapLoadFailure::lastError() = "earlier";
+            auto& screens = test::installHost<MapLoadHost, ReportedFailure>();
+            screens.shown = &shown;
+            screens.backToMenu = &backToMenu;
             std::function<bool()> done;
             if (throughScreen) {
                 auto* screen = world.w.create("MapLoad")->addComponent<MapLoadScreen>();
@@ -192,10 +203,9 @@ TEST(MapLoadingTest, LoadErrorsEndTheRoutineAndAreReportedToThePlayer) {
             if (*c.message) {
                 EXPECT_EQ(shown, c.message);
             }
-            EXPECT_EQ(MapLoadServices::get().lastError, shown);
+            EXPECT_EQ(MapLoadFailure::lastError(), shown);
             EXPECT_TRUE(backToMenu);
             EXPECT_FALSE(world.w.logContains("Finish Load"));
-            MapLoadServices::reset();
         }
     }
 }
@@ -204,14 +214,13 @@ TEST(MapLoadingTest, AGoodLoadThroughTheRunnerFinishesAndClearsTheLastError) {
     test::TempDir dir;
     test::makeMap(dir.path(), boxes(2));
     test::ObjectWorld world(dir.path());
-    MapLoadServices::get().lastError = "earlier";
+    MapLoadFailure::lastError() = "earlier";
     auto* runner = MapLoadRunner::begin();
     ASSERT_TRUE(world.waitFor([&] { return runner->done; }, 100));
     EXPECT_EQ(runner->currentText, "Finish");
     EXPECT_TRUE(world.store->finishedLoad);
-    EXPECT_TRUE(MapLoadServices::get().lastError.empty());
+    EXPECT_TRUE(MapLoadFailure::lastError().empty());
     EXPECT_TRUE(world.w.logContains("Finish Load"));
-    MapLoadServices::reset();
 }
 
 TEST(CellIndexTest, ObjectsInAreaTakesWholeCellsInOrder) {
@@ -287,9 +296,8 @@ TEST(MapLoadingTest, AuthoringFillsThePrebuiltStateThatPrebuiltModeReadsBack) {
     world.w.step(1);
 
     world.store->authoring = false;
-    ProfileServices::get().loadFinal = [] { return true; };
+    test::installHost<AppHost, test::FakeAppHost>().prebuilt = true;
     ASSERT_TRUE(world.store->loadMap());
-    ProfileServices::reset();
     ASSERT_EQ(world.store->loadedObjects.size(), 2u);
     WorldObject* road = world.instance("road");
     ASSERT_NE(road, nullptr);

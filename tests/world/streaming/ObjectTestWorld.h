@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/GameHosts.h"
 #include "core/runtime/MainThreadDispatcher.h"
 #include "editor/EditorObjectOption.h"
 #include "editor/EditorSelection.h"
@@ -123,6 +124,7 @@ struct ObjectWorld {
     engine::Camera* camera = nullptr;
 
     ObjectWorld(const std::filesystem::path& folder, Options o) {
+        installGameHosts();  // the graphs reach the map store through the game's host
         registerTestTemplates();
         root = w.create("Root");
         root->setActive(false);

@@ -1,8 +1,0 @@
-#include "roads/GpsMapServices.h"
-
-GpsMapServices& GpsMapServices::get() {
-    static GpsMapServices s;
-    return s;
-}
-
-void GpsMapServices::reset() { get() = GpsMapServices(); }

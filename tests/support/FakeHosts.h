@@ -1,0 +1,56 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "career/CareerHost.h"
+
+#include "core/components/AppHost.h"
+#include "core/runtime/HostRegistry.h"
+
+namespace test {
+
+// Application switches a test sets by hand.
+struct FakeAppHost : AppHost {
+    bool developer = false;
+    bool profiles = false;
+    bool prebuilt = false;
+    bool noTutorial = false;
+    bool developerMode() const override { return developer; }
+    bool showProfiles() const override { return profiles; }
+    bool loadFinal() const override { return prebuilt; }
+    bool disableTutorial() const override { return noTutorial; }
+};
+
+// The career's view of the world as a test arranges it: who stands where, the messages shown and
+// the clock.
+struct FakeCareerHost : CareerHost {
+    std::function<std::optional<Visitor>()> player = [] { return std::nullopt; };
+    std::function<std::optional<Visitor>()> vehicle = [] { return std::nullopt; };
+    std::vector<std::string> messages;
+    double time = 0.0;
+    void showOk(const std::string& text) override { messages.push_back(text); }
+    double currentTime() override { return time; }
+    std::optional<Visitor> playerOnFoot() override { return player(); }
+    std::optional<Visitor> drivenVehicle() override { return vehicle(); }
+};
+
+// Installs a host of type `Fake` for its interface `Host` in the running test world and returns it.
+template <class Host, class Fake = Host>
+Fake& installHost() {
+    auto fake = std::make_shared<Fake>();
+    Fake& ref = *fake;
+    HostRegistry::install<Host>(std::move(fake));
+    return ref;
+}
+
+// Developer mode on for the running test world.
+inline FakeAppHost& installDeveloperMode() {
+    FakeAppHost& app = installHost<AppHost, FakeAppHost>();
+    app.developer = true;
+    return app;
+}
+
+}  // namespace test
