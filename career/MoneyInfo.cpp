@@ -16,11 +16,6 @@ using engine::Log;
 
 namespace {
 
-ProfileStore* currentProfile() {
-    ProfileManager* m = ProfileManager::instance;
-    return m ? m->profile.get() : nullptr;
-}
-
 // Two's-complement wrapping, without the undefined signed overflow.
 std::int32_t wrapAdd(std::int32_t a, std::uint32_t b) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + b);
@@ -43,13 +38,13 @@ std::string moneyTypeName(MoneyType type) {
 }
 
 std::int32_t MoneyInfo::value() const {
-    ProfileStore* p = currentProfile();
+    ProfileStore* p = ProfileManager::currentStore();
     std::int32_t balance = p ? wrapAdd(p->getInt(id, wrapSub(startValue, storedOffset)), storedOffset) : startValue;
     return std::max(balance, lowestBalance);
 }
 
 void MoneyInfo::setValue(std::int32_t balance) const {
-    ProfileStore* p = currentProfile();
+    ProfileStore* p = ProfileManager::currentStore();
     if (!p) {
         Log::warning("No profile loaded: the ", moneyTypeName(type), " balance is not stored");
         return;

@@ -16,10 +16,6 @@
 using engine::Log;
 
 namespace {
-std::shared_ptr<ProfileStore> currentProfile() {
-    ProfileManager* m = ProfileManager::instance;
-    return m ? m->profile : nullptr;
-}
 }  // namespace
 
 void GameClock::awake() { claimInstance(); }
@@ -45,7 +41,8 @@ bool GameClock::configure(std::string_view resourcePath) {
 }
 
 double GameClock::getTime() const {
-    auto profile = currentProfile();
+    // Held as shared: the mirror tells a profile switch from the same profile by its weak handle.
+    std::shared_ptr<ProfileStore> profile = ProfileManager::instance ? ProfileManager::instance->profile : nullptr;
     if (!profile) return startTime;
     float stored = profile->getFloat(timeKey, static_cast<float>(startTime));
     // Bit equality: the same damaged value is reported once, not every frame.
@@ -65,7 +62,7 @@ double GameClock::getTime() const {
 }
 
 void GameClock::setTime(double hours) {
-    auto profile = currentProfile();
+    std::shared_ptr<ProfileStore> profile = ProfileManager::instance ? ProfileManager::instance->profile : nullptr;
     if (!profile) return;
     float stored = static_cast<float>(hours);
     profile->setFloat(timeKey, stored);
@@ -77,7 +74,7 @@ void GameClock::setTime(double hours) {
 
 double GameClock::currentTime() {
     if (GameClock* clock = instance) return clock->getTime();
-    auto profile = currentProfile();
+    auto profile = ProfileManager::currentStore();
     return profile ? profile->getFloat(timeKey, static_cast<float>(startTime)) : startTime;
 }
 

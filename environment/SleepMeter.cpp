@@ -6,10 +6,6 @@
 #include "environment/GameClock.h"
 
 namespace {
-ProfileStore* currentProfile() {
-    ProfileManager* m = ProfileManager::instance;
-    return m ? m->profile.get() : nullptr;
-}
 }  // namespace
 
 void SleepMeter::awake() { claimInstance(); }
@@ -17,12 +13,12 @@ void SleepMeter::awake() { claimInstance(); }
 void SleepMeter::onDestroy() { releaseInstance(); }
 
 float SleepMeter::getSleep() const {
-    ProfileStore* p = currentProfile();
+    ProfileStore* p = ProfileManager::currentStore();
     return p ? p->getFloat(sleepKey, 0.0f) : 0.0f;
 }
 
 void SleepMeter::setSleep(float value) {
-    if (ProfileStore* p = currentProfile()) p->setFloat(sleepKey, value);
+    if (ProfileStore* p = ProfileManager::currentStore()) p->setFloat(sleepKey, value);
 }
 
 void SleepMeter::update() {

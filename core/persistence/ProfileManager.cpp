@@ -110,6 +110,11 @@ void ProfileManager::selectProfile(std::shared_ptr<ProfileStore> store) {
         });
 }
 
+ProfileStore* ProfileManager::currentStore() {
+    ProfileManager* m = instance;
+    return m && m->profile ? m->profile.get() : nullptr;
+}
+
 void ProfileManager::loadGame() {
     ProfileHost& services = host<ProfileHost>();
     std::string scene = host<AppHost>().loadFinal() ? services.currentMapName() : "Game";

@@ -29,6 +29,9 @@ public:
 
     // The current profile, else the first listed one, else a new one named "Main" (not made current).
     std::shared_ptr<ProfileStore> getCurrentProfile();
+    // The running game's loaded profile, or null when there is no profile manager or no profile
+    // yet (unlike getCurrentProfile, nothing is made or loaded). What saved components read.
+    static ProfileStore* currentStore();
     // The profiles found on disk (built on the first call), then the ones created since.
     const std::vector<std::shared_ptr<ProfileStore>>& profileList();
     // Makes the folder and a saved, empty profile, and lists it.

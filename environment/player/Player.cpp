@@ -54,11 +54,6 @@ Vector3 horizontal(Vector3 v) {
     return h.sqrMagnitude() > 1e-8f ? h.normalized() : Vector3::forward();
 }
 
-ProfileStore* currentProfile() {
-    ProfileManager* m = ProfileManager::instance;
-    return m && m->profile ? m->profile.get() : nullptr;
-}
-
 void logPosition(const char* what, Vector3 p) { engine::Log::info(what, "(", p.x, ", ", p.y, ", ", p.z, ")"); }
 
 }  // namespace
@@ -299,7 +294,7 @@ void Player::loadFromProfile() {
     Vector3 pos = spawnPos;
     Quaternion view = spawnRot;
     int sit = -1;
-    if (ProfileStore* profile = currentProfile()) {
+    if (ProfileStore* profile = ProfileManager::currentStore()) {
         if (profile->isOtherMap()) {
             profile->setVector3(posKey, spawnMap);
             profile->setQuaternion(rotKey, spawnRot);
@@ -351,7 +346,7 @@ void Player::saveToProfile() {
     SavedBehaviour::saveToProfile();
     Vector3 pos = transform()->position();
     logPosition("Save Player ", pos);
-    ProfileStore* profile = currentProfile();
+    ProfileStore* profile = ProfileManager::currentStore();
     if (!profile) return;
     profile->setVector3(posKey, toMap(pos).toVector3());
     CameraRig* rig = activeCamera();

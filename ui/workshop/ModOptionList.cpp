@@ -20,13 +20,12 @@ namespace {
 const char* unlockedPrefix = "SocialMediaUnlocked_";
 
 bool accountUnlocked(const std::string& name) {
-    ProfileManager* pm = ProfileManager::instance;
-    return pm && pm->profile && pm->profile->getBool(unlockedPrefix + name, false);
+    ProfileStore* p = ProfileManager::currentStore();
+    return p && p->getBool(unlockedPrefix + name, false);
 }
 
 void markAccountUnlocked(const std::string& name) {
-    ProfileManager* pm = ProfileManager::instance;
-    if (pm && pm->profile) pm->profile->setBool(unlockedPrefix + name, true);
+    if (ProfileStore* p = ProfileManager::currentStore()) p->setBool(unlockedPrefix + name, true);
 }
 
 }  // namespace

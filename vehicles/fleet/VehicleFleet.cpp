@@ -53,11 +53,6 @@ std::string padRight(std::string s, std::size_t width) {
 
 }  // namespace
 
-ProfileStore* VehicleFleet::currentProfile() {
-    ProfileManager* m = ProfileManager::instance;
-    return m && m->profile ? m->profile.get() : nullptr;
-}
-
 // --- configuration and lifecycle -------------------------------------------------------------------
 
 bool VehicleFleet::configure(std::string_view resourcePath) {
@@ -148,7 +143,7 @@ void VehicleFleet::loadFromProfile() {
 
 void VehicleFleet::saveToProfile() {
     SavedBehaviour::saveToProfile();
-    ProfileStore* p = currentProfile();
+    ProfileStore* p = ProfileManager::currentStore();
     if (!p || !own_ids) return;
     p->setInt("Vehicles", static_cast<int>(own_ids->size()));
     for (std::size_t i = 0; i < own_ids->size(); ++i) p->setString(vehicleKey(static_cast<int>(i), "_id"), (*own_ids)[i]);
@@ -233,7 +228,7 @@ void VehicleFleet::removeOwnedSet(int k) {
         set->destroyParts();
         destroy(set->gameObject());
     }
-    if (ProfileStore* p = currentProfile()) {
+    if (ProfileStore* p = ProfileManager::currentStore()) {
         renumberRecords(*p, k, oldCount);
         p->setInt("Vehicles", static_cast<int>(own_ids->size()));
     }
@@ -260,7 +255,7 @@ void VehicleFleet::renumberRecords(ProfileStore& p, int removed, int oldCount) {
 }
 
 void VehicleFleet::setInstanceFlag(int ownIndex, bool value) {
-    ProfileStore* p = currentProfile();
+    ProfileStore* p = ProfileManager::currentStore();
     if (!p) return;
     std::string key = vehicleKey(ownIndex, "_instance");
     p->removeKey(key);  // an older whole-number flag goes, so the key has one type
@@ -268,7 +263,7 @@ void VehicleFleet::setInstanceFlag(int ownIndex, bool value) {
 }
 
 bool VehicleFleet::getInstanceFlag(int ownIndex) {
-    ProfileStore* p = currentProfile();
+    ProfileStore* p = ProfileManager::currentStore();
     if (!p) return false;
     std::string key = vehicleKey(ownIndex, "_instance");
     bool a = p->getBool(key, false), b = p->getBool(key, true);
@@ -516,7 +511,7 @@ std::optional<VehicleFleet::Place> VehicleFleet::starterPlace() const {
 }
 
 void VehicleFleet::giveStarterSet() {
-    ProfileStore* p = currentProfile();
+    ProfileStore* p = ProfileManager::currentStore();
     if (!p || starterSet.empty() || !ownIds().empty()) return;
     // Only a profile that never stored its fleet: one that sold its last vehicle stays empty.
     if (p->getInt("Vehicles", -1) >= 0) return;

@@ -101,8 +101,6 @@ public:
     std::optional<Place> starterPlace() const;
 
     static std::optional<Place> placeOf(const engine::Transform* t);
-    // The profile of the running game, or null.
-    static ProfileStore* currentProfile();
 
 private:
     engine::Coroutine loadWhenWorldReady();

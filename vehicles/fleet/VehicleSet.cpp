@@ -1,3 +1,4 @@
+#include "core/persistence/ProfileManager.h"
 #include "vehicles/fleet/VehicleSet.h"
 
 #include <algorithm>
@@ -138,7 +139,7 @@ void VehicleSet::reconnect() {
 
 void VehicleSet::writeSetRecord() {
     if (index == -1 || saveBits == 0) return;
-    ProfileStore* p = VehicleFleet::currentProfile();
+    ProfileStore* p = ProfileManager::currentStore();
     if (!p) return;
     std::string prefix = "Vehicle_" + std::to_string(index);
     p->setString(prefix + "_id", id);

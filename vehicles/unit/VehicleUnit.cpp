@@ -142,11 +142,6 @@ std::string VehicleUnit::profilePrefix() const {
     return "Vehicle_" + std::to_string(g->ownIndex()) + "_" + std::to_string(index);
 }
 
-ProfileStore* VehicleUnit::profile() {
-    ProfileManager* m = ProfileManager::instance;
-    return m && m->profile ? m->profile.get() : nullptr;
-}
-
 // --- cargo -------------------------------------------------------------------------------------------
 
 bool VehicleUnit::canTakeContract(const Contract& c) const { return !contract && acceptsLoadOf(c); }
@@ -349,7 +344,7 @@ void VehicleUnit::save() {
 }
 
 void VehicleUnit::save(std::string_view prefix) {
-    ProfileStore* p = profile();
+    ProfileStore* p = ProfileManager::currentStore();
     if (!p) return;
     MemoryStream stream;
     BinaryWriter w(stream);
@@ -379,7 +374,7 @@ void VehicleUnit::save(BinaryWriter& w) {
 void VehicleUnit::saveInstance() {
     VehicleGroup* g = group();
     if (!g || g->ownIndex() == -1 || !(g->saveMask() & 1)) return;
-    ProfileStore* p = profile();
+    ProfileStore* p = ProfileManager::currentStore();
     if (!p) return;
     std::string name = g->displayName();
     Log::info("save vehicle instance ", name, " ", g->ownIndex(), " ", index);
@@ -408,7 +403,7 @@ void VehicleUnit::load() {
 }
 
 void VehicleUnit::load(std::string_view prefix) {
-    ProfileStore* p = profile();
+    ProfileStore* p = ProfileManager::currentStore();
     if (!p) return;
     std::vector<std::uint8_t> bytes = p->getBytes(std::string(prefix) + "_data");
     if (bytes.empty()) {
@@ -452,7 +447,7 @@ void VehicleUnit::load(BinaryReader& r) {
 void VehicleUnit::loadInstance() {
     VehicleGroup* g = group();
     if (!g || g->ownIndex() == -1) return;
-    ProfileStore* p = profile();
+    ProfileStore* p = ProfileManager::currentStore();
     if (!p) return;
     std::string P = profilePrefix();
     Vector3 stored = p->getVector3(P + "_pos", Vector3::zero());
@@ -467,7 +462,7 @@ void VehicleUnit::loadInstance() {
 void VehicleUnit::loadConnection() {
     VehicleGroup* g = group();
     if (!g || g->ownIndex() == -1) return;
-    ProfileStore* p = profile();
+    ProfileStore* p = ProfileManager::currentStore();
     if (!p) return;
     std::string P = profilePrefix();
     int conGroup = p->getInt(P + "_con_group", -1);

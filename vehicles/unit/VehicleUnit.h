@@ -126,8 +126,6 @@ public:
 
 protected:
     std::string displayName() const;
-    // The profile of the running game, or null.
-    static ProfileStore* profile();
 
 private:
     void refreshLoad();

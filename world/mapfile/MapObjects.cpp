@@ -69,7 +69,7 @@ void WorldMapStore::stopWorker() {
         left.swap(readQueue_);
     }
     for (const LoadRequest& r : left)
-        if (r.kind == 2 || r.kind == 3) reportDone(r);
+        if (r.kind == LoadKind::Graph || r.kind == LoadKind::Baked) reportDone(r);
 }
 
 // ---- records and the cell index ----
@@ -215,7 +215,7 @@ WorldObject* WorldMapStore::instantiateFromPre(const RecordPtr& record, bool que
     if (!o) return nullptr;
     if (queued) {
         readsInFlight_[o->instanceId()] = o;
-        enqueue({1, record, o, NavGraphKind::None, {}});
+        enqueue({LoadKind::Object, record, o, NavGraphKind::None, {}});
     } else {
         readNow(*o, record, [](WorldObject& w, engine::BinaryReader& r) { w.load(r); });
         try {
@@ -366,9 +366,9 @@ void WorldMapStore::enqueue(LoadRequest request) {
 }
 
 void WorldMapStore::reportDone(const LoadRequest& r) {
-    if (r.kind == 2) {
+    if (r.kind == LoadKind::Graph) {
         if (NavGraph* g = NavGraph::graphOfKind(r.graphKind)) g->markCellObjectLoaded(r.cell, r.record);
-    } else if (r.kind == 3) {
+    } else if (r.kind == LoadKind::Baked) {
         host<GpsMapHost>().markObjectLoaded(r.cell, r.record);
     }
 }
@@ -387,7 +387,7 @@ void WorldMapStore::serveRequest(LoadRequest request) {
     }
     const NavGraphKind kind = request.graphKind;
     const engine::Vector2Int cell = request.cell;
-    if (request.kind == 2)
+    if (request.kind == LoadKind::Graph)
         readNow(*p, request.record, [kind](WorldObject& w, engine::BinaryReader& r) { w.loadGraphData(kind, r); });
     else
         readNow(*p, request.record, [cell](WorldObject& w, engine::BinaryReader& r) { w.loadBaked(cell, r); });
@@ -395,11 +395,11 @@ void WorldMapStore::serveRequest(LoadRequest request) {
 }
 
 void WorldMapStore::requestGraphLoad(NavGraphKind kind, const RecordPtr& record, engine::Vector2Int cell) {
-    if (record) requestPiece({2, record, nullptr, kind, cell});
+    if (record) requestPiece({LoadKind::Graph, record, nullptr, kind, cell});
 }
 
 void WorldMapStore::requestBakedLoad(const RecordPtr& record, engine::Vector2Int cell) {
-    if (record) requestPiece({3, record, nullptr, NavGraphKind::None, cell});
+    if (record) requestPiece({LoadKind::Baked, record, nullptr, NavGraphKind::None, cell});
 }
 
 void WorldMapStore::requestPiece(LoadRequest request) {
@@ -457,7 +457,7 @@ void WorldMapStore::loadWorker(engine::WorkerThread::Context& context) {
             continue;
         }
         LoadRequest& r = *next;
-        if (r.kind == 0) continue;
+        if (r.kind == LoadKind::None) continue;
         auto lock = file->lockUnlessStopped(stopped);
         if (!lock) {
             // Stopped while the loading routine held the file: report it with the rest of the queue.
@@ -468,9 +468,9 @@ void WorldMapStore::loadWorker(engine::WorkerThread::Context& context) {
         WorldObject* target = r.target.get();
         {
             MapFile::StreamGuard guard(*file, std::move(*lock));
-            if (target && (r.kind == 1 || r.kind == 2 || r.kind == 3)) {
+            if (target && (r.kind == LoadKind::Object || r.kind == LoadKind::Graph || r.kind == LoadKind::Baked)) {
                 if (r.record->block.empty() || !file->reader()) {
-                    if (r.kind == 1) {
+                    if (r.kind == LoadKind::Object) {
                         SafeTransform t = target->getSafeTransform();
                         t.position = MapOrigin::worldToLocal(r.record->pos);
                         target->setSafeTransform(t);
@@ -479,8 +479,8 @@ void WorldMapStore::loadWorker(engine::WorkerThread::Context& context) {
                     try {
                         engine::BinaryReader& reader = *file->reader();
                         reader.seek(r.record->block.start());
-                        if (r.kind == 1) target->load(reader);
-                        else if (r.kind == 3) target->loadBaked(r.cell, reader);
+                        if (r.kind == LoadKind::Object) target->load(reader);
+                        else if (r.kind == LoadKind::Baked) target->loadBaked(r.cell, reader);
                         else target->loadGraphData(r.graphKind, reader);
                     } catch (const std::exception& e) {
                         Log::error(e.what());
@@ -488,7 +488,7 @@ void WorldMapStore::loadWorker(engine::WorkerThread::Context& context) {
                 }
             }
         }
-        if (r.kind != 1) {
+        if (r.kind != LoadKind::Object) {
             reportDone(r);
             continue;
         }

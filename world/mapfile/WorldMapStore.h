@@ -34,10 +34,17 @@ class Stream;
 class WorldObject;
 using IdRemap = std::map<std::string, std::string>;
 
-// One read of the block worker: an object's own data (1), a graph piece (2) or prebuilt GPS data (3)
-// from the record's block, into the target (the new instance, or the pool copy of the kind).
+// What one read of the block worker fills from the record's block.
+enum class LoadKind : std::int32_t {
+    None = 0,    // skipped
+    Object = 1,  // an object's own data, into its new instance
+    Graph = 2,   // a piece of a road graph, through the pool copy of the kind
+    Baked = 3,   // prebuilt GPS data, through the pool copy of the kind
+};
+
+// One read of the block worker, into the target (the new instance, or the pool copy of the kind).
 struct LoadRequest {
-    std::int32_t kind = 0;  // 0 none (skipped)
+    LoadKind kind = LoadKind::None;
     RecordPtr record;
     engine::Ref<WorldObject> target;
     NavGraphKind graphKind = NavGraphKind::None;
