@@ -29,6 +29,7 @@
 #include "ui/AnimatedOverlay.h"
 #include "core/text/Localization.h"
 #include "ui/MapListScreen.h"
+#include "ui/MenuNavigator.h"
 #include "ui/MapLoadScreen.h"
 #include "ui/MessageDialog.h"
 #include "ui/ProfileListScreen.h"
@@ -79,12 +80,13 @@ void makeCoreManagers() {
         o->setActive(true);
         engine::dontDestroyOnLoad(o);
     }
-    if (!GameClock::instance) {
-        auto* o = engine::GameObject::create("GameClock");
-        o->addComponent<GameClock>()->configure("Environment/GameClock");
-        o->addComponent<SleepMeter>();
-        engine::dontDestroyOnLoad(o);
-    }
+}
+
+// Game time and fatigue run only while a map is played: they belong to the game scene and go with it.
+void makeClock() {
+    auto* o = engine::GameObject::create("GameClock");
+    o->addComponent<GameClock>()->configure("Environment/GameClock");
+    o->addComponent<SleepMeter>();
 }
 
 engine::GameObject* instantiateTemplate(const char* path) {
@@ -177,8 +179,12 @@ void registerGameScenes() {
     engine::SceneManager::registerScene("Game", [](engine::Scene&) {
         installGameHosts();
         makeCoreManagers();
+        makeClock();
         makeWorld();
         makeFleet();
+        // The in-game menus: the main menu with quit and the options, the controls menu, the garage's
+        // selection screen, and the on-screen controls that follow seat and feet.
+        instantiateTemplate(MenuNavigator::templatePath);
         ScreenshotAfterLoad::installFromCommandLine();
         engine::Log::info("Game scene ready");
     });

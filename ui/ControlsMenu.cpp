@@ -2,7 +2,8 @@
 
 #include "ui/InputGroupPanel.h"
 #include "core/input/InputManager.h"
-#include "core/input/MenuLinks.h"
+#include "engine/core/Log.h"
+#include "ui/MenuNavigator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -33,4 +34,7 @@ void ControlsMenu::start() {
         }
 }
 
-void ControlsMenu::close() { MenuLinks::go(backMenu); }
+void ControlsMenu::close() {
+    if (MenuNavigator* nav = MenuNavigator::instance) nav->go(backMenu);
+    else engine::Log::warning("No menu navigator to open ", backMenu);
+}

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/input/MenuLinks.h"
 #include "core/input/OnScreenControls.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -74,10 +73,7 @@ void MenuNavigator::hideInputViews() {
 
 void MenuNavigator::awake() {
     instance = this;
-    // The input settings screens reach the navigator through their slot; their menu joins the list.
-    MenuLinks::connect([](const std::string& menu) {
-        if (instance) instance->go(menu);
-    });
+    // The controls menu joins the list.
     if (!getMenu("ControlsMenu"))
         if (GameObject* tpl = engine::Resources::load<GameObject>("Menus/ControlsMenu")) {
             GameObject* controls = engine::instantiate(tpl, transform());
@@ -92,10 +88,7 @@ void MenuNavigator::start() {
 }
 
 void MenuNavigator::onDestroy() {
-    if (instance == this) {
-        instance = nullptr;
-        MenuLinks::connect(nullptr);
-    }
+    if (instance == this) instance = nullptr;
 }
 
 void MapMenuButton::goMap() {

@@ -1,5 +1,7 @@
-// The in-game menus' frame: the navigator with the main menu and the two on-screen control layouts.
-// The game's screens add their own menus to it (MenuNavigator::addMenu) or to this template.
+// The in-game menus: the navigator with the main menu (quit and the options), the options menu (the
+// controls menu and back), the garage's vehicle selection screen and the two on-screen control
+// layouts. The controls menu joins when the navigator wakes; other screens add their own menus to it
+// (MenuNavigator::addMenu).
 #include "content/ContentRegistration.h"
 #include "content/ui/UiKit.h"
 #include "app/GameApp.h"
@@ -10,24 +12,97 @@
 #include "engine/ui/RectTransform.h"
 #include "ui/CancelKeyButton.h"
 #include "core/text/Localization.h"
+#include "vehicles/fleet/GaragePicker.h"
 
 using namespace engine;
 
 namespace {
 
-GameObject* buildMenus() {
-    GameObject* root = uikit::canvasTemplate("Menus", 10);
-    GameObject* main = uikit::stretchedNode(root->transform(), MenuNavigator::mainMenu)->gameObject();
-    // The quit button also answers Escape and the back key while the main menu is up.
+void corner(Button* b, Vector2 anchor, Vector2 offset) {
+    RectTransform* r = b->gameObject()->getComponent<RectTransform>();
+    r->setAnchors(anchor, anchor);
+    r->setPivot(anchor);
+    r->setAnchoredPosition(offset);
+}
+
+void goOnClick(Button* b, const char* menu) {
+    b->onClick.addListener([menu] {
+        if (MenuNavigator* nav = MenuNavigator::instance) nav->go(menu);
+    });
+}
+
+// While driving or walking: quit (also Escape and the back key) and the options, top right.
+GameObject* mainMenu(Transform* root) {
+    GameObject* main = uikit::stretchedNode(root, MenuNavigator::mainMenu)->gameObject();
     Button* quit = uikit::button(main->transform(), "Quit", Localization::translate("quit"), {140, 44}, uikit::kButtonNo);
-    RectTransform* qr = quit->gameObject()->getComponent<RectTransform>();
-    qr->setAnchors({1, 1}, {1, 1});
-    qr->setPivot({1, 1});
-    qr->setAnchoredPosition({-16, -16});
+    corner(quit, {1, 1}, {-16, -16});
     quit->onClick.addListener([] {
         if (GameApp::instance) GameApp::instance->quit();
     });
     quit->gameObject()->addComponent<CancelKeyButton>();
+    Button* options = uikit::button(main->transform(), "Options", Localization::translate("options"), {140, 44});
+    corner(options, {1, 1}, {-172, -16});
+    goOnClick(options, MenuNavigator::optionsMenu);
+    return main;
+}
+
+// The options: the controls menu, and back (also Escape) to the main menu.
+GameObject* optionsMenu(Transform* root) {
+    GameObject* menu = uikit::stretchedNode(root, MenuNavigator::optionsMenu)->gameObject();
+    uikit::fullImage(menu->transform(), "Dim", uikit::kDim);
+    uikit::label(menu->transform(), "Title", Localization::translate("options"), 40, {600, 60}, {0, 200});
+    Button* controls = uikit::button(menu->transform(), "Controls", Localization::translate("controls_title"), {320, 56});
+    uikit::place(controls->gameObject()->getComponent<RectTransform>(), {0, 40});
+    goOnClick(controls, "ControlsMenu");
+    Button* back = uikit::button(menu->transform(), "Back", Localization::translate("back"), {320, 56}, uikit::kButtonNo);
+    uikit::place(back->gameObject()->getComponent<RectTransform>(), {0, -40});
+    goOnClick(back, MenuNavigator::mainMenu);
+    back->gameObject()->addComponent<CancelKeyButton>();
+    return menu;
+}
+
+// The garage's picker over the workshop stage: step through the owned vehicles or trailers, bring the
+// one shown out, or leave (also Escape).
+GameObject* selectMenu(Transform* root) {
+    GameObject* menu = uikit::stretchedNode(root, MenuNavigator::selectMenu)->gameObject();
+    uikit::label(menu->transform(), "Title", Localization::translate("garage"), 40, {600, 60}, {0, 300});
+    auto picker = [](void (GaragePicker::*action)()) {
+        return [action] {
+            if (GaragePicker* p = GaragePicker::instance) (p->*action)();
+        };
+    };
+    struct Row {
+        const char* name;
+        const char* key;
+        Vector2 at;
+        void (GaragePicker::*action)();
+    };
+    const Row rows[] = {
+        {"Previous", "previous", {-520, 0}, &GaragePicker::showPrevious},
+        {"Next", "next", {520, 0}, &GaragePicker::showNext},
+        {"Vehicles", "vehicles", {-170, 250}, &GaragePicker::startVehicleSelection},
+        {"Trailers", "trailers", {170, 250}, &GaragePicker::startTrailerSelection},
+        {"Choose", "choose", {170, -300}, &GaragePicker::requestConfirm},
+    };
+    for (const Row& r : rows) {
+        Button* b = uikit::button(menu->transform(), r.name, Localization::translate(r.key), {220, 52});
+        uikit::place(b->gameObject()->getComponent<RectTransform>(), r.at);
+        b->onClick.addListener(picker(r.action));
+    }
+    Button* cancel = uikit::button(menu->transform(), "Cancel", Localization::translate("cancel"), {220, 52}, uikit::kButtonNo);
+    uikit::place(cancel->gameObject()->getComponent<RectTransform>(), {-170, -300});
+    cancel->onClick.addListener(picker(&GaragePicker::requestCancel));
+    cancel->gameObject()->addComponent<CancelKeyButton>();
+    return menu;
+}
+
+GameObject* buildMenus() {
+    GameObject* root = uikit::canvasTemplate("Menus", 10);
+    GameObject* main = mainMenu(root->transform());
+    GameObject* options = optionsMenu(root->transform());
+    GameObject* select = selectMenu(root->transform());
+    options->setActive(false);
+    select->setActive(false);
 
     GameObject* player = uikit::stretchedNode(root->transform(), "PlayerInputView")->gameObject();
     GameObject* vehicle = uikit::stretchedNode(root->transform(), "VehicleInputView")->gameObject();
@@ -35,7 +110,7 @@ GameObject* buildMenus() {
     vehicle->setActive(false);
 
     auto* navigator = root->addComponent<MenuNavigator>();
-    navigator->menus = {main};
+    navigator->menus = {main, options, select};
     navigator->playerInputView = player;
     navigator->vehicleInputView = vehicle;
     return root;

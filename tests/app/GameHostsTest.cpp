@@ -19,7 +19,7 @@
 #include "environment/player/Player.h"
 #include "roads/GpsMapHost.h"
 #include "roads/GraphMapHost.h"
-#include "tests/support/TestWorld.h"
+#include "tests/app/GameFixture.h"
 #include "ui/workshop/ModShopHost.h"
 #include "vehicles/fleet/FleetHost.h"
 #include "vehicles/unit/DrivableVehicle.h"
@@ -32,49 +32,6 @@
 using engine::KeyCode;
 
 namespace {
-
-// The game started on a fresh data folder, through "Main" into "Game".
-struct Game {
-    test::TempDir data;
-    std::unique_ptr<test::TestWorld> world;
-
-    Game() : world(std::make_unique<test::TestWorld>(data.path(), 1.0 / 60.0)) {
-        MapCatalog::resetForTesting();
-        engine::SceneManager::unregisterAll();
-        registerGameScenes();
-        engine::SceneManager::loadScene("Main");
-    }
-    ~Game() {
-        world.reset();
-        engine::SceneManager::unregisterAll();
-        MapCatalog::resetForTesting();
-    }
-    test::TestWorld& w() { return *world; }
-
-    // Steps frames until `done` holds; the limit is wall-clock time, so a loaded machine only waits
-    // longer for the workers instead of failing.
-    bool waitFor(const std::function<bool()>& done, double wallSeconds = 120.0) {
-        auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > until) return false;
-            w().step();
-        }
-        return true;
-    }
-    static DrivableVehicle* truck() {
-        auto trucks = engine::findObjectsOfType<DrivableVehicle>();
-        return trucks.empty() ? nullptr : trucks.front();
-    }
-    bool playing() {
-        return WorldMapStore::instance && WorldMapStore::instance->finishedLoad && Player::instance && truck();
-    }
-    void tap(KeyCode key) {
-        w().input().pressKey(key);
-        w().step(2);
-        w().input().releaseKey(key);
-        w().step(2);
-    }
-};
 
 // Installed, and by the game rather than the interface's own null object.
 template <class Host>
@@ -91,7 +48,7 @@ OnScreenControls::Layout shownLayout() {
 }  // namespace
 
 TEST(GameHostsTest, TheGameSceneRunsOnTheGamesOwnHostsAndSeatAndFeetSwitchTheOnScreenControls) {
-    Game g;
+    test::Game g;
     ASSERT_TRUE(g.waitFor([&] { return g.playing(); })) << "the map and the starter truck are there";
 
     expectGameHost<AppHost>("AppHost");
@@ -113,7 +70,7 @@ TEST(GameHostsTest, TheGameSceneRunsOnTheGamesOwnHostsAndSeatAndFeetSwitchTheOnS
     EXPECT_FALSE(host<CareerHost>().drivenVehicle().has_value());
 
     // Into the truck by its door: the driving layout.
-    DrivableVehicle* truck = Game::truck();
+    DrivableVehicle* truck = test::Game::truck();
     ASSERT_TRUE(truck->exitPos.get());
     Player::instance->teleport(truck->exitPos.get(), engine::Vector3::zero());
     g.w().step(5);

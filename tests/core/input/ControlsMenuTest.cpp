@@ -7,7 +7,8 @@
 #include "ui/ControlsMenu.h"
 #include "ui/InputGroupPanel.h"
 #include "ui/InputTypeItem.h"
-#include "core/input/MenuLinks.h"
+#include "ui/ControlsMenu.h"
+#include "ui/MenuNavigator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/ScriptedInput.h"
@@ -31,21 +32,26 @@ class ControlsMenuTest : public ::testing::Test, public test::ControlWorld {
 protected:
     void SetUp() override {
         registerInputContent();
-        engine::UIFactory::createNode(canvas->transform(), "OptionsMenu")->gameObject()->setActive(false);
+        engine::GameObject* options = engine::UIFactory::createNode(canvas->transform(), "OptionsMenu")->gameObject();
+        options->setActive(false);
         engine::GameObject* tpl = engine::Resources::load<engine::GameObject>("Menus/ControlsMenu");
         ASSERT_NE(tpl, nullptr);
         engine::GameObject* menu = engine::instantiate(tpl, canvas->transform());
+        menu->setName("ControlsMenu");
         menu->setActive(false);
-        // A navigator of two menus: shows the one asked for.
-        MenuLinks::connect([this](const std::string& name) {
-            opened.push_back(name);
-            for (auto* child : canvas->transform()->children())
-                child->gameObject()->setActive(child->gameObject()->name() == name);
-        });
-        MenuLinks::go("ControlsMenu");
+        // A navigator of these two menus.
+        engine::GameObject* n = engine::GameObject::create("Navigator");
+        n->setActive(false);
+        navigator = n->addComponent<MenuNavigator>();
+        navigator->menus = {options, menu};
+        n->setActive(true);
+        step();
+        go("ControlsMenu");
+    }
+    void go(const std::string& name) {
+        if (MenuNavigator* nav = MenuNavigator::instance) nav->go(name);
         step();
     }
-    void TearDown() override { MenuLinks::connect(nullptr); }
 
     static std::string row(const std::string& group, const std::string& binding) {
         return std::string(kList) + "/" + group + "/Inputs/" + binding;
@@ -73,7 +79,7 @@ protected:
         ADD_FAILURE() << "cannot scroll to " << path;
     }
 
-    std::vector<std::string> opened;
+    MenuNavigator* navigator = nullptr;
 };
 
 TEST_F(ControlsMenuTest, ListsTheGroupBlocksThenTheLooseKeys) {
@@ -98,10 +104,13 @@ TEST_F(ControlsMenuTest, ListsTheGroupBlocksThenTheLooseKeys) {
     EXPECT_FALSE(shown(std::string(kList) + "/Pedals/Types/Type2"));
 
     ASSERT_TRUE(ui.click(std::string(kMenu) + "/Back"));
-    EXPECT_EQ(opened.back(), "OptionsMenu");
+    EXPECT_EQ(navigator->actual, "OptionsMenu");
     EXPECT_FALSE(shown(kMenu));
-    MenuLinks::connect(nullptr);
-    MenuLinks::go("OptionsMenu");
+    // Without a navigator the request is logged and dropped.
+    ControlsMenu* controls = engine::findObjectOfType<ControlsMenu>(true);
+    ASSERT_NE(controls, nullptr);
+    engine::destroyImmediate(navigator->gameObject());
+    controls->close();
     EXPECT_TRUE(t.w.logContains("No menu navigator to open OptionsMenu"));
 }
 
@@ -149,13 +158,12 @@ TEST_F(ControlsMenuTest, HidingTheMenuEndsACaptureWithoutAChange) {
     const std::string primary = row("Pedals", "Thrust+") + "/Primary";
     ASSERT_TRUE(ui.click(primary));
     EXPECT_TRUE(t.input->keyCapture().isCapturing());
-    MenuLinks::go("OptionsMenu");
+    go("OptionsMenu");
     EXPECT_FALSE(t.input->keyCapture().isCapturing());
     t.in().pressKey(KeyCode::K);
     step();
     t.in().releaseKey(KeyCode::K);
-    MenuLinks::go("ControlsMenu");
-    step();
+    go("ControlsMenu");
     EXPECT_EQ(text(primary), "W");
 }
 

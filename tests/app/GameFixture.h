@@ -1,0 +1,62 @@
+#pragma once
+// The real game, started in-process on a fresh data folder through "Main" into "Game".
+#include <chrono>
+#include <functional>
+#include <memory>
+
+#include "app/GameScenes.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/ScriptedInput.h"
+#include "environment/player/Player.h"
+#include "tests/support/TestWorld.h"
+#include "vehicles/unit/DrivableVehicle.h"
+#include "world/mapfile/MapCatalog.h"
+#include "world/mapfile/WorldMapStore.h"
+
+namespace test {
+
+// The game started on a fresh data folder, through "Main" into "Game".
+struct Game {
+    test::TempDir data;
+    std::unique_ptr<test::TestWorld> world;
+
+    Game() : world(std::make_unique<test::TestWorld>(data.path(), 1.0 / 60.0)) {
+        MapCatalog::resetForTesting();
+        engine::SceneManager::unregisterAll();
+        registerGameScenes();
+        engine::SceneManager::loadScene("Main");
+    }
+    ~Game() {
+        world.reset();
+        engine::SceneManager::unregisterAll();
+        MapCatalog::resetForTesting();
+    }
+    test::TestWorld& w() { return *world; }
+
+    // Steps frames until `done` holds; the limit is wall-clock time, so a loaded machine only waits
+    // longer for the workers instead of failing.
+    bool waitFor(const std::function<bool()>& done, double wallSeconds = 120.0) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > until) return false;
+            w().step();
+        }
+        return true;
+    }
+    static DrivableVehicle* truck() {
+        auto trucks = engine::findObjectsOfType<DrivableVehicle>();
+        return trucks.empty() ? nullptr : trucks.front();
+    }
+    bool playing() {
+        return WorldMapStore::instance && WorldMapStore::instance->finishedLoad && Player::instance && truck();
+    }
+    void tap(engine::KeyCode key) {
+        w().input().pressKey(key);
+        w().step(2);
+        w().input().releaseKey(key);
+        w().step(2);
+    }
+};
+
+}  // namespace test
