@@ -1,3 +1,4 @@
+#include "core/tutorial/TutorialHost.h"
 #include "ui/CancelKeyButton.h"
 
 #include <algorithm>
@@ -38,7 +39,7 @@ void CancelKeyButton::update() {
     if (topmost() != this) return;
     auto& frame = engine::Runtime::current().system<CancelKeyFrame>();
     if (frame.handled == engine::Time::frameCount()) return;
-    if (tutorialActive && tutorialActive()) return;
+    if (TutorialHost::running()) return;
     if (InputManager::instance && InputManager::instance->isAssigningKey()) return;
     auto* button = getComponent<engine::Button>();
     if (!button) return;

@@ -11,7 +11,6 @@ public:
     const char* typeName() const override { return "CancelKeyButton"; }
 
     // The tutorial answers true while one of its steps is active (it then owns the cancel key).
-    static inline std::function<bool()> tutorialActive;
 
     // The button that the cancel key presses now, or null.
     static CancelKeyButton* topmost();

@@ -19,6 +19,11 @@ void TutorialHost::notify(std::string_view event) {
     if (TutorialHost* host = current()) host->notifyEvent(event);
 }
 
+bool TutorialHost::running() {
+    TutorialHost* host = current();
+    return host && !host->isFinished();
+}
+
 bool TutorialHost::hasTrigger(std::string_view trigger) {
     TutorialHost* host = current();
     const TutorialStep* step = host ? host->getCurrentStep() : nullptr;

@@ -17,6 +17,8 @@ public:
     static TutorialHost* instance();
     // Reports an event to the running tutorial; nothing when none runs or the name is empty.
     static void notify(std::string_view event);
+    // A tutorial runs and has a step active (escape keys wait, gates stay shut).
+    static bool running();
     // Whether the running tutorial's active step switches on this trigger; false when none runs.
     static bool hasTrigger(std::string_view trigger);
 

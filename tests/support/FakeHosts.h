@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "career/CareerHost.h"
+#include "core/tutorial/TutorialHost.h"
+#include "core/tutorial/TutorialStep.h"
 
 #include "core/components/AppHost.h"
 #include "core/runtime/HostRegistry.h"
@@ -35,6 +37,28 @@ struct FakeCareerHost : CareerHost {
     double currentTime() override { return time; }
     std::optional<Visitor> playerOnFoot() override { return player(); }
     std::optional<Visitor> drivenVehicle() override { return vehicle(); }
+};
+
+// A tutorial that runs while the test wants: its active step switches on `triggers` and the events
+// it hears are kept. Claims the tutorial's place while it lives.
+struct FakeTutorial : TutorialHost {
+    std::vector<std::string> triggers;
+    std::vector<std::string> events;
+    bool active = true;
+    FakeTutorial() { claimHost(); }
+    ~FakeTutorial() override { releaseHost(); }
+    void notifyEvent(std::string_view e) override { events.emplace_back(e); }
+    const TutorialStep* getCurrentStep() const override {
+        if (!active) return nullptr;
+        std::string list;
+        for (const auto& t : triggers) list += (list.empty() ? "" : ",") + t;
+        step_ = TutorialStep{};
+        step_.trigger = list;
+        return &step_;
+    }
+
+private:
+    mutable TutorialStep step_;
 };
 
 // Installs a host of type `Fake` for its interface `Host` in the running test world and returns it.

@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/FakeHosts.h"
 #include "core/persistence/ProfileHost.h"
 #include "core/runtime/HostRegistry.h"
 #include "career/CareerHost.h"
@@ -25,7 +26,6 @@ protected:
         world.step();
         dialog = MessageDialog::instance;
     }
-    ~DialogTest() override { CancelKeyButton::tutorialActive = nullptr; }
 
     std::vector<std::string> labels() const {
         std::vector<std::string> out;
@@ -106,11 +106,12 @@ TEST_F(DialogTest, OnlyTheLastEnabledCancelButtonAnswersAndNotDuringATutorialSte
     dialog->askYesNo("Sure?", nullptr, [&] { ++no; });
     world.step();
 
-    CancelKeyButton::tutorialActive = [] { return true; };
-    pressEscape();
-    EXPECT_EQ(no, 0);
-    EXPECT_TRUE(dialog->isShown());
-    CancelKeyButton::tutorialActive = nullptr;
+    {
+        test::FakeTutorial tutorial;
+        pressEscape();
+        EXPECT_EQ(no, 0);
+        EXPECT_TRUE(dialog->isShown());
+    }
 
     pressEscape();  // the question was enabled last
     EXPECT_EQ(no, 1);

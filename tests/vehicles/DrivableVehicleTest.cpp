@@ -41,18 +41,13 @@ struct Calls {
         void resetCameraView(GameObject* rig) override { c->log.push_back("reset " + rig->name()); }
         void playSound(std::string_view sound, Vector3) override { c->log.push_back("sound " + std::string(sound)); }
     };
-    struct Tutorial : TutorialHost {
+    // The tutorial's active step switches on `triggers`; its events join the log.
+    struct Tutorial : test::FakeTutorial {
         Calls* c = nullptr;
-        mutable TutorialStep step;
-        Tutorial() { claimHost(); }
-        ~Tutorial() override { releaseHost(); }
         void notifyEvent(std::string_view e) override { c->log.push_back("tutorial " + std::string(e)); }
         const TutorialStep* getCurrentStep() const override {
-            std::string list;
-            for (const auto& t : c->triggers) list += (list.empty() ? "" : ",") + t;
-            step = TutorialStep{};
-            step.trigger = list;
-            return &step;
+            const_cast<Tutorial*>(this)->triggers = c->triggers;
+            return FakeTutorial::getCurrentStep();
         }
     };
     Tutorial tutorial;

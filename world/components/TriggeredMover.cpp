@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "career/PlaceTrigger.h"
+#include "core/tutorial/TutorialHost.h"
 
 bool TriggeredMover::triggered() const {
     return trigger && PlaceTrigger::triggered(trigger.get(), false);
@@ -31,7 +32,7 @@ void TriggeredMover::update() { step(); }
 
 void TriggeredMover::step() {
     float dt = engine::Time::deltaTime();
-    if (triggered() && (!tutorialFinished || tutorialFinished())) {
+    if (triggered() && !TutorialHost::running()) {
         timer_ = 0.0f;
         direction_ = 1;
     } else {

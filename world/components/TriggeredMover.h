@@ -31,7 +31,6 @@ public:
     engine::Vector3 rotate;
 
     // Whether the tutorial is over: movers stay shut while it runs. Set by the tutorial.
-    static inline std::function<bool()> tutorialFinished = [] { return true; };
 
     const char* typeName() const override { return "TriggeredMover"; }
     void start() override;

@@ -46,9 +46,6 @@ struct Gate {
         mover->showActive = {openSign};
         mover->showDisable = {closedSign};
     }
-    ~Gate() {
-        TriggeredMover::tutorialFinished = [] { return true; };
-    }
     float height() const { return mover->transform()->localPosition().y; }
 };
 
@@ -111,7 +108,7 @@ TEST(TriggeredMover, AMoverWithSomethingInsideStartsFromRestAndOpens) {
 TEST(TriggeredMover, StaysClosedWhileTheTutorialRuns) {
     test::TestWorld w;
     Gate g(w);
-    TriggeredMover::tutorialFinished = [] { return false; };
+    test::FakeTutorial tutorial;
     g.inside = true;
     w.stepSeconds(6.0);
     EXPECT_EQ(g.mover->direction(), -1);
