@@ -3,6 +3,7 @@
 
 #include "ui/MenuNavigator.h"
 #include "core/persistence/GameSettings.h"
+#include "core/runtime/SoundSpawn.h"
 #include "engine/app/Application.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -38,9 +39,7 @@ GameObject* GameApp::spawnResource(const std::string& path, engine::Vector3 posi
 }
 
 engine::AudioSource* GameApp::playSound(const std::string& name, engine::Vector3 position) {
-    if (name.empty()) return nullptr;
-    GameObject* g = spawnResource("Sounds/" + name, position, engine::Quaternion::identity());
-    return g ? g->getComponent<engine::AudioSource>() : nullptr;
+    return SoundSpawn::play(name, position);
 }
 
 void GameApp::quit() {

@@ -47,8 +47,9 @@ public:
 
     // A copy of the template resource at `path` at that pose; null (logged) when there is none.
     engine::GameObject* spawnResource(const std::string& path, engine::Vector3 position, engine::Quaternion rotation);
-    // A copy of "Sounds/" + name at the position and its audio source; null for an empty name. The
-    // sound's own settings decide how long it lives.
+    // A copy of "Sounds/" + name at the position and its audio source (SoundSpawn: the template of
+    // that path, else a one-shot source for the clip); null for an empty name. The sound's own
+    // settings decide how long it lives.
     engine::AudioSource* playSound(const std::string& name, engine::Vector3 position);
     // Asks "ask_quit"; yes quits the application.
     void quit();

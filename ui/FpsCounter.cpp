@@ -19,7 +19,7 @@ std::string FpsCounter::overlayText(int frames) {
     size_t used = heap.uordblks + heap.hblkhd;
     size_t total = heap.arena + heap.hblkhd;
     std::string s = "HACK version! ";
-    s += std::to_string(engine::Screen::width()) + " x " + std::to_string(engine::Screen::height());
+    s += engine::Screen::currentResolution().toString();
     s += " FPS: " + std::to_string(frames);
     s += " Mem: " + std::to_string(used / 1000000) + "mb / " + std::to_string(total / 1000000) + "mb";
     if (engine::Time::timeScale() == 0.0f) s += " !STOPPED!";

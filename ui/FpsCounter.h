@@ -9,7 +9,7 @@ namespace engine {
 class Text;
 }
 
-// The developer overlay line: frames in the last second of real time, the screen size, the heap in
+// The developer overlay line: frames in the last second of real time, the screen mode, the heap in
 // use and whether the game's time stands still. Shown only in developer mode.
 class FpsCounter : public engine::Cloneable<FpsCounter>, public engine::SingleInstance<FpsCounter> {
 public:
@@ -17,7 +17,7 @@ public:
 
     engine::Ref<engine::Text> text;
 
-    // "HACK version! " + "W x H" + " FPS: " + frames + " Mem: " + used + "mb / " + total + "mb", and
+    // "HACK version! " + "W x H @ RHz" + " FPS: " + frames + " Mem: " + used + "mb / " + total + "mb", and
     // " !STOPPED!" while the time scale is 0; heap sizes in millions of bytes.
     static std::string overlayText(int frames);
 

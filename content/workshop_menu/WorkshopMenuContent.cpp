@@ -25,6 +25,7 @@
 #include "ui/CancelKeyButton.h"
 #include "core/text/Localization.h"
 #include "ui/workshop/BillView.h"
+#include "ui/workshop/StatRow.h"
 #include "ui/workshop/ColorPicker.h"
 #include "ui/workshop/ColorSwatchButton.h"
 #include "ui/workshop/DecalEditorPanel.h"
@@ -334,9 +335,9 @@ void buildBill(Transform* parent, ModMenu* menu) {
     anchored(value->rectTransform(), {1, 0.5f}, {0, 0});
     value->setColor(uikit::kLight);
     value->alignment = TextAnchor::MiddleRight;
-    auto* billRow = row->gameObject()->addComponent<BillRow>();
-    billRow->label = label;
-    billRow->value = value;
+    auto* billRow = row->gameObject()->addComponent<StatRow>();
+    billRow->nameText = label;
+    billRow->valueText = value;
     row->gameObject()->setActive(false);
 
     auto* bill = view->addComponent<BillView>();

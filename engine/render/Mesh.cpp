@@ -13,7 +13,7 @@ Mesh::Mesh() : Object("Mesh"), gpuId_(newGpuResourceId()) {}
 Mesh::Mesh(const Mesh& other)
     : Object(other), std::enable_shared_from_this<Mesh>(), vertices_(other.vertices_), normals_(other.normals_),
       tangents_(other.tangents_), colors_(other.colors_), submeshes_(other.submeshes_), bounds_(other.bounds_),
-      dynamic_(other.dynamic_), gpuId_(newGpuResourceId()) {
+      dynamic_(other.dynamic_), readable_(other.readable_), gpuId_(newGpuResourceId()) {
     for (int i = 0; i < 4; ++i) uvs_[i] = other.uvs_[i];
 }
 

@@ -63,7 +63,10 @@ public:
     // Streaming meshes are rewritten often (the GPU copy is kept in a dynamic buffer).
     void markDynamic() { dynamic_ = true; }
     bool isDynamic() const { return dynamic_; }
-    bool isReadable() const { return true; }
+    // A mesh marked unreadable keeps only what drawing needs: game code must not copy its arrays
+    // (SafeMesh leaves it alone). Copies keep the mark.
+    bool isReadable() const { return readable_; }
+    void markNoLongerReadable() { readable_ = false; }
     void clear(bool keepVertexLayout = true);
     // Replaces everything by coloured, textured triangles (the per-frame meshes of lines and particles).
     void setTriangleData(std::vector<Vector3> vertices, std::vector<Color> colors, std::vector<Vector2> uv0,
@@ -90,6 +93,7 @@ private:
     std::vector<SubMesh> submeshes_;
     Bounds bounds_;
     bool dynamic_ = false;
+    bool readable_ = true;
     uint64_t gpuId_;
     uint64_t version_ = 1;
 };

@@ -10,6 +10,7 @@ struct State {
     int width = 1280;
     int height = 720;
     float dpi = 96.0f;
+    int refreshRate = 60;
     bool fullScreen = false;
     Screen::ResizeHandler handler;
 };
@@ -22,6 +23,12 @@ State& state() {
 int Screen::width() { return state().width; }
 int Screen::height() { return state().height; }
 float Screen::dpi() { return state().dpi; }
+int Screen::refreshRate() { return state().refreshRate; }
+Resolution Screen::currentResolution() { return Resolution{width(), height(), refreshRate()}; }
+
+std::string Resolution::toString() const {
+    return std::to_string(width) + " x " + std::to_string(height) + " @ " + std::to_string(refreshRate) + "Hz";
+}
 bool Screen::fullScreen() { return state().fullScreen; }
 void Screen::setFullScreen(bool f) { setResolution(width(), height(), f); }
 
@@ -37,7 +44,8 @@ void Screen::setResolution(int width, int height, bool fullScreen) {
     state().fullScreen = fullScreen;
 }
 
-void Screen::updateFromWindow(int width, int height, float dpi, bool fullScreen) {
+void Screen::updateFromWindow(int width, int height, float dpi, bool fullScreen, int refreshRate) {
+    if (refreshRate > 0) state().refreshRate = refreshRate;
     state().width = std::max(width, 1);
     state().height = std::max(height, 1);
     if (dpi > 0.0f) state().dpi = dpi;

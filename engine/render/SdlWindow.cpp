@@ -86,7 +86,10 @@ void SdlWindow::refreshSize() {
     int display = SDL_GetWindowDisplayIndex(sw);
     if (display < 0 || SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) != 0) ddpi = 96.0f;
     bool full = (SDL_GetWindowFlags(sw) & SDL_WINDOW_FULLSCREEN) != 0;
-    Screen::updateFromWindow(w, h, ddpi, full);
+    // A display that does not say its rate reports 0: the last known one stays.
+    SDL_DisplayMode mode{};
+    int hz = (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0) ? mode.refresh_rate : 0;
+    Screen::updateFromWindow(w, h, ddpi, full, hz);
     if (device_) device_->setScreenSize(w, h);
 }
 

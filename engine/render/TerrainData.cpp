@@ -132,7 +132,7 @@ Vector3 TerrainData::getInterpolatedNormal(float u, float v) const {
 float TerrainData::getSteepness(float u, float v) const { return Vector3::angle(getInterpolatedNormal(u, v), Vector3::up()); }
 
 void TerrainData::setAlphamapResolution(int r) {
-    alphaRes_ = std::clamp(r, 16, 4096);
+    alphaRes_ = std::clamp(r, minAlphamapResolution, maxAlphamapResolution);
     size_t layers = std::max<size_t>(layers_.size(), 1);
     alphas_.assign(size_t(alphaRes_) * size_t(alphaRes_) * layers, 0.0f);
     for (size_t i = 0; i < alphas_.size(); i += layers) alphas_[i] = 1.0f;

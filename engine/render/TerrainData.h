@@ -58,6 +58,10 @@ public:
 
     Vector3 size() const { return size_; }
     void setSize(Vector3 s);
+    static constexpr int minHeightmapResolution = 33;
+    static constexpr int maxHeightmapResolution = 4097;
+    static constexpr int minAlphamapResolution = 16;
+    static constexpr int maxAlphamapResolution = 4096;
     int heightmapResolution() const { return heightRes_; }
     // Rounded to 2^n + 1 in 33..4097; the heights become 0.
     void setHeightmapResolution(int resolution);

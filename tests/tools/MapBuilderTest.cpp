@@ -140,6 +140,29 @@ TEST(MapBuilderTest, SameSeedSameBytes) {
     EXPECT_GT(a->result.trees, 100);
 }
 
+// The authoring load bakes the ground for the final-map mode: the four hilly tiles of the layout
+// become one merged tile that lists all four cells. The bake stays in the builder's scene: the saved
+// map keeps its four full tiles (loaded and played in the tests below).
+TEST(MapBuilderTest, TheAuthoringLoadBakesTheFinalGround) {
+    auto b = build();
+    ASSERT_TRUE(b->result.ok);
+    EXPECT_EQ(b->result.bakedCells, 4);
+    EXPECT_EQ(b->result.bakedTiles, 1);
+    bool logged = false;
+    for (const std::string& l : b->log) logged = logged || l.find("the final-map bake keeps 1 merged tiles for 4 cells") != std::string::npos;
+    EXPECT_TRUE(logged);
+
+    PlayWorld play(b->map());
+    play.load();
+    ASSERT_TRUE(play.store->finishedLoad) << play.store->loadFailure();
+    EXPECT_EQ(play.terrain->map.size(), 4u);
+    ASSERT_TRUE(play.heightAt(620.0f, 130.0f));
+    TerrainTile* tile = play.terrain->tileAt({1, 0});
+    ASSERT_TRUE(tile && tile->data());
+    EXPECT_EQ(tile->data()->heightmapResolution(), 129) << "the played tiles are the full ones";
+    EXPECT_EQ(tile->data()->size().x, 500.0f);
+}
+
 // A kind the build has no template for is left out with one line; the rest of the map is made.
 TEST(MapBuilderTest, MissingTemplateSkippedWithOneLine) {
     auto b = build();

@@ -9,6 +9,10 @@
 #include "engine/resources/TextAsset.h"
 #include "tests/support/TestWorld.h"
 #include "core/text/Localization.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIFactory.h"
+#include "ui/LocalizedLabel.h"
 
 namespace {
 
@@ -140,4 +144,44 @@ TEST_F(LocalizationTest, BothLanguagesHoldTheSameKeysAndEveryKeyInUse) {
         EXPECT_NE(Localization::translate("version_info").find("{0}"), std::string::npos) << lang;
     }
     EXPECT_EQ(Localization::format("Versão {0} ({0})", "0.1.0"), "Versão 0.1.0 (0.1.0)");
+}
+
+// A label shows its key's translation each time it is enabled, and only then.
+TEST_F(LocalizationTest, ALocalizedLabelShowsItsKeysTextWhenEnabled) {
+    engine::Canvas* canvas = engine::UIFactory::createCanvas("Canvas");
+    struct Case {
+        const char* key;
+        const char* shown;
+    };
+    const Case cases[] = {{"yes", "Yes"}, {"ask_quit", nullptr}, {"no_such_key", "no_such_key"}, {"", ""}};
+    for (const Case& c : cases) {
+        engine::Text* text = engine::UIFactory::createText(canvas->transform(), "Label", "scene text");
+        text->gameObject()->setActive(false);
+        auto* label = text->gameObject()->addComponent<LocalizedLabel>();
+        label->key = c.key;
+        EXPECT_EQ(text->text(), "scene text") << c.key;
+        text->gameObject()->setActive(true);
+        EXPECT_EQ(text->text(), c.shown ? std::string(c.shown) : Localization::translate(c.key)) << c.key;
+        EXPECT_NE(text->text(), "scene text") << c.key;
+    }
+
+    engine::Text* text = engine::UIFactory::createText(canvas->transform(), "Label", "");
+    auto* label = text->gameObject()->addComponent<LocalizedLabel>();
+    label->key = "no";
+    label->setEnabled(false);
+    label->setEnabled(true);
+    EXPECT_EQ(text->text(), "No");
+    label->key = "yes";
+    world.step(3);
+    EXPECT_EQ(text->text(), "No") << "a new key shows at the next enabling";
+    label->setEnabled(false);
+    label->setEnabled(true);
+    EXPECT_EQ(text->text(), "Yes");
+
+    // A label put on an object without a text says so and changes nothing.
+    engine::GameObject* bare = world.create("Bare");
+    bare->setActive(false);
+    bare->addComponent<LocalizedLabel>()->key = "yes";
+    bare->setActive(true);
+    EXPECT_TRUE(world.logContains("LocalizedLabel 'yes' on Bare has no text to show"));
 }

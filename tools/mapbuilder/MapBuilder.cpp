@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <random>
+#include <set>
 #include <unistd.h>
 
 #include "core/runtime/MainThreadDispatcher.h"
@@ -317,16 +318,25 @@ bool buildEditorMap(const MapLayout& layout, std::uint32_t seed, const std::file
     return true;
 }
 
-// Step two: the saved map loaded for authoring, which exports the main graphs.
-bool exportGraphs(const std::filesystem::path& mapFolder, const std::filesystem::path& graphFolder) {
+// Step two: the saved map loaded for authoring, which exports the main graphs and bakes the ground
+// for the final-map mode (the bake stays in this scene: the saved map is not changed by it).
+bool exportGraphs(const std::filesystem::path& mapFolder, const std::filesystem::path& graphFolder,
+                  MapBuilder::Result& result) {
     GameObject* root = GameObject::create("World");
     root->setActive(false);
     root->addComponent<MainThreadDispatcher>();
+    root->addComponent<TimeSlicedUpdater>();
     root->addComponent<EditorSelection>()->isEditor = false;
     WorldMapStore* store = root->addComponent<WorldMapStore>();
     store->folder = mapFolder;
     store->authoring = true;
     root->setActive(true);
+    GameObject* terrain = GameObject::create("Terrain");
+    terrain->setActive(false);
+    TerrainManager* manager = terrain->addComponent<TerrainManager>();
+    manager->authoring = true;
+    manager->poolSize = 0;  // every listed cell gets a tile of its own while the section is read
+    terrain->setActive(true);
     GameObject* graphs = GameObject::create("Graphs");
     graphs->setActive(false);
     NavGraph* human = nullptr;
@@ -343,6 +353,13 @@ bool exportGraphs(const std::filesystem::path& mapFolder, const std::filesystem:
     NavGraph::setAuthoringFolder(graphFolder);
     bool ok = store->loadMap();
     if (!ok) Log::error("Map builder: the saved map did not load: ", store->loadFailure());
+    if (ok) {
+        std::set<const TerrainTile*> baked;
+        for (const auto& tile : manager->visibleValues)
+            if (tile) baked.insert(tile.get());
+        result.bakedCells = static_cast<int>(manager->blocksKeys.size());
+        result.bakedTiles = static_cast<int>(baked.size());
+    }
     // The store exports the road and GPS graphs; the walkers' graph has no export of its own yet.
     if (ok && human) {
         human->fileSrc = "Human";
@@ -384,7 +401,7 @@ MapBuilder::Result MapBuilder::build(const MapLayout& layout, const Options& opt
     }
     {
         BuildRuntime rt(options.contentDir, scratch.path / "data");
-        if (!exportGraphs(stagedMap, scratch.path / "graphs")) return result;
+        if (!exportGraphs(stagedMap, scratch.path / "graphs", result)) return result;
     }
 
     bool ok = install(stagedMap / WorldMapStore::mapFileName, options.mapFolder / WorldMapStore::mapFileName);
@@ -412,6 +429,7 @@ MapBuilder::Result MapBuilder::build(const MapLayout& layout, const Options& opt
     result.ok = ok;
     if (ok)
         Log::info("Map builder: ", layout.name, " with ", result.tiles, " tiles, ", result.objects, " objects and ",
-                  result.trees, " trees in ", options.mapFolder.string());
+                  result.trees, " trees in ", options.mapFolder.string(), "; the final-map bake keeps ", result.bakedTiles,
+                  " merged tiles for ", result.bakedCells, " cells");
     return result;
 }

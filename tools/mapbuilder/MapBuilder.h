@@ -8,7 +8,7 @@
 // Builds a playable map from a layout with the game's own map code: an editor scene shapes, paints
 // and plants the terrain tiles through the terrain manager, places the layout's objects from the
 // catalogue templates and saves the map through the map store; an authoring load of the saved map
-// then exports the navigation graphs. Everything is made in a scratch folder and copied into place
+// then exports the navigation graphs and bakes the ground for the final-map mode. Everything is made in a scratch folder and copied into place
 // only when both steps succeeded, each file replaced whole. The same layout and seed give the same
 // bytes.
 class MapBuilder {
@@ -31,6 +31,10 @@ public:
         int objects = 0;
         int skipped = 0;
         int trees = 0;
+        // The authoring load's bake for the final-map mode: the cells it lists and the merged,
+        // not flat tiles that show them.
+        int bakedCells = 0;
+        int bakedTiles = 0;
     };
 
     // Runs both steps in runtimes of its own: no engine runtime may be running when it is called.

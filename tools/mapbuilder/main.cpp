@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
     MapBuilder::Result result = MapBuilder::build(*layout, options);
     if (result.ok)
         std::cout << "Map " << layout->name << ": " << result.tiles << " tiles, " << result.objects << " objects ("
-                  << result.skipped << " skipped), " << result.trees << " trees\n";
+                  << result.skipped << " skipped), " << result.trees << " trees; final-map bake: " << result.bakedTiles
+                  << " merged tiles for " << result.bakedCells << " cells\n";
     return result.ok ? 0 : 1;
 }

@@ -4,16 +4,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Text.h"
+#include "ui/workshop/StatRow.h"
 #include "ui/workshop/WorkshopUi.h"
 #include "vehicles/workshop/ModPriceLine.h"
 #include "ui/workshop/ModShopSession.h"
 
 using namespace engine;
-
-void BillRow::showPriceLine(const ModPriceLine& line) {
-    if (Text* t = label.get()) t->setText(line.getLabel());
-    if (Text* t = value.get()) t->setText(MoneyRegistry::formatMoney(float(line.price), true));
-}
 
 void BillView::showBill(const std::vector<ModPriceLine>& lines) {
     gameObject()->setActive(true);
@@ -23,7 +19,7 @@ void BillView::showBill(const std::vector<ModPriceLine>& lines) {
     for (const ModPriceLine& line : lines) {
         if (rows && baseItem) {
             GameObject* row = instantiate(baseItem.get(), rows->transform());
-            if (auto* r = row->getComponent<BillRow>()) r->showPriceLine(line);
+            if (auto* r = row->getComponent<StatRow>()) r->showPriceLine(line);
             row->setActive(true);
         }
         total_ += line.price;

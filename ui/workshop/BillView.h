@@ -11,21 +11,12 @@ class Text;
 }  // namespace engine
 struct ModPriceLine;
 
-// One row of the bill: what is charged and its price.
-class BillRow : public engine::Cloneable<BillRow> {
-public:
-    const char* typeName() const override { return "BillRow"; }
-    engine::Ref<engine::Text> label;
-    engine::Ref<engine::Text> value;
-    void showPriceLine(const ModPriceLine& line);
-};
-
 // The workshop's bill: one row per price line and the total; pay hands the total to the workshop.
 class BillView : public engine::Cloneable<BillView> {
 public:
     const char* typeName() const override { return "BillView"; }
 
-    // The row template (a BillRow), kept hidden.
+    // The row template (a StatRow), kept hidden.
     engine::Ref<engine::GameObject> baseItem;
     engine::Ref<engine::GameObject> view;
     engine::Ref<engine::Text> valueText;

@@ -44,8 +44,7 @@ public:
     // Road wetness, 0 dry to 1.
     virtual float roadWetness() = 0;
 
-    // A one-shot source of the clip "Sounds/" + sound at the point that removes itself when the clip
-    // has played; nothing when there is no such clip.
+    // The sound "Sounds/" + sound at the point, as the application plays its sounds.
     static void playClip(std::string_view sound, engine::Vector3 position);
 
     struct Null;

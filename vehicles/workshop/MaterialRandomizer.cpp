@@ -1,5 +1,6 @@
 #include "vehicles/workshop/MaterialRandomizer.h"
 
+#include "core/components/InteriorSpaceObject.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Random.h"
 #include "engine/render/Material.h"
@@ -33,8 +34,12 @@ void MaterialRandomizer::awake() {
     int k = engine::Random::range(0, static_cast<int>(skins->skins.size()));
     std::string wanted = paintMaterialName(mat->name());
     const auto& list = variants(mat, *skins);
-    if (k < 0 || k >= static_cast<int>(list.size())) return;  // a cache made from a smaller group
-    std::shared_ptr<engine::Material> variant = list[static_cast<std::size_t>(k)];
-    for (auto* r : getComponentsInChildren<engine::MeshRenderer>(true))
-        replaceNamedMaterials(*r, wanted, [&](const engine::Material&) { return variant; });
+    // A cache made from a smaller group has no variant k: the paint stays.
+    if (k >= 0 && k < static_cast<int>(list.size())) {
+        std::shared_ptr<engine::Material> variant = list[static_cast<std::size_t>(k)];
+        for (auto* r : getComponentsInChildren<engine::MeshRenderer>(true))
+            replaceNamedMaterials(*r, wanted, [&](const engine::Material&) { return variant; });
+    }
+    // Repeated models differ inside too: each copy gets its own interior light.
+    if (auto* interior = getComponent<InteriorSpaceObject>()) interior->intensity = engine::Random::range(0.0f, 1.0f);
 }

@@ -2,6 +2,51 @@
 
 #include "engine/io/BinaryReader.h"
 #include "engine/io/BinaryWriter.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/Font.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextMesh.h"
+#include "engine/resources/Resources.h"
+
+namespace {
+
+template <class T>
+std::shared_ptr<T> resource(const std::string& name, const char* kind) {
+    if (name.empty()) return nullptr;
+    if (T* found = engine::Resources::load<T>(name)) return found->weak_from_this().lock();
+    engine::Log::warning("GPS label: no ", kind, " '", name, "'");
+    return nullptr;
+}
+
+template <class E>
+E enumOf(int32_t value, int32_t last) {
+    return static_cast<E>(value < 0 || value > last ? 0 : value);
+}
+
+}  // namespace
+
+void GPSTextInfo::applyTo(engine::TextMesh& m) const {
+    m.setText(text);
+    m.setFontSize(fontSize);
+    m.setOffsetZ(offsetZ);
+    m.setCharacterSize(characterSize);
+    m.setLineSpacing(lineSpacing);
+    m.setTabSize(tabSize);
+    m.setColor(color);
+    m.setRichText(richText);
+    // Stored values outside the enumerations (a damaged block) fall back to the first entry.
+    m.setAnchor(enumOf<engine::TextAnchor>(anchor, int32_t(engine::TextAnchor::LowerRight)));
+    m.setAlignment(enumOf<engine::TextAlignment>(alignment, int32_t(engine::TextAlignment::Right)));
+    m.setFontStyle(enumOf<engine::FontStyle>(fontStyle, int32_t(engine::FontStyle::BoldAndItalic)));
+    std::shared_ptr<engine::Font> f = resource<engine::Font>(font, "font");
+    if (!f) f = engine::Font::defaultFont();
+    m.setFont(f);
+    std::shared_ptr<engine::Material> mat = resource<engine::Material>(material, "material");
+    if (!mat) mat = f->material();
+    if (auto* r = m.gameObject() ? m.gameObject()->getComponent<engine::Renderer>() : nullptr) r->setSharedMaterial(mat);
+}
 
 void GPSTextInfo::write(engine::BinaryWriter& w) const {
     w.writeString(text);

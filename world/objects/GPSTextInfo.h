@@ -9,6 +9,7 @@
 namespace engine {
 class BinaryReader;
 class BinaryWriter;
+class TextMesh;
 }  // namespace engine
 
 // The look of one 3D text label of the GPS map, baked into world sections and filed into GPS map
@@ -16,8 +17,7 @@ class BinaryWriter;
 //
 // `anchor`, `alignment` and `fontStyle` hold the values of the text mesh's enumerations (anchor 0
 // upper left .. 8 lower right; alignment 0 left, 1 centre, 2 right; style 0 normal, 1 bold, 2 italic,
-// 3 bold and italic); `font` and `material` name resources. applyTo (copying everything but pos, rot
-// and scale onto a text mesh and setting the material on its renderer) joins with the render module.
+// 3 bold and italic); `font` and `material` name resources.
 struct GPSTextInfo {
     std::string text;
     engine::Vector3 pos;
@@ -35,6 +35,13 @@ struct GPSTextInfo {
     int32_t fontStyle = 0;
     std::string font;
     std::string material;
+
+    // Gives the text mesh this look: text, font size, offset, character size, line and tab spacing,
+    // colour, rich text, anchor, alignment, style and font, and `material` as the shared material of
+    // the renderer on its object; pos, rot and scale are the caller's. An empty font name means the
+    // default font, an empty material the font's own; a name that no resource has is logged and
+    // treated as empty. Frame thread only.
+    void applyTo(engine::TextMesh& textMesh) const;
 
     // Fields in declaration order: strings length-prefixed, vectors as floats, the flag as one byte.
     void write(engine::BinaryWriter& w) const;

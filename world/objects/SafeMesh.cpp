@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/BinaryReader.h"
 #include "engine/io/BinaryWriter.h"
+#include "engine/render/Mesh.h"
 
 using engine::Vector2;
 using engine::Vector3;
@@ -47,6 +48,36 @@ SafeMesh::SafeMesh() {
     const float inf = std::numeric_limits<float>::infinity();
     bounds.center = Vector3::zero();
     bounds.extents = Vector3(-inf, -inf, -inf);
+}
+
+SafeMesh::SafeMesh(const engine::Mesh& mesh) : SafeMesh() {
+    if (!mesh.isReadable()) return;
+    vertices = mesh.vertices();
+    normals = mesh.normals();
+    for (int c = 0; c < channelCount; ++c) uvs[static_cast<std::size_t>(c)].uv = mesh.uvs(c);
+    triangles.resize(static_cast<std::size_t>(mesh.subMeshCount()));
+    for (int i = 0; i < mesh.subMeshCount(); ++i) {
+        const auto& src = mesh.triangles(i);
+        triangles[static_cast<std::size_t>(i)].indexes.assign(src.begin(), src.end());
+    }
+    bounds = mesh.bounds();
+}
+
+void SafeMesh::applyTo(engine::Mesh& mesh) const {
+    if (!mesh.isReadable()) return;
+    mesh.setSubMeshCount(0);
+    mesh.setVertices(vertices);
+    mesh.setNormals(normals);
+    for (int c = 0; c < channelCount; ++c) {
+        const auto& list = uvs[static_cast<std::size_t>(c)].uv;
+        if (!list.empty()) mesh.setUVs(c, list);
+    }
+    mesh.setSubMeshCount(subMeshCount());
+    for (int i = 0; i < subMeshCount(); ++i) {
+        // Indices outside the vertices are refused (logged) by the mesh; that submesh stays empty.
+        mesh.setTriangles(triangles[static_cast<std::size_t>(i)].indexes, i, false);
+    }
+    mesh.recalculateBounds();
 }
 
 std::vector<Vector2> SafeMesh::getUvChannel(int channel) const {

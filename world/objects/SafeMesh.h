@@ -12,6 +12,7 @@
 namespace engine {
 class BinaryReader;
 class BinaryWriter;
+class Mesh;
 }  // namespace engine
 
 // One UV channel: four components per vertex (channel 0 is usually read as plain (u, v)).
@@ -35,13 +36,9 @@ struct SubmeshTriangles {
 // can build and merge geometry without touching a live engine mesh. Carries no lock: an owner that
 // shares one between threads guards it.
 //
-// Conversion from and to the renderer's mesh (a constructor from an engine mesh and applyTo) joins
-// when the render module lands; both are frame-thread work. The constructor copies vertices,
-// normals, UV channels 0 to 3 as Vector4, every submesh's indices and the bounds, or leaves the empty
-// state when the game runs and the mesh's data is not readable. applyTo does nothing for such a
-// mesh; otherwise it clears the triangles first (so a vertex array of another length is accepted),
-// sets vertices and normals, every non-empty UV channel (empty ones leave the mesh's channel alone),
-// the submesh count and each submesh's indices, and recomputes the bounds from the vertices.
+// The conversions from and to a live engine mesh (the constructor from a mesh and applyTo) are
+// frame-thread work; the game is always running when they are used, so a mesh whose data is not
+// readable is left alone by both.
 class SafeMesh {
 public:
     static constexpr int channelCount = 4;
@@ -49,6 +46,15 @@ public:
     // The empty state: no arrays, four empty channels, no submesh, and bounds of extents -infinity,
     // which any later encapsulation replaces completely.
     SafeMesh();
+    // A copy of the mesh's vertices, normals, UV channels 0 to 3 (as Vector4), every submesh's
+    // indices and its bounds; the empty state when its data is not readable.
+    explicit SafeMesh(const engine::Mesh& mesh);
+
+    // Writes the arrays into the mesh: the triangles are cleared first (so a vertex array of another
+    // length is accepted), then vertices, normals, every non-empty UV channel (an empty one leaves the
+    // mesh's channel as it was), the submesh count and each submesh's indices; the bounds are
+    // recomputed from the vertices (the stored ones are not used). Nothing for an unreadable mesh.
+    void applyTo(engine::Mesh& mesh) const;
 
     std::vector<engine::Vector3> vertices;
     std::vector<engine::Vector3> normals;

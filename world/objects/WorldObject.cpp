@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "core/components/BehaviourToggle.h"
 #include "core/runtime/GameUtils.h"
 #include "world/terrain/ElevationSkirt.h"
 #include "editor/ResourceObjectSpawner.h"
@@ -194,10 +195,11 @@ void WorldObject::stripComponentsOfType(bool wholeObject) {
 void WorldObject::stripEditorComponents() {
     // In this order; the authoring-only kinds of roads, snapping and GPS baking join the list as they
     // are built (AIPointRule, SnapConnector, RoadPiece, SnapPlacer, GridPolyline, RoadLinkInfo before
-    // the skirts; BlockMeshSet with them; RoadMeshBender and BehaviourToggle last).
+    // the skirts; BlockMeshSet with them; RoadMeshBender before the toggles).
     stripComponentsOfType<GraphPointTag>(false);
     stripComponentsOfType<NavGraph>(false);
     stripComponentsOfType<ElevationSkirt>(true);
+    stripComponentsOfType<BehaviourToggle>(false);
     for (const auto& ref : os)
         if (EditorObjectOption* option = ref.get()) option->stripForPlay();
     hashKeys.clear();

@@ -14,6 +14,9 @@ void TerrainTile::reduceHeights(int n) {
     if (!d || n < 1) return;
     const int R = d->heightmapResolution();
     const int R2 = (R - 1) / n + 1;
+    // A terrain holds no fewer samples than its minimum: such a tile keeps its resolution rather
+    // than having its reduced samples written into a corner of a larger map.
+    if (R2 < engine::TerrainData::minHeightmapResolution) return;
     Array2D<float> old = d->getHeights(0, 0, R, R);
     Vector3 size = d->size();
     d->setHeightmapResolution(R2);
@@ -29,7 +32,9 @@ void TerrainTile::reduceSplat(int n) {
     engine::TerrainData* d = data();
     if (!d || n < 1 || d->alphamapLayers() == 0) return;
     const int S = d->alphamapResolution(), L = d->alphamapLayers();
-    const int S2 = std::max(1, S / n);
+    const int S2 = S / n;
+    // As with the heights: below the smallest splat map the tile keeps the one it has.
+    if (S2 < engine::TerrainData::minAlphamapResolution) return;
     Array3D<float> old = d->getAlphamaps(0, 0, S, S);
     d->setAlphamapResolution(S2);
     Array3D<float> reduced(S2, S2, L);

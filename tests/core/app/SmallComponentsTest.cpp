@@ -59,7 +59,7 @@ TEST_F(SmallComponents, DeveloperOverlaysShowOnlyInDeveloperMode) {
     devOnly->view = view;
 
     w.stepSeconds(1.1);
-    EXPECT_EQ(fpsText->text().rfind("HACK version! 1280 x 720 FPS: 6", 0), 0u) << fpsText->text();
+    EXPECT_EQ(fpsText->text().rfind("HACK version! 1280 x 720 @ 60Hz FPS: 6", 0), 0u) << fpsText->text();
     EXPECT_NE(fpsText->text().find("mb / "), std::string::npos);
     EXPECT_EQ(fpsText->text().find("STOPPED"), std::string::npos);
     engine::Time::setTimeScale(0);

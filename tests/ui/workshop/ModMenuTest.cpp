@@ -30,6 +30,7 @@
 #include "vehicles/workshop/PlacedDecal.h"
 #include "engine/ui/Text.h"
 #include "ui/workshop/BillView.h"
+#include "ui/workshop/StatRow.h"
 #include "ui/workshop/ColorPicker.h"
 #include "ui/workshop/ModMenu.h"
 #include "ui/workshop/ModOptionList.h"
@@ -252,6 +253,19 @@ TEST_F(ModMenuTest, CheckoutShowsOneRowPerPriceLineAndTheTotal) {
     GameObject* rows = test::UiDriver::find(path("Bill/Panel/Rows"));
     ASSERT_NE(rows, nullptr);
     ASSERT_EQ(rows->transform()->childCount(), 2);
+    // Each row is a stat row naming its line and its price with the currency sign, in bill order.
+    const std::vector<ModPriceLine> lines = bill(point);
+    ASSERT_EQ(lines.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        auto* row = rows->transform()->children()[static_cast<std::size_t>(i)]->gameObject()->getComponent<StatRow>();
+        ASSERT_NE(row, nullptr);
+        ASSERT_TRUE(row->nameText && row->valueText);
+        const ModPriceLine& line = lines[static_cast<std::size_t>(i)];
+        EXPECT_FALSE(line.getLabel().empty());
+        EXPECT_EQ(row->nameText->text(), line.getLabel());
+        EXPECT_EQ(row->valueText->text(), MoneyRegistry::formatMoney(float(line.price), true));
+        EXPECT_NE(row->nameText.get(), row->valueText.get());
+    }
     auto* bill = menu->checkoutUI.get();
     EXPECT_EQ(bill->total(), 1200);
     EXPECT_EQ(bill->valueText->text(), MoneyRegistry::formatMoney(1200.0f, true));

@@ -11,6 +11,9 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Light.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIFactory.h"
 #include "tests/vehicles/VehicleTestUtil.h"
 #include "vehicles/state/BlinkingLight.h"
 #include "vehicles/state/LoopedSoundPlayer.h"
@@ -19,6 +22,8 @@
 #include "vehicles/state/StateGroupMember.h"
 #include "vehicles/state/StateObjectToggler.h"
 #include "vehicles/state/StateRotator.h"
+#include "vehicles/state/SoundStateSwitch.h"
+#include "vehicles/state/StateText.h"
 #include "vehicles/state/SteeringWheelVisual.h"
 #include "vehicles/state/VehicleAssembly.h"
 #include "vehicles/state/WiperController.h"
@@ -442,4 +447,81 @@ TEST(StateParts, TheBuiltInVehiclesLampsGaugesAndWipersFollowTheirStore) {
                 wipers[0]->animator->getCurrentAnimatorStateInfo(0).isName("Close"));
     EXPECT_FLOAT_EQ(wipers[0]->animator->speed(), 0.75f);
     }
+}
+
+// A switch sound per change of the flag: the one before is removed when the next starts, and each
+// rides along under the part.
+TEST(StateParts, SoundStateSwitchPlaysOneSoundPerChangeAndKeepsOnlyTheLatest) {
+    Rig r;
+    GameObject* part = r.part("Retarder");
+    part->transform()->setLocalPosition({1, 2, 3});
+    auto* sw = part->addComponent<SoundStateSwitch>();
+    sw->state = "Retarder";
+    sw->enableSound = "Vehicles/IndicatorClick";
+    sw->disableSound = "Vehicles/AirBrake";
+    r.store->setBool("Retarder", false);
+    r.w.step(3);
+    EXPECT_EQ(sw->currentSound(), nullptr) << "the flag it started with plays nothing";
+
+    r.store->setBool("Retarder", true);
+    r.w.step();
+    Ref<GameObject> first(sw->currentSound());
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->transform()->parent(), part->transform());
+    EXPECT_TRUE(Vector3::distance(first->transform()->position(), Vector3(1, 2, 3)) < 1e-4f);
+    AudioSource* a = first->getComponent<AudioSource>();
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(a->isPlaying());
+    EXPECT_EQ(a->clip(), Resources::load<AudioClip>("Sounds/Vehicles/IndicatorClick"));
+    r.w.step(5);
+    EXPECT_EQ(sw->currentSound(), first.get()) << "an unchanged flag plays nothing new";
+
+    r.store->setBool("Retarder", false);  // flipped back within the second
+    r.w.step();
+    Ref<GameObject> second(sw->currentSound());
+    ASSERT_TRUE(second);
+    EXPECT_NE(second.get(), first.get());
+    EXPECT_EQ(second->getComponent<AudioSource>()->clip(), Resources::load<AudioClip>("Sounds/Vehicles/AirBrake"));
+    r.w.step();
+    EXPECT_FALSE(first) << "the first sound is gone once the second starts";
+    EXPECT_TRUE(second);
+
+    // A name with no sound behind it plays nothing and says so; the flag is still taken.
+    sw->enableSound = "Vehicles/NoSuchSound";
+    r.store->setBool("Retarder", true);
+    r.w.step(2);
+    EXPECT_EQ(sw->currentSound(), nullptr);
+    EXPECT_FALSE(second);
+    EXPECT_TRUE(r.w.logContains("No resource 'Sounds/Vehicles/NoSuchSound' to spawn"));
+}
+
+// The dashboard text of the vehicle the player drives, from the built-in tractor's store.
+TEST(StateParts, StateTextShowsTheDrivenVehiclesStoreString) {
+    test::TestWorld w;
+    ground();
+    inputManager();
+    GameObject* t = spawn("Tractor4x2", {0, 0.4f, 0});
+    auto* v = t->getComponent<DrivableVehicle>();
+    ASSERT_NE(v, nullptr);
+    Canvas* canvas = UIFactory::createCanvas("Hud");
+    auto* gear = w.create("Gear")->addComponent<StateText>();
+    gear->state = "GearText";
+    gear->text = UIFactory::createText(canvas->transform(), "GearText", "before");
+    auto* missing = w.create("Missing")->addComponent<StateText>();
+    missing->state = "NoSuchText";
+    missing->text = UIFactory::createText(canvas->transform(), "Missing", "before");
+    w.step(2);
+    EXPECT_EQ(gear->text->text(), "before") << "no vehicle driven: the text stays";
+
+    v->enterAsPlayer();
+    w.step(2);
+    ASSERT_EQ(DrivableVehicle::actual, v);
+    const std::string shown = v->s->getString("GearText", "");
+    EXPECT_FALSE(shown.empty());
+    EXPECT_EQ(gear->text->text(), shown);
+    EXPECT_EQ(missing->text->text(), "") << "a key the store lacks shows empty";
+    missing->state = "Plate";
+    v->s->setString("Plate", "OH-2024");
+    w.step();
+    EXPECT_EQ(missing->text->text(), "OH-2024") << "follows the store every frame";
 }

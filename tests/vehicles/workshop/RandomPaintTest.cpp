@@ -7,6 +7,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "tests/support/TestWorld.h"
+#include "core/components/InteriorSpaceObject.h"
 #include "vehicles/workshop/MaterialRandomizer.h"
 #include "vehicles/workshop/MaterialVarsApplier.h"
 
@@ -88,4 +89,37 @@ TEST(RandomPaint, VarsApplierSetsTheNamedStateOnItsOwnMaterialInstances) {
         auto* plain = make(none);
         EXPECT_EQ(plain->sharedMaterials()[1], glass);
     }
+}
+
+// Each randomised copy gets an interior light of its own in 0..1; a group without skins changes
+// nothing, the interior included.
+TEST(RandomPaint, RandomizerGivesTheInteriorOnItsObjectARandomIntensity) {
+    test::TestWorld w;
+    auto* skins = w.create("Skins")->addComponent<RandomPaintSkins>();
+    skins->skins = {{Color::red(), nullptr}, {Color::green(), nullptr}};
+    auto* emptyGroup = w.create("None")->addComponent<RandomPaintSkins>();
+    auto paint = named("InteriorPaint");
+    Random::initState(3);
+    auto make = [&](RandomPaintSkins* group, bool interiorBelow) {
+        GameObject* o = w.create("Bus");
+        o->setActive(false);
+        auto* rnd = o->addComponent<MaterialRandomizer>();
+        rnd->mat = paint;
+        rnd->group = group;
+        GameObject* holder = interiorBelow ? GameObject::create("Cabin", o->transform()) : o;
+        auto* interior = holder->addComponent<InteriorSpaceObject>();
+        interior->intensity = -1.0f;
+        o->setActive(true);
+        return interior;
+    };
+    std::set<float> seen;
+    for (int i = 0; i < 20; ++i) {
+        float v = make(skins, false)->intensity;
+        EXPECT_GE(v, 0.0f);
+        EXPECT_LE(v, 1.0f);
+        seen.insert(v);
+    }
+    EXPECT_GT(seen.size(), 10u) << "copies differ";
+    EXPECT_FLOAT_EQ(make(skins, true)->intensity, -1.0f) << "only an interior on the randomizer's own object";
+    EXPECT_FLOAT_EQ(make(emptyGroup, false)->intensity, -1.0f) << "no skins: nothing changes";
 }

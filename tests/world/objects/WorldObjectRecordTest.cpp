@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "editor/EditorObjectOption.h"
 #include "editor/EditorSelection.h"
 #include "engine/core/GameObject.h"
@@ -16,6 +18,10 @@
 #include "core/runtime/MapOrigin.h"
 #include "world/mapfile/WorldMapStore.h"
 #include "world/objects/WorldObject.h"
+#include "core/components/BehaviourToggle.h"
+#include "roads/GraphPointTag.h"
+#include "roads/NavGraph.h"
+#include "world/terrain/ElevationSkirt.h"
 
 using namespace engine;
 
@@ -255,4 +261,54 @@ TEST(EditorPreObjectTest, TheStoredRecordHasItsFieldsInOrder) {
     EXPECT_EQ(back.pos, r.pos);
     EXPECT_EQ(back.bounds, r.bounds);
     EXPECT_EQ(back.block, r.block);
+}
+
+// Every editor-only kind below a placed object goes, inactive parts included: a part alone on its
+// object takes the object with it, a skirt always does, and the play parts stay.
+TEST(WorldObjectRecordTest, StrippingRemovesEveryEditorKindBelowTheObject) {
+    Fixture f;
+    WorldObject* a = f.object({"o"});
+    struct Case {
+        const char* name;
+        std::function<Component*(GameObject*)> add;
+        bool withSibling;   // another component on the same object
+        bool objectGoes;
+    };
+    const Case cases[] = {
+        {"Tag", [](GameObject* g) -> Component* { return g->addComponent<GraphPointTag>(); }, false, true},
+        {"TagBeside", [](GameObject* g) -> Component* { return g->addComponent<GraphPointTag>(); }, true, false},
+        {"Graph", [](GameObject* g) -> Component* { return g->addComponent<NavGraph>(); }, true, false},
+        {"Skirt", [](GameObject* g) -> Component* { return g->addComponent<ElevationSkirt>(); }, true, true},
+        {"Toggle", [](GameObject* g) -> Component* { return g->addComponent<BehaviourToggle>(); }, false, true},
+        {"ToggleBeside", [](GameObject* g) -> Component* { return g->addComponent<BehaviourToggle>(); }, true, false},
+    };
+    struct Made {
+        Ref<GameObject> object;
+        Ref<Component> part;
+        Ref<MeshFilter> sibling;
+    };
+    std::vector<Made> made;
+    GameObject* inactive = GameObject::create("Hidden", a->transform());
+    inactive->setActive(false);
+    for (const Case& c : cases) {
+        GameObject* g = GameObject::create(c.name, inactive->transform());
+        Made m{g, c.add(g), nullptr};
+        if (c.withSibling) m.sibling = g->addComponent<MeshFilter>();
+        made.push_back(m);
+    }
+    auto* keep = GameObject::create("Lamp", a->transform())->addComponent<MeshRenderer>();
+    Ref<MeshRenderer> keepRef(keep);
+
+    a->stripEditorComponents();
+    f.w.step(1);
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_FALSE(made[i].part);
+        EXPECT_EQ(static_cast<bool>(made[i].object), !cases[i].objectGoes);
+        if (!cases[i].objectGoes) {
+            EXPECT_TRUE(made[i].sibling);
+        }
+    }
+    EXPECT_TRUE(keepRef) << "parts the game plays with stay";
+    EXPECT_TRUE(a->isAlive());
 }
