@@ -3,8 +3,10 @@
 #include "world/mapfile/MapLoadServices.h"
 
 #include "career/CareerServices.h"
+#include "core/persistence/CloudSaveManager.h"
 #include "core/persistence/ProfileServices.h"
 #include "core/runtime/GameUtils.h"
+#include "engine/app/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -88,6 +90,12 @@ void MessageDialog::awake() {
         if (instance) instance->askYesNo(message, std::move(yes), std::move(no));
         else ProfileServices::standIns().askYesNo(message, std::move(yes), std::move(no));
     };
+    // Only where a player sees the question: a headless run keeps the saved game and says so.
+    if (!engine::Application::isHeadless())
+        CloudSaveManager::askYesNo = [](const std::string& message, std::function<void()> yes, std::function<void()> no) {
+            if (instance) instance->askYesNo(message, std::move(yes), std::move(no));
+            else if (no) no();
+        };
     CareerServices::get().showOk = [](const std::string& message) {
         if (instance) instance->showOk(message, nullptr);
         else CareerServices::standIns().showOk(message);
@@ -103,6 +111,7 @@ void MessageDialog::onDestroy() {
     if (instance != this) return;
     instance = nullptr;
     ProfileServices::get().askYesNo = ProfileServices::standIns().askYesNo;
+    CloudSaveManager::askYesNo = nullptr;
     CareerServices::get().showOk = CareerServices::standIns().showOk;
     MapLoadServices::get().showLoadError = MapLoadServices::standIns().showLoadError;
 }
