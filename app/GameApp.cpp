@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/Paths.h"
@@ -19,6 +20,7 @@
 #include "engine/render/Texture.h"
 #include "engine/resources/Resources.h"
 #include "core/text/Localization.h"
+#include "ui/MapLoadScreen.h"
 #include "ui/MessageDialog.h"
 
 using engine::GameObject;
@@ -99,8 +101,22 @@ void GameApp::awake() {
 
 void GameApp::start() {
     if (GameSettings::instance) applyQualitySettings(*GameSettings::instance);
+    // Told once; the game plays on without saving (a headless run does not get this far).
+    if (engine::Application::instance() && !engine::Application::dataFolderProblem().empty() && MessageDialog::instance)
+        MessageDialog::instance->showOk(
+            Localization::format(Localization::translate("data_folder_unwritable"), engine::Paths::persistentDataPath().string()),
+            nullptr);
     Log::info("Language: ", Localization::chooseLanguage(), ", shader level ", engine::Shader::globalMaximumLOD(),
               ", ", engine::Application::targetFrameRate(), " frames per second");
+}
+
+void GameApp::onApplicationQuit() {
+    // A headless run that stops on its frame budget before the map is in says so: otherwise a short
+    // --frames run looks like a game that loaded and played.
+    engine::Application* app = engine::Application::instance();
+    if (!app || !engine::Application::isHeadless() || MapLoadScreen::mapLoadedThisRun) return;
+    Log::warning("The run ended before the map finished loading (after ", engine::Time::frameCount(),
+                 " frames); give it more with --frames N");
 }
 
 void GameApp::update() {

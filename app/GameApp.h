@@ -68,6 +68,7 @@ public:
 
     void awake() override;
     void start() override;
+    void onApplicationQuit() override;
     void update() override;
     void onDestroy() override;
 

@@ -10,6 +10,7 @@
 #include "core/persistence/ProfileHost.h"
 #include "core/runtime/HostRegistry.h"
 #include "core/text/Localization.h"
+#include "engine/app/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -83,6 +84,17 @@ struct GameProfileHost final : ProfileHost {
     void uploadToCloud() override {
         if (CloudSaveManager* cloud = CloudSaveManager::instance) cloud->uploadToCloud();
     }
+    void showToast(const std::string& text, float seconds) override {
+        if (ToastMessage* t = ToastMessage::instance) t->showToast(text, seconds);
+        else without.showToast(text, seconds);
+    }
+    // Only where a player sees the question: a headless run answers no and keeps what it has.
+    bool askPlayer(const std::string& text, std::function<void()> yes, std::function<void()> no) override {
+        MessageDialog* d = MessageDialog::instance;
+        if (!d || engine::Application::isHeadless()) return false;
+        d->askYesNo(text, std::move(yes), std::move(no));
+        return true;
+    }
 };
 
 struct GameMapLoadHost final : MapLoadHost {
@@ -96,6 +108,10 @@ struct GameMapLoadHost final : MapLoadHost {
         }
     }
     void returnToMenu() override { without.returnToMenu(); }
+    void showToast(const std::string& text, float seconds) override {
+        if (ToastMessage* t = ToastMessage::instance) t->showToast(text, seconds);
+        else without.showToast(text, seconds);
+    }
 };
 
 struct GameCareerHost final : CareerHost {

@@ -98,6 +98,19 @@ engine::GameObject* instantiateTemplate(const char* path) {
     return engine::instantiate(tpl);
 }
 
+}  // namespace
+
+std::vector<engine::CommandLineOption> gameCommandLineOptions() {
+    return {
+        {"--developer", "", "developer mode (screenshot series with P, menus hidden with U)"},
+        {"--profiles", "", "show the profile list after the logo"},
+        {"--lang", "CODE", "play in this language (en, pt)"},
+        {"--screenshot", "FILE", "save a PNG of the screen once the map has loaded, then quit (needs a window)"},
+    };
+}
+
+namespace {
+
 // The application object and the screens that outlive every scene; made once. The game's own
 // command-line switches: --developer, --profiles (profile list after the logo), --lang CODE.
 void makeApplication() {

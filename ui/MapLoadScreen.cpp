@@ -1,6 +1,7 @@
 #include "ui/MapLoadScreen.h"
 
 #include <exception>
+#include <utility>
 
 #include "editor/EditorSelection.h"
 #include "engine/app/Application.h"
@@ -49,6 +50,15 @@ void MapLoadScreen::showMapLoad(engine::Generator<std::string> routine) {
 }
 
 float MapLoadScreen::progressOf(const std::string& s) {
+    // The map store's steps that carry no share, in the order it takes them: the objects fill most
+    // of the bar, the rest comes after them.
+    static const std::pair<const char*, float> steps[] = {
+        {"Start Loading", 0.0f},     {"Loading Free Blocks", 0.02f}, {"Loading Terrains", 0.8f},
+        {"Loading Camera", 0.85f},   {"Building GPS", 0.9f},         {"Optimizing Objects", 0.94f},
+        {"Building IA", 0.97f},      {"Finish", 1.0f},
+    };
+    for (const auto& [text, share] : steps)
+        if (s == text) return share;
     // "... (N %)" at the end.
     if (s.size() < 5 || s.compare(s.size() - 3, 3, " %)") != 0) return -1.0f;
     size_t open = s.rfind('(');
@@ -77,7 +87,7 @@ engine::Coroutine MapLoadScreen::loadRoutine(engine::Generator<std::string> rout
         const std::string& step = routine.value();
         if (engine::Text* t = progressText.get()) t->setText(step);
         float share = progressOf(step);
-        if (FillBar* b = bar.get(); b && share >= 0.0f) b->setValue(share);
+        if (FillBar* b = bar.get(); b && share > b->value()) b->setValue(share);
         co_await engine::nextFrame();
     }
     // A store that stopped short (no map file, a bad format) has said why; the player hears it and
@@ -90,6 +100,7 @@ engine::Coroutine MapLoadScreen::loadRoutine(engine::Generator<std::string> rout
             if (auto* player = engine::Resources::load<engine::GameObject>("Player")) engine::instantiate(player);
             else Log::warning("No player template \"Player\" in this build");
         }
+        mapLoadedThisRun = true;
         Log::info("Finish Load");
     }
     if (engine::GameObject* s = screen.get()) s->setActive(false);

@@ -22,7 +22,8 @@ class Text;
 // The routine is a generator of progress texts stepped once per frame. By default it is the map
 // store's (`WorldMapStore::instance->openMapProgress()`); a scene that loads more than the map sets
 // `routineSource` to a generator of its own (which may step the map store's inside it). A text that
-// ends in "(N %)" moves the bar to N %; the bar is full when the routine ends.
+// ends in "(N %)" moves the bar to N %; the map store's named steps after the objects move it on
+// towards full, which it is at "Finish" and when the routine ends. The bar never runs backwards.
 class MapLoadScreen : public engine::Cloneable<MapLoadScreen> {
 public:
     static inline MapLoadScreen* instance = nullptr;
@@ -44,8 +45,11 @@ public:
     void showMapLoad(engine::Generator<std::string> routine);
     bool isLoading() const { return loading_ > 0; }
 
-    // The share that a progress text names ("Loading Object 5 (50 %)" -> 0.5), or -1 for none.
+    // The share that a progress text names ("Loading Object 5 (50 %)" -> 0.5, "Finish" -> 1), or -1
+    // for a text that tells nothing of progress.
     static float progressOf(const std::string& text);
+    // Set once a map has finished loading in this run of the game.
+    static inline bool mapLoadedThisRun = false;
 
     void awake() override;
     void onDestroy() override;

@@ -1,6 +1,7 @@
 #include "ui/MessageDialog.h"
 
 #include "core/runtime/GameUtils.h"
+#include "engine/app/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"

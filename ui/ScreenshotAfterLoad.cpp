@@ -18,6 +18,13 @@ void ScreenshotAfterLoad::installFromCommandLine() {
     if (!app) return;
     std::filesystem::path p = requested(app->options().extra);
     if (p.empty()) return;
+    if (engine::Application::isHeadless()) {
+        // The window could not be opened after all: nothing is drawn, so there is no picture to save.
+        engine::Log::error("No screenshot: this run has no window, so it has no picture");
+        engine::Application::setExitCode(2);
+        engine::Application::quit();
+        return;
+    }
     auto* g = engine::GameObject::create("ScreenshotAfterLoad");
     g->addComponent<ScreenshotAfterLoad>()->path = p;
 }

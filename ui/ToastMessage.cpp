@@ -40,18 +40,11 @@ void ToastMessage::update() {
 void ToastMessage::awake() {
     instance = this;
     if (engine::CanvasGroup* group = view.get()) group->gameObject()->setActive(false);
-    auto show = [](const std::string& message, float seconds) {
-        if (instance) instance->showToast(message, seconds);
-    };
-    previousCloudToast_ = std::exchange(CloudSaveManager::showToast, show);
-    previousMapToast_ = std::exchange(WorldMapStore::showToast(), show);
 }
 
 void ToastMessage::onDestroy() {
     if (instance != this) return;
     instance = nullptr;
-    CloudSaveManager::showToast = std::move(previousCloudToast_);
-    WorldMapStore::showToast() = std::move(previousMapToast_);
 }
 
 void TimedNotice::showFor(bool visible, float seconds) {

@@ -34,10 +34,7 @@ public:
     void onDestroy() override;
 
 private:
-    using ToastSlot = std::function<void(const std::string&, float)>;
     double endTime_ = 0.0;
-    // What the slots held before this toast took them, put back when it goes.
-    ToastSlot previousCloudToast_, previousMapToast_;
 };
 
 // A fixed notice shown for some seconds of game time (it stays while game time stands still).

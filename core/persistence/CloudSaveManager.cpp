@@ -1,5 +1,10 @@
 #include "core/persistence/CloudSaveManager.h"
 
+#include "core/persistence/ProfileHost.h"
+#include "core/runtime/HostRegistry.h"
+
+#include <algorithm>
+#include <cmath>
 #include <ctime>
 #include <iomanip>
 #include <locale>
@@ -23,7 +28,6 @@ using engine::Preferences;
 using engine::SavedGame;
 using engine::SnapshotStatus;
 
-std::function<void(const std::string&, float)> CloudSaveManager::showToast;
 
 namespace {
 
@@ -68,28 +72,48 @@ void openData(const Completion& done, Opened then) {
                           }));
 }
 
-// The bytes of the profile the game has in hand, or nothing when there is none worth uploading.
-// A profile is never made here, and one without values (never saved, or its file unreadable) would
-// only wipe the copy in the cloud.
-std::optional<std::vector<std::uint8_t>> uploadableProfile() {
+// The profile the game has in hand: the current one, else the first listed. Never made here.
+std::shared_ptr<ProfileStore> profileInHand() {
+    ProfileManager* manager = ProfileManager::instance;
+    if (!manager) return nullptr;
+    std::shared_ptr<ProfileStore> p = manager->profile;
+    if (!p && !manager->profileList().empty()) p = manager->profileList().front();
+    if (p) p->ensureLoaded();
+    return p;
+}
+
+struct Uploadable {
+    std::vector<std::uint8_t> bytes;
+    double playedSeconds = 0.0;
+};
+
+// The profile the game has in hand, or nothing when there is none worth uploading. One without
+// values (never saved, or its file unreadable) would only wipe the copy in the cloud.
+std::optional<Uploadable> uploadableProfile() {
     ProfileManager* manager = ProfileManager::instance;
     if (!manager) {
         Log::warning("Not saved to cloud: there is no profile manager");
         return std::nullopt;
     }
-    std::shared_ptr<ProfileStore> p = manager->profile;
-    if (!p && !manager->profileList().empty()) p = manager->profileList().front();
+    std::shared_ptr<ProfileStore> p = profileInHand();
     if (!p) {
         Log::warning("Not saved to cloud: no profile is loaded");
         return std::nullopt;
     }
-    p->ensureLoaded();
     if (p->valueCount() == 0) {
         Log::warning("Not saved to cloud: the profile holds nothing");
         return std::nullopt;
     }
-    return manager->profileToBytes();  // the same profile: current, else the first listed
+    Uploadable out;
+    out.bytes = manager->profileToBytes();  // the same profile: current, else the first listed
+    out.playedSeconds = std::max(CloudSaveManager::uploadedPlayedSeconds, manager->playedSeconds(*p));
+    return out;
 }
+
+// Answered "no" once: this run keeps the account's copy without asking again at every save.
+bool gKeepCloudCopy = false;
+// A question about it is on the screen: saves in the meantime do not ask again.
+bool gAsking = false;
 
 // Copies each local profile file aside before a download replaces it.
 bool keepLocalCopy(const ProfileStore& p) {
@@ -120,18 +144,35 @@ bool replaceLocalProfile(const std::vector<std::uint8_t>& bytes) {
     return manager->profileFromBytes(bytes);
 }
 
-void download(const std::shared_ptr<SavedGame>& game, const std::string& user, const Completion& done) {
-    GameServices::instance().readSnapshot(game, firstCallOnly([done, user](SnapshotStatus status,
-                                                                           std::vector<std::uint8_t> bytes) {
+void showToast(const std::string& text) { host<ProfileHost>().showToast(text, 5.0f); }
+
+// `restore`: the local profile was damaged and this brings the player's progress back.
+void download(const std::shared_ptr<SavedGame>& game, const std::string& user, const Completion& done,
+              bool restore = false) {
+    GameServices::instance().readSnapshot(game, firstCallOnly([game, done, user, restore](SnapshotStatus status,
+                                                                                    std::vector<std::uint8_t> bytes) {
         if (status != SnapshotStatus::Success) {
             Log::error("Load from cloud error!");
+            if (restore) Log::error("The damaged profile could not be restored from the cloud copy");
             return done(false);
         }
         if (!signedInAs(user)) return done(false);
         Log::info("Load from cloud success ", bytes.size(), "bytes");
         if (!replaceLocalProfile(bytes)) return done(false);
+        // The profile is now as old as the copy it came from, even when the copy's bytes do not say
+        // so themselves: uploading it back must not count as replacing the copy with a younger one.
+        if (ProfileManager* manager = ProfileManager::instance) {
+            std::shared_ptr<ProfileStore> p = manager->getCurrentProfile();
+            double cloudSeconds = game->metadata().totalPlayedSeconds;
+            if (manager->playedSeconds(*p) < cloudSeconds)
+                p->setLong(ProfileManager::playedSecondsKey, static_cast<std::int64_t>(std::ceil(cloudSeconds)));
+        }
         // Only now: a download that failed is tried again at the next sign-in.
         rememberUser(user);
+        if (restore) {
+            Log::warning("The local profile was damaged; it was restored from the cloud copy");
+            showToast(Localization::translate("restored_from_cloud"));
+        }
         done(true);
     }));
 }
@@ -146,28 +187,56 @@ void upload(const Completion& done) {
             Log::warning("Not saved to cloud: this account's saved game was never loaded here");
             return done(false);
         }
-        auto bytes = uploadableProfile();
-        if (!bytes) return done(false);
+        auto profile = uploadableProfile();
+        if (!profile) return done(false);
         engine::SnapshotUpdate update;
-        update.playedSeconds = CloudSaveManager::uploadedPlayedSeconds;
+        update.playedSeconds = profile->playedSeconds;
         update.description = CloudSaveManager::uploadDescription();
-        std::size_t size = bytes->size();
-        GameServices::instance().commitSnapshot(
-            game, update, std::move(*bytes),
-            firstCallOnly([done, user, knownUser, size](SnapshotStatus status, std::shared_ptr<SavedGame>) {
-                if (status != SnapshotStatus::Success) {
-                    Log::error("Save to cloud error!");
-                    return done(false);
-                }
-                // The account's copy is now this installation's profile: the next sign-in uploads
-                // rather than bringing back this older copy over newer local progress.
-                if (!knownUser) rememberUser(user);
-                std::string text = Localization::translate("uploaded_to_cloud");
-                if (CloudSaveManager::showToast) CloudSaveManager::showToast(text, 5.0f);
-                else Log::info(text);
-                Log::info("Save to cloud success ", size, "bytes");
-                done(true);
+        std::size_t size = profile->bytes.size();
+        auto commit = [game, update, bytes = std::move(profile->bytes), done, user, knownUser, size] {
+            GameServices::instance().commitSnapshot(
+                game, update, bytes,
+                firstCallOnly([done, user, knownUser, size](SnapshotStatus status, std::shared_ptr<SavedGame>) {
+                    if (status != SnapshotStatus::Success) {
+                        Log::error("Save to cloud error!");
+                        return done(false);
+                    }
+                    // The account's copy is now this installation's profile: the next sign-in uploads
+                    // rather than bringing back this older copy over newer local progress.
+                    if (!knownUser) rememberUser(user);
+                    showToast(Localization::translate("uploaded_to_cloud"));
+                    Log::info("Save to cloud success ", size, "bytes");
+                    done(true);
+                }));
+        };
+        // A copy played longer than this profile holds progress that the upload would wipe.
+        double cloudSeconds = game->metadata().totalPlayedSeconds;
+        if (cloudSeconds <= update.playedSeconds) return commit();
+        auto keep = [done, cloudSeconds, played = update.playedSeconds](const char* why) {
+            Log::warning("Not saved to cloud: the saved game holds more progress (", cloudSeconds,
+                         " s played) than this profile (", played, " s); ", why);
+            done(false);
+        };
+        if (gKeepCloudCopy) return keep("kept as the player chose");
+        if (gAsking) return keep("kept while the player is asked");
+        gAsking = true;
+        const bool asked = host<ProfileHost>().askPlayer(
+            Localization::translate("ask_overwrite_cloud"),
+            firstCallOnly([commit, user, done] {
+                gAsking = false;
+                if (!signedInAs(user)) return done(false);
+                Log::info("The player chose to replace the saved game with this profile");
+                commit();
+            }),
+            firstCallOnly([keep] {
+                gAsking = false;
+                gKeepCloudCopy = true;
+                keep("kept as the player chose");
             }));
+        if (!asked) {
+            gAsking = false;
+            keep("kept, there is no one to ask");
+        }
     });
 }
 
@@ -178,6 +247,11 @@ void sync(const Completion& done) {
         bool newUser = !isKnownUser(user);
         Log::info("Cloud Total seconds: ", seconds, ", is new user: ", newUser ? "True" : "False");
         if (seconds > 0 && newUser) return download(game, user, done);
+        // The local file was set aside as damaged: the account's copy is the player's progress.
+        if (std::shared_ptr<ProfileStore> local = profileInHand(); seconds > 0 && local && local->damaged()) {
+            Log::warning("The local profile is damaged; restoring it from the cloud copy (", seconds, " s played)");
+            return download(game, user, done, true);
+        }
         Log::info("Not loaded from cloud");
         upload(done);
     });
@@ -225,6 +299,8 @@ std::string CloudSaveManager::uploadDescription() {
 
 void CloudSaveManager::awake() {
     claimInstance();
+    gKeepCloudCopy = false;
+    gAsking = false;
     signIn();
 }
 

@@ -8,7 +8,9 @@
 // Keeps a copy of the current profile in the player's game-services account as the saved game
 // "Data". At start it signs the player in; the first time an account with a saved game signs in on
 // this installation its copy replaces the local profile, otherwise the local profile is uploaded.
-// After that the profile manager uploads on every save asked to. Frame thread only; holds no state
+// After that the profile manager uploads on every save asked to. A local profile whose file was
+// damaged is restored from the account's copy; an upload never replaces a copy that holds more
+// played time than the profile without the player's yes. Frame thread only; holds no state
 // between calls: each request carries its completion.
 //
 // Every completion, when given, runs exactly once: true on success, false on any failure or when no
@@ -20,7 +22,8 @@ public:
     static constexpr const char* snapshotName = "Data";
     // Engine preference: the account whose copy the local profile is (downloaded, or first uploaded here).
     static constexpr const char* lastUserKey = "LastSocialUserID";
-    // The played time every upload records; a snapshot that shows 0 was never uploaded.
+    // The least played time an upload records (a snapshot that shows 0 was never uploaded); a
+    // profile played longer records its own.
     static constexpr double uploadedPlayedSeconds = 100.0;
     // Beside each local profile file, the copy kept just before a download replaces it.
     static constexpr const char* backupSuffix = ".before-download";
@@ -34,9 +37,6 @@ public:
     // Uploads the current profile as it is in memory when the saved game has been opened.
     void uploadToCloud(Completion done = {});
 
-    // The short notice after an upload (text, seconds). The toast screen sets it when it starts;
-    // until then the text goes to the log.
-    static std::function<void(const std::string& text, float seconds)> showToast;
 
     // "Saved game at " and the local date and time in the user's locale.
     static std::string uploadDescription();

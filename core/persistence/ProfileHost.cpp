@@ -17,4 +17,6 @@ void ProfileHost::Null::loadScene(const std::string& scene, std::function<void()
     if (op && completed) op->completed.addListener([completed] { completed(); });
 }
 
+void ProfileHost::Null::showToast(const std::string& text, float) { engine::Log::info(text); }
+
 void ProfileHost::Null::showMapLoad() { engine::Log::info("No map store yet: the game scene stays empty"); }

@@ -27,6 +27,11 @@ public:
     virtual void playSaveIndicator() = 0;
     // Cloud save: uploads the current profile as the saved-game snapshot.
     virtual void uploadToCloud() = 0;
+    // A short notice (the cloud save's "Saved game at ...").
+    virtual void showToast(const std::string& text, float seconds) = 0;
+    // A yes/no question only a player in front of a screen answers (replacing a saved game that holds
+    // more progress). False, with neither action run, where nobody can answer (headless).
+    virtual bool askPlayer(const std::string& text, std::function<void()> yes, std::function<void()> no) = 0;
 
     // The uid the null catalogue gives its one map.
     static constexpr const char* builtInMapUid = "BuiltInMap";
@@ -49,4 +54,6 @@ struct ProfileHost::Null : ProfileHost {
     }
     void playSaveIndicator() override {}
     void uploadToCloud() override {}
+    void showToast(const std::string& text, float seconds) override;
+    bool askPlayer(const std::string&, std::function<void()>, std::function<void()>) override { return false; }
 };

@@ -1,6 +1,7 @@
 #include "core/persistence/ProfileManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <utility>
 
@@ -14,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/io/BinaryReader.h"
 #include "engine/io/BinaryWriter.h"
 #include "engine/io/FileSystem.h"
@@ -28,6 +30,23 @@ void ProfileManager::awake() { claimInstance(); }
 void ProfileManager::start() { startCoroutine(autosave()); }
 
 void ProfileManager::onDestroy() { releaseInstance(); }
+
+void ProfileManager::update() {
+    if (profile) unrecordedSeconds_ += engine::Time::unscaledDeltaTime();
+}
+
+void ProfileManager::recordPlayedTime() {
+    if (!profile || unrecordedSeconds_ < 1.0) return;
+    double whole = std::floor(unrecordedSeconds_);
+    unrecordedSeconds_ -= whole;
+    profile->setLong(playedSecondsKey, profile->getLong(playedSecondsKey, 0) + static_cast<std::int64_t>(whole));
+}
+
+double ProfileManager::playedSeconds(ProfileStore& store) {
+    double played = static_cast<double>(store.getLong(playedSecondsKey, 0));
+    if (profile.get() == &store) played += unrecordedSeconds_;
+    return played;
+}
 
 void ProfileManager::onApplicationQuit() {
     savePass(false);
@@ -81,6 +100,10 @@ void ProfileManager::selectProfile(std::shared_ptr<ProfileStore> store) {
     if (!store) {
         Log::warning("No profile to select");
         return;
+    }
+    if (profile != store) {
+        recordPlayedTime();  // belongs to the profile that was played
+        unrecordedSeconds_ = 0.0;
     }
     profile = store;
     ProfileHost& services = host<ProfileHost>();
@@ -158,6 +181,7 @@ void ProfileManager::savePass(bool upload) {
             Log::error("Saving ", object->typeName(), " on '", object->name(), "' failed: unknown exception");
         }
     }
+    recordPlayedTime();
     if (profile) profile->save();
     if (upload) host<ProfileHost>().uploadToCloud();
     host<ProfileHost>().playSaveIndicator();
@@ -166,6 +190,7 @@ void ProfileManager::savePass(bool upload) {
 // ---- cloud copy ----
 
 std::vector<std::uint8_t> ProfileManager::profileToBytes() {
+    recordPlayedTime();
     auto p = getCurrentProfile();
     p->ensureLoaded();
     engine::MemoryStream buffer;
@@ -195,6 +220,8 @@ bool ProfileManager::profileFromBytes(std::span<const std::uint8_t> bytes) {
     auto stream = engine::MemoryStream::readOnly(bytes);
     engine::BinaryReader reader(stream);
     p->readRecords(reader);
+    p->clearDamaged();
+    unrecordedSeconds_ = 0.0;  // the time played on what was replaced is not this profile's
     p->save();
     startCoroutine(reloadAfterDownload(p));
     return true;

@@ -19,6 +19,8 @@ class SavedBehaviour;
 class ProfileManager : public engine::Cloneable<ProfileManager>, public engine::SingleInstance<ProfileManager> {
 public:
     static constexpr const char* folderPrefix = "Profile ";
+    // Profile key: seconds played on the profile, counted while it is current and stored by each save.
+    static constexpr const char* playedSecondsKey = "PlayedSeconds";
 
     // Seconds between automatic saves.
     float autosaveDelay = 60.0f;
@@ -49,6 +51,10 @@ public:
     // Damaged bytes, or bytes holding no values, are refused (false) and leave the profile as it is.
     bool profileFromBytes(std::span<const std::uint8_t> bytes);
 
+    // Seconds played on this profile: what it stored, and for the current one what has been played
+    // since.
+    double playedSeconds(ProfileStore& store);
+
     // Called by SavedBehaviour.
     void registerObject(SavedBehaviour* object);
     void unregisterObject(SavedBehaviour* object);
@@ -57,6 +63,7 @@ public:
     void start() override;
     void onDestroy() override;
     void onApplicationQuit() override;
+    void update() override;
 
 private:
     engine::Coroutine saveAll(bool upload);
@@ -64,9 +71,12 @@ private:
     engine::Coroutine reloadAfterDownload(std::shared_ptr<ProfileStore> store);
     void savePass(bool upload);
     void loadGame();
+    // Moves the time played since the last call into the current profile.
+    void recordPlayedTime();
 
     bool listed_ = false;
     std::vector<std::shared_ptr<ProfileStore>> profiles_;
     // Set while "No" to the new-map question reselects the profile, so it is not asked again.
     bool declinedNewMap_ = false;
+    double unrecordedSeconds_ = 0.0;
 };

@@ -320,6 +320,7 @@ bool ProfileStore::readRecords(engine::BinaryReader& r) {
 // ---- files ----
 
 void ProfileStore::setAside(const std::string& path, const std::string& why) {
+    damaged_ = true;
     const std::string stem = path + ".corrupt-" + localTimeStamp();
     std::string aside = stem;
     for (int n = 2; engine::FileSystem::exists(aside); ++n) aside = stem + "-" + std::to_string(n);

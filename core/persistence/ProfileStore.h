@@ -45,6 +45,10 @@ public:
     bool readOnly = false;
 
     bool loaded() const { return loaded_; }
+    // The file could not be read when it was loaded and was set aside: what the store holds is not
+    // the player's progress. Cleared when good records replace it (a restore from the cloud copy).
+    bool damaged() const { return damaged_; }
+    void clearDamaged() { damaged_ = false; }
     // Runs the lazy load once.
     void ensureLoaded();
 
@@ -114,6 +118,7 @@ private:
     void setAside(const std::string& path, const std::string& why);
 
     bool loaded_ = false;
+    bool damaged_ = false;
     // The file could not be read and could not be moved aside: never write over it.
     bool keepFile_ = false;
 

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -59,6 +60,25 @@ std::optional<std::array<float, N>> parseFloats(std::string_view text) {
 }
 
 std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+std::string localTimeStamp() {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
+}
+
+// Copies a damaged file aside the way damaged profiles are kept ("<file>.corrupt-<time>"), before
+// the next save rewrites it from what could be read. The path of the copy, or empty.
+std::filesystem::path keepDamagedCopy(const std::filesystem::path& path) {
+    const std::string stem = path.string() + ".corrupt-" + localTimeStamp();
+    std::string aside = stem;
+    for (int n = 2; engine::FileSystem::exists(aside); ++n) aside = stem + "-" + std::to_string(n);
+    if (!engine::FileSystem::copyFile(path, aside)) return {};
+    return aside;
+}
 
 }  // namespace
 
@@ -214,6 +234,44 @@ std::filesystem::path TypedTextStore::filePath() const {
     return p ? *p : std::filesystem::path();
 }
 
+namespace {
+// Reads settings lines into the map; `onlyNew` leaves keys already there alone. The number of lines
+// that could not be read.
+int readLines(std::string_view text, const std::string& source, OrderedKeyMap<PropertyValue>& map, bool onlyNew) {
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a byte-order mark from a hand edit
+    int lineNumber = 0;
+    int bad = 0;
+    while (!text.empty()) {
+        auto nl = text.find('\n');
+        std::string_view line = text.substr(0, nl);
+        text = nl == std::string_view::npos ? std::string_view{} : text.substr(nl + 1);
+        ++lineNumber;
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        TypedTextStore::ParsedLine parsed = TypedTextStore::parseLine(line);
+        if (parsed.blank) continue;
+        if (!parsed.error.empty()) {
+            ++bad;
+            // A file of garbage would otherwise give one line per line of it.
+            if (bad <= 5) engine::Log::error("Read Error: line ", lineNumber, " of ", source, " skipped: ", parsed.error);
+            continue;
+        }
+        if (onlyNew && map.contains(parsed.key)) continue;
+        map.put(parsed.key, std::move(parsed.value));
+    }
+    if (bad > 5) engine::Log::error("Read Error: ", bad - 5, " more lines of ", source, " skipped");
+    return bad;
+}
+}  // namespace
+
+engine::TextAsset* TypedTextStore::defaultText() {
+    engine::TextAsset* asset = defaultFile.get();
+    if (!asset && !defaultFilePath.empty()) {
+        asset = engine::Resources::load<engine::TextAsset>(defaultFilePath);
+        defaultFile = asset;
+    }
+    return asset;
+}
+
 void TypedTextStore::loadStore() {
     engine::Log::info("foi");
     dropProperties();
@@ -222,41 +280,27 @@ void TypedTextStore::loadStore() {
     auto path = filePath();
     std::optional<std::vector<uint8_t>> fileBytes;
     if (!path.empty() && engine::FileSystem::exists(path)) fileBytes = engine::FileSystem::readAllBytes(path);
-    std::string_view text;
-    std::string source;
     if (fileBytes) {
-        text = std::string_view(reinterpret_cast<const char*>(fileBytes->data()), fileBytes->size());
-        source = bucket + ".txt";
-    } else {
-        engine::TextAsset* asset = defaultFile.get();
-        if (!asset && !defaultFilePath.empty()) {
-            asset = engine::Resources::load<engine::TextAsset>(defaultFilePath);
-            defaultFile = asset;
-        }
-        if (!asset) {
-            engine::Log::error("Read Error: no settings file and no default settings text (", defaultFilePath, ")");
-            return;
-        }
-        text = asset->view();
-        source = "the default settings";
+        std::string_view text(reinterpret_cast<const char*>(fileBytes->data()), fileBytes->size());
+        int bad = readLines(text, bucket + ".txt", map, false);
+        if (bad == 0) return;
+        // What could not be read would be gone at the next save: keep the file as it was, and let
+        // the defaults stand in for the values that were lost.
+        auto aside = keepDamagedCopy(path);
+        if (aside.empty())
+            engine::Log::error("Settings file ", path.string(), " is damaged and could not be copied aside");
+        else
+            engine::Log::error("Settings file ", path.string(), " is damaged (", bad, " lines unreadable); kept as ",
+                               aside.string());
+        if (engine::TextAsset* asset = defaultText()) readLines(asset->view(), "the default settings", map, true);
+        return;
     }
-
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a byte-order mark from a hand edit
-    int lineNumber = 0;
-    while (!text.empty()) {
-        auto nl = text.find('\n');
-        std::string_view line = text.substr(0, nl);
-        text = nl == std::string_view::npos ? std::string_view{} : text.substr(nl + 1);
-        ++lineNumber;
-        if (line.ends_with('\r')) line.remove_suffix(1);
-        ParsedLine parsed = parseLine(line);
-        if (parsed.blank) continue;
-        if (!parsed.error.empty()) {
-            engine::Log::error("Read Error: line ", lineNumber, " of ", source, " skipped: ", parsed.error);
-            continue;
-        }
-        map.put(parsed.key, std::move(parsed.value));
+    engine::TextAsset* asset = defaultText();
+    if (!asset) {
+        engine::Log::error("Read Error: no settings file and no default settings text (", defaultFilePath, ")");
+        return;
     }
+    readLines(asset->view(), "the default settings", map, false);
 }
 
 bool TypedTextStore::save() {

@@ -83,6 +83,8 @@ public:
     static std::optional<engine::Color> parseColor(std::string_view text);
 
 private:
+    // The default settings text, loaded from `defaultFilePath` when `defaultFile` is unset.
+    engine::TextAsset* defaultText();
     void ensureLoaded() {
         if (!hasProperties()) loadStore();
     }

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <filesystem>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -26,10 +28,25 @@ public:
     template <class... A>
     static void error(const A&... parts) { write(LogLevel::Error, concat(parts...)); }
 
-    static void write(LogLevel level, std::string_view text);
+    // An info line that is echoed to the terminal whatever the minimum echo level (what a run without
+    // a window reports about itself).
+    template <class... A>
+    static void status(const A&... parts) { write(LogLevel::Info, concat(parts...), true); }
+
+    static void write(LogLevel level, std::string_view text, bool alwaysEcho = false);
     // Whether lines are echoed to the terminal (on by default; tests turn it off).
     static void setEcho(bool echo);
     static void setMinimumEchoLevel(LogLevel level);
+
+    // From now on every line, whatever its level, also goes to this file. The file a previous run
+    // left there is kept as "<stem>.previous<ext>" (replacing the one before it), and a file that
+    // grows past `maxFileBytes` in one run is moved there in turn, so the log never grows without end.
+    // False (with the reason) when the file cannot be opened; logging goes on without it.
+    static bool openFile(const std::filesystem::path& path, std::string* error = nullptr);
+    static void closeFile();
+    static std::filesystem::path filePath();
+    static std::filesystem::path previousFilePath(const std::filesystem::path& path);
+    static inline std::size_t maxFileBytes = 8u << 20;
 
     // Joins the parts as text in the classic locale (numbers never depend on the user's locale).
     template <class... A>

@@ -61,6 +61,8 @@ Paths::Path Paths::persistentDataPath() {
     return s.data;
 }
 
+Paths::Path Paths::defaultPersistentDataPath() { return baseFolder("XDG_DATA_HOME", ".local/share") / "OpenHaul"; }
+
 void Paths::setPersistentDataPath(const Path& path) {
     auto& s = state();
     std::lock_guard lock(s.mutex);

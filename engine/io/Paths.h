@@ -15,6 +15,8 @@ public:
     static Path persistentDataPath();
     // An empty path goes back to the default (which follows the environment again).
     static void setPersistentDataPath(const Path& path);
+    // The folder used when none is set, from the environment; not created.
+    static Path defaultPersistentDataPath();
 
     // The built-in content data files. Default: the build's content folder, else "content" beside
     // the executable.

@@ -39,7 +39,7 @@ TEST(ApplicationTest, ParsesTheCommandLine) {
 
 TEST(ApplicationTest, HeadlessRunOfTheRealGameExitsCleanly) {
     test::TempDir data;
-    test::GameRun r = test::runGame("--headless --frames 300 --seed 1 --data " + data.path().string());
+    test::GameRun r = test::runGame("--headless --verbose --frames 300 --seed 1 --data " + data.path().string());
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("Stopped after 300 frames"), std::string::npos) << r.output;
     EXPECT_TRUE(std::filesystem::is_directory(data.path()));

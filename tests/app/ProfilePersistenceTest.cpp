@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 TEST(ProfilePersistenceTest, TheGameCreatesAProfileAndLoadsItOnTheNextRun) {
     test::TempDir data;
-    std::string args = "--headless --frames 120 --seed 1 --data " + data.path().string();
+    std::string args = "--headless --verbose --frames 120 --seed 1 --data " + data.path().string();
     test::GameRun first = test::runGame(args);
     ASSERT_EQ(first.exitCode, 0) << first.output;
 

@@ -20,7 +20,7 @@ std::vector<long> positions(const std::string& output, const std::vector<std::st
 
 TEST(StartupRunTest, TheGameGoesFromTheLogoThroughTheLoadingScreenToTheGameScene) {
     test::TempDir data;
-    test::GameRun r = test::runGame("--headless --frames 300 --seed 1 --data " + data.path().string());
+    test::GameRun r = test::runGame("--headless --verbose --frames 300 --seed 1 --data " + data.path().string());
     ASSERT_EQ(r.exitCode, 0) << r.output;
     auto at = positions(r.output, {"Analytics configured from Config/Analytics", "Logo", "Starting on the first map",
                                    "Profile Map UID:", "Loading scene Game", "Loading duration: "});
@@ -32,7 +32,7 @@ TEST(StartupRunTest, TheGameGoesFromTheLogoThroughTheLoadingScreenToTheGameScene
 
 TEST(StartupRunTest, WithTheProfileSwitchTheGameStopsAtTheProfileList) {
     test::TempDir data;
-    test::GameRun r = test::runGame("--headless --frames 200 --seed 1 --profiles --data " + data.path().string());
+    test::GameRun r = test::runGame("--headless --verbose --frames 200 --seed 1 --profiles --data " + data.path().string());
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("Showing the profile list"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("Loading scene"), std::string::npos) << r.output;

@@ -41,7 +41,7 @@ TEST(WindowScreenshotTest, AfterLoadingTheScreenShowsSkyTerrainAndTheTruck) {
     fs::path shot = artifacts / "game-after-load.png";
     fs::remove(shot);
 
-    test::GameRun run = test::runGame("--frames 4000 --data " + data.path().string() + " --screenshot " + shot.string());
+    test::GameRun run = test::runGame("--verbose --frames 4000 --data " + data.path().string() + " --screenshot " + shot.string());
     ASSERT_EQ(run.exitCode, 0) << run.output;
     ASSERT_NE(run.output.find("Window "), std::string::npos) << "a real window: " << run.output;
     ASSERT_NE(run.output.find("Screenshot saved: "), std::string::npos) << run.output;

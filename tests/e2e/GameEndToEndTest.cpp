@@ -14,6 +14,9 @@
 #include "environment/GameClock.h"
 #include "environment/player/Player.h"
 #include "tests/support/TestWorld.h"
+#include "ui/FillBar.h"
+#include "ui/MapLoadScreen.h"
+#include "engine/ui/Text.h"
 #include "vehicles/unit/DrivableVehicle.h"
 #include "vehicles/unit/UnitCoupler.h"
 #include "world/mapfile/MapCatalog.h"
@@ -152,4 +155,46 @@ TEST(GameEndToEndTest, DriveTheStarterTruckThenStartAgainWhereItStopped) {
     EXPECT_EQ(DrivableVehicle::actual, truck) << "the player sits in it again";
     ASSERT_NE(GameClock::instance, nullptr);
     EXPECT_NEAR(GameClock::instance->getTime(), clockEnd, 0.05) << "the clock goes on from where it was";
+}
+
+// The map-load screen's bar shows how far the texts say the load is: it moves while the map
+// loads, never runs backwards, and is full when the text says "Finish".
+TEST(GameEndToEndTest, TheLoadingBarFollowsTheMapLoadTextsAndIsFullAtFinish) {
+    test::TempDir data;
+    GameRun run(data.path());
+    ASSERT_TRUE(run.runUntil([] { return MapLoadScreen::instance && MapLoadScreen::instance->isLoading(); }, 30.0));
+    MapLoadScreen* screen = MapLoadScreen::instance;
+    struct Seen {
+        std::string text;
+        float bar;
+    };
+    std::vector<Seen> seen;
+    while (screen->isLoading() && seen.size() < 20000) {
+        seen.push_back({screen->progressText->text(), screen->bar->value()});
+        run.w.step();
+    }
+    ASSERT_FALSE(screen->isLoading());
+    ASSERT_GE(seen.size(), 3u);
+    bool sawFinish = false, sawTerrains = false;
+    for (size_t i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE(seen[i].text);
+        if (i > 0) {
+            EXPECT_GE(seen[i].bar, seen[i - 1].bar) << "the bar never runs backwards";
+        }
+        float said = MapLoadScreen::progressOf(seen[i].text);
+        if (said >= 0.0f) {
+            EXPECT_GE(seen[i].bar, said);
+        }
+        if (seen[i].text == "Finish") {
+            sawFinish = true;
+            EXPECT_FLOAT_EQ(seen[i].bar, 1.0f);
+        }
+        if (seen[i].text.rfind("Loading Terrains", 0) == 0) {
+            sawTerrains = true;
+            EXPECT_GE(seen[i].bar, 0.8f);
+        }
+    }
+    EXPECT_TRUE(sawFinish);
+    EXPECT_TRUE(sawTerrains);
+    EXPECT_FLOAT_EQ(screen->bar->value(), 1.0f);
 }

@@ -253,7 +253,7 @@ TEST(MapBuilderTest, BuiltInMapIsBuiltAndLoads) {
 // The game itself starts on the built-in map headless and finishes loading it without an error.
 TEST(MapBuilderTest, TheGamePlaysTheBuiltInMap) {
     test::TempDir data;
-    test::GameRun run = test::runGame("--headless --frames 600 --data " + data.path().string());
+    test::GameRun run = test::runGame("--headless --verbose --frames 600 --data " + data.path().string());
     EXPECT_EQ(run.exitCode, 0) << run.output;
     for (const char* text : {"Loading: ", "Loading Objects ", "Loading Terrains 16", "Finish Load"})
         EXPECT_NE(run.output.find(text), std::string::npos) << text << "\n" << run.output;

@@ -190,7 +190,8 @@ TEST_F(ListScreensTest, TheMapLoadScreenShowsTheRoutineOneStepAFrameWithGameTime
         const char* text;
         float share;
     };
-    for (Case c : {Case{"Loading Object 5 (7 %)", 0.07f}, Case{"Loading Object 0 (0 %)", 0}, Case{"Loading Terrains", -1},
+    for (Case c : {Case{"Loading Object 5 (7 %)", 0.07f}, Case{"Loading Object 0 (0 %)", 0}, Case{"Loading Terrains", 0.8f},
+                   Case{"Finish", 1}, Case{"Loading the sky", -1},
                    Case{"(100 %)", 1}, Case{"x (abc %)", -1}, Case{"(5000 %)", -1}, Case{"%)", -1}})
         EXPECT_FLOAT_EQ(MapLoadScreen::progressOf(c.text), c.share) << c.text;
 }

@@ -13,6 +13,8 @@ void MapLoadHost::Null::returnToMenu() {
     if (engine::SceneManager::isRegistered("Main")) engine::SceneManager::loadScene("Main");
 }
 
+void MapLoadHost::Null::showToast(const std::string& text, float) { engine::Log::info("Toast: ", text); }
+
 std::string& MapLoadFailure::lastError() {
     static std::string error;
     return error;

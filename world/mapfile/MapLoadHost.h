@@ -11,6 +11,8 @@ public:
     // Shows the message; `closed` runs once the player has dismissed it.
     virtual void showLoadError(const std::string& message, std::function<void()> closed) = 0;
     virtual void returnToMenu() = 0;
+    // A short notice ("Save successful!").
+    virtual void showToast(const std::string& text, float seconds) = 0;
 
     struct Null;
 };
@@ -18,6 +20,7 @@ public:
 struct MapLoadHost::Null : MapLoadHost {
     void showLoadError(const std::string& message, std::function<void()> closed) override;
     void returnToMenu() override;
+    void showToast(const std::string& text, float seconds) override;
 };
 
 // The failure of the last load, empty after a good one: the menu shows it instead of starting the

@@ -1,5 +1,7 @@
 #include "world/mapfile/WorldMapStore.h"
 
+#include "world/mapfile/MapLoadHost.h"
+
 #include <chrono>
 #include <exception>
 
@@ -35,12 +37,6 @@ WorldMapStore::WorldMapStore(const WorldMapStore& o)
     : engine::Cloneable<WorldMapStore>(o), version(o.version), debug(o.debug), authoring(o.authoring),
       file(std::make_shared<MapFile>()), folder(o.folder), loadClock(o.loadClock) {}
 
-std::function<void(const std::string&, float)>& WorldMapStore::showToast() {
-    static std::function<void(const std::string&, float)> toast = [](const std::string& text, float) {
-        Log::info(text);
-    };
-    return toast;
-}
 
 
 bool WorldMapStore::isEditorMode() { return EditorSelection::editorRunning(); }
@@ -342,9 +338,9 @@ bool WorldMapStore::save() {
             throw MapFileError("Cannot replace " + target.string());
     } catch (const std::exception& e) {
         Log::error(e.what());
-        showToast()("Save failed!", 5.0f);
+        host<MapLoadHost>().showToast("Save failed!", 5.0f);
         return false;
     }
-    showToast()("Save successful!", 5.0f);
+    host<MapLoadHost>().showToast("Save successful!", 5.0f);
     return true;
 }

@@ -124,8 +124,6 @@ public:
     // Authoring: a road element lays its lines out again from their stored transforms (the road
     // element code installs it). Empty: nothing to rebuild.
     static std::function<void(WorldObject&)>& rebuildRoadLines();
-    // "Save successful!" and "Save failed!" (5 seconds); the toast screen installs itself here.
-    static std::function<void(const std::string& text, float seconds)>& showToast();
 
     std::filesystem::path mapFolder() const;
     std::filesystem::path workingCopyPath() const;

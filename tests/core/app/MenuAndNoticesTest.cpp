@@ -1,6 +1,10 @@
 #include <string>
 #include <vector>
 
+#include "app/GameHosts.h"
+#include "core/persistence/ProfileHost.h"
+#include "core/runtime/HostRegistry.h"
+#include "world/mapfile/MapLoadHost.h"
 #include "ui/MenuNavigator.h"
 #include "ui/ToastMessage.h"
 #include "core/persistence/CloudSaveManager.h"
@@ -124,12 +128,13 @@ TEST_F(NoticeTest, AToastFadesInRealTimeWhileTheGameIsPaused) {
     // A new toast replaces the one shown; the cloud save's and the map store's go here too.
     toast->showToast("First", 5.0f);
     world.stepSeconds(4.9);
-    CloudSaveManager::showToast("Uploaded", 1.0f);
+    installGameHosts();
+    host<ProfileHost>().showToast("Uploaded", 1.0f);
     EXPECT_EQ(toast->text->text(), "Uploaded");
     world.stepSeconds(1.2);
     EXPECT_TRUE(toast->isShown());
     EXPECT_LT(alpha(), 1.0f);
-    WorldMapStore::showToast()("Save successful!", 5.0f);
+    host<MapLoadHost>().showToast("Save successful!", 5.0f);
     EXPECT_EQ(toast->text->text(), "Save successful!");
     EXPECT_EQ(alpha(), 1.0f);
     engine::Time::setTimeScale(1.0f);

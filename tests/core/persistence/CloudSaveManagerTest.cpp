@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameHosts.h"
+#include "tests/support/FakeHosts.h"
 #include "core/persistence/CloudSaveManager.h"
 #include "core/persistence/ProfileManager.h"
 #include "core/persistence/ProfileHost.h"
@@ -103,17 +103,33 @@ Bytes profileWithMoney(int money) {
     return recordsOf(p);
 }
 
+// What the cloud save reaches of the screens: saves with upload go to the cloud save as in the game,
+// toasts are kept, and a question goes to the test when it asks for one (else nobody answers: no).
+struct CloudScreens : ProfileHost::Null {
+    std::vector<std::string>* toasts = nullptr;
+    std::function<void(const std::string&, std::function<void()>, std::function<void()>)> ask;
+    void uploadToCloud() override {
+        if (CloudSaveManager* cloud = CloudSaveManager::instance) cloud->uploadToCloud();
+    }
+    void showToast(const std::string& text, float seconds) override {
+        toasts->push_back(text + " " + std::to_string(static_cast<int>(seconds)));
+    }
+    bool askPlayer(const std::string& text, std::function<void()> yes, std::function<void()> no) override {
+        if (!ask) return false;
+        ask(text, std::move(yes), std::move(no));
+        return true;
+    }
+};
+
 // A fresh headless game with a profile manager, the fake account service behind a scripted
 // client, and "Main" counted when a download reloads it.
 struct Rig {
     Rig() {
-        installGameHosts();  // a save with upload reaches the cloud save through the game's host
+        screens = &test::installHost<ProfileHost, CloudScreens>();
+        screens->toasts = &toasts;
         ProfileStore::resetCipherKey();
         Localization::reset();
         Preferences::reload();
-        CloudSaveManager::showToast = [this](const std::string& text, float seconds) {
-            toasts.push_back(text + " " + std::to_string(static_cast<int>(seconds)));
-        };
         fake->user = "driver-b";
         engine::GameServices::setInstance(client);
         engine::SceneManager::registerScene("Main", [this](engine::Scene&) { ++mainLoads; });
@@ -122,7 +138,6 @@ struct Rig {
         engine::dontDestroyOnLoad(managerObject);
     }
     ~Rig() {
-        CloudSaveManager::showToast = nullptr;
         engine::SceneManager::unregisterAll();
     }
 
@@ -164,6 +179,7 @@ struct Rig {
     engine::GameObject* managerObject = nullptr;
     ProfileManager* manager = nullptr;
     std::vector<std::string> toasts;
+    CloudScreens* screens = nullptr;
     std::vector<bool> results;
     int mainLoads = 0;
 };
@@ -186,7 +202,10 @@ TEST(CloudSaveTest, SignInDownloadsForANewAccountAndUploadsOtherwise) {
          true, true, false, "driver-b", "Load from cloud success"},
         {"first sign-in on a new installation", "", Snap::Good, 250, true, false, false, false,
          true, true, false, "driver-b", "Cloud Total seconds: 250, is new user: True"},
-        {"the same account, even with a newer copy", "driver-b", Snap::Good, 9999, true, false, false, false,
+        // A copy played longer than the local profile is not replaced unasked (no one to ask here).
+        {"the same account with a copy played longer", "driver-b", Snap::Good, 9999, true, false, false, false,
+         false, false, false, "driver-b", "Not saved to cloud: the saved game holds more progress (9999 s played)"},
+        {"the same account with a copy played as long", "driver-b", Snap::Good, 100, true, false, false, false,
          true, false, true, "driver-b", "is new user: False"},
         // The account now holds this installation's profile: the next sign-in must not bring this
         // copy back over later local progress.
@@ -207,7 +226,7 @@ TEST(CloudSaveTest, SignInDownloadsForANewAccountAndUploadsOtherwise) {
          false, false, false, "driver-a", "downloaded profile is damaged"},
         {"a saved game without values", "driver-a", Snap::NoValues, 250, true, false, false, false,
          false, false, false, "driver-a", "downloaded profile is empty"},
-        {"the upload fails", "driver-b", Snap::Good, 250, true, false, false, true,
+        {"the upload fails", "driver-b", Snap::Good, 100, true, false, false, true,
          false, false, false, "driver-b", "Save to cloud error!"},
     };
     for (const Case& c : cases) {
@@ -349,15 +368,64 @@ TEST(CloudSaveTest, AProfileThatIsNotLoadedOrHoldsNothingIsNeverUploaded) {
                                                     : "Not saved to cloud: no profile is loaded"));
         // None is made for the upload.
         EXPECT_EQ(engine::FileSystem::listDirectories(r.world.dataDir(), "Profile *").size(), damagedFile ? 1u : 0u);
+        if (damagedFile) {
+            // The synchronisation brings the account's copy back in place of the damaged file.
+            r.world.step(4);
+            EXPECT_TRUE(r.world.logContains("The local profile is damaged; restoring it from the cloud copy"));
+            EXPECT_EQ(r.manager->profileList().front()->getInt("Money", 0), 9000);
+            EXPECT_EQ(r.toasts, std::vector<std::string>{Localization::translate("restored_from_cloud") + " 5"});
+        }
 
         // Nor without anyone signed in.
         r.fake->setSignedIn(false);
         cloud->uploadToCloud(r.record());
         cloud->syncFromCloud(r.record());
+        r.world.step(2);
 
-        EXPECT_EQ(r.results, std::vector<bool>(4, false));
+        EXPECT_EQ(r.results, (damagedFile ? std::vector<bool>{false, true, false, false} : std::vector<bool>(4, false)));
         EXPECT_EQ(r.commits(), 0);
         EXPECT_EQ(r.fake->snapshots["Data"].bytes, profileWithMoney(9000));
+    }
+}
+
+TEST(CloudSaveTest, ACopyPlayedLongerIsReplacedOnlyWhenThePlayerSaysYes) {
+    for (bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "yes" : "no");
+        Rig r;
+        auto local = r.localProfile();
+        r.putSnapshot(5000, profileWithMoney(9000));
+        Preferences::setString(CloudSaveManager::lastUserKey, "driver-b");
+        std::vector<std::string> questions;
+        std::function<void()> answer;
+        r.screens->ask = [&](const std::string& text, std::function<void()> y, std::function<void()> n) {
+            questions.push_back(text);
+            answer = yes ? y : n;
+        };
+        auto* cloud = r.addQuietCloudSave();
+        r.fake->setSignedIn(true);
+        cloud->uploadToCloud(r.record());
+        r.world.step(2);
+        ASSERT_EQ(questions, std::vector<std::string>{Localization::translate("ask_overwrite_cloud")});
+        // While it is asked, other saves do not ask again nor upload.
+        cloud->uploadToCloud(r.record());
+        r.world.step(2);
+        EXPECT_EQ(questions.size(), 1u);
+        EXPECT_EQ(r.commits(), 0);
+        answer();
+        r.world.step(2);
+        EXPECT_EQ(r.commits(), yes ? 1 : 0);
+        EXPECT_EQ(r.fake->snapshots["Data"].bytes == profileWithMoney(9000), !yes);
+        EXPECT_EQ(r.results, (std::vector<bool>{false, yes}));
+
+        // After a no the copy is kept for the rest of the run without asking; after a yes the copy is
+        // this profile's and the next upload goes up at once.
+        cloud->uploadToCloud(r.record());
+        r.world.step(2);
+        EXPECT_EQ(questions.size(), 1u);
+        EXPECT_EQ(r.commits(), yes ? 2 : 0);
+        if (!yes) {
+            EXPECT_TRUE(r.world.logContains("kept as the player chose"));
+        }
     }
 }
 

@@ -87,6 +87,8 @@ struct Screens {
             s->valueAtUpload = ProfileStore(s->folder).getInt("v", -1);
         }
         void playSaveIndicator() override { ++s->indicators; }
+        void showToast(const std::string&, float) override {}
+        bool askPlayer(const std::string&, std::function<void()>, std::function<void()>) override { return false; }
     };
     struct App : test::FakeAppHost {
         Screens* s = nullptr;
@@ -329,4 +331,27 @@ TEST_F(ProfileManagerTest, DeletingTheCurrentProfileKeepsItInMemory) {
     EXPECT_TRUE(world.logContains("Cannot write"));
     EXPECT_FALSE(fs::exists(p->folder));
     EXPECT_TRUE(fs::exists(other->folder));
+}
+
+TEST_F(ProfileManagerTest, PlayedTimeIsCountedForTheCurrentProfileAndStoredWithEachSave) {
+    auto other = manager->createProfile("Other");
+    world.stepSeconds(10.0);
+    EXPECT_EQ(manager->playedSeconds(*other), 0.0) << "no profile is played before one is chosen";
+    auto p = current();
+    p->setLong(ProfileManager::playedSecondsKey, 3000);
+    world.stepSeconds(30.0);
+    EXPECT_NEAR(manager->playedSeconds(*p), 3030.0, 0.1);
+    manager->save(false);
+    world.step(2);
+    EXPECT_NEAR(static_cast<double>(ProfileStore(p->folder).getLong(ProfileManager::playedSecondsKey, 0)), 3030.0, 1.0);
+
+    // Time played after choosing another profile is that one's.
+    manager->profile = nullptr;
+    screens.folder = other->folder;
+    manager->selectProfile(other);
+    world.stepSeconds(5.0);
+    manager->save(false);
+    world.step(2);
+    EXPECT_NEAR(static_cast<double>(ProfileStore(other->folder).getLong(ProfileManager::playedSecondsKey, 0)), 5.0, 1.0);
+    EXPECT_NEAR(static_cast<double>(p->getLong(ProfileManager::playedSecondsKey, 0)), 3030.0, 1.0);
 }

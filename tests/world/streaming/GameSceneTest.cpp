@@ -23,7 +23,7 @@ TEST(GameSceneTest, TheGameLoadsTheCurrentMapHeadless) {
                                           {"crate", "Crate", {-20, 0, 10}},
                                           {"lamp", "Lamp", {900, 0, 0}}});
 
-    test::GameRun run = test::runGame("--headless --frames 600 --data " + data.path().string() + " --content " +
+    test::GameRun run = test::runGame("--headless --verbose --frames 600 --data " + data.path().string() + " --content " +
                                       content.path().string());
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("Game scene ready"), std::string::npos) << run.output;

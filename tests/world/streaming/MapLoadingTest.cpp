@@ -54,6 +54,7 @@ struct ReportedFailure : MapLoadHost {
         closed();
     }
     void returnToMenu() override { *backToMenu = true; }
+    void showToast(const std::string&, float) override {}
 };
 
 TEST(MapLoadingTest, ProgressTextsStepByStep) {
