@@ -163,10 +163,11 @@ TEST(GameEndToEndTest, DriveTheStarterTruckThenStartAgainWhereItStopped) {
     EXPECT_NEAR(GameClock::instance->getTime(), clockEnd, 0.05) << "the clock goes on from where it was";
 }
 
-// What a new player meets: standing at the start, the door button gets into the starter truck at
-// once; the orbit view shows the truck from outside its combination, and the cab view looks out
-// through glass, not at the inside of a panel.
-TEST(GameEndToEndTest, ANewPlayerGetsInFromTheStartAndSeesTheTruckFromBothViews) {
+// What a new player meets: the start faces the starter truck's door side; walking straight on reaches
+// the door and one press of the door button gets in (from the far side of the cab as well). The orbit
+// view shows the truck from outside its combination, and the cab view looks out through glass, not
+// at the inside of a panel.
+TEST(GameEndToEndTest, ANewPlayerWalksUpGetsInAndSeesTheTruckFromBothViews) {
     test::TempDir data;
     GameRun run(data.path());
     ASSERT_TRUE(run.runUntil([&] { return run.loaded(); }, 60.0));
@@ -174,8 +175,13 @@ TEST(GameEndToEndTest, ANewPlayerGetsInFromTheStartAndSeesTheTruckFromBothViews)
     DrivableVehicle* truck = GameRun::truck();
     Player* player = Player::instance;
     ASSERT_TRUE(truck && player && truck->doorPos);
-    EXPECT_LE(Vector3::distance(truck->doorPos->position(), player->transform()->position()), player->enterDistance)
-        << "the start is within reach of the door";
+    auto toDoor = [&] { return Vector3::distance(truck->doorPos->position(), player->transform()->position()); };
+    Vector3 look = truck->doorPos->position() - player->transform()->position();
+    EXPECT_GT(Vector3::dot(player->transform()->forward(), Vector3(look.x, 0, look.z).normalized()), 0.95f)
+        << "the start looks at the door";
+    run.w.input().pressKey(KeyCode::W);
+    EXPECT_TRUE(run.runUntil([&] { return toDoor() < player->enterDistance - 0.5f; }, 20.0)) << "walking straight on";
+    run.w.input().releaseKey(KeyCode::W);
     run.tap(KeyCode::F);
     ASSERT_EQ(DrivableVehicle::actual, truck) << "one press of the door button gets in";
 
@@ -214,4 +220,15 @@ TEST(GameEndToEndTest, ANewPlayerGetsInFromTheStartAndSeesTheTruckFromBothViews)
         ++seenThrough;
     }
     EXPECT_GE(seenThrough, 1) << "the windscreen";
+
+    // Out again, and at the other side of the cab: the door button answers there too.
+    run.tap(KeyCode::Return);
+    ASSERT_EQ(DrivableVehicle::actual, nullptr);
+    run.w.step(5);
+    Vector3 door = truck->transform()->inverseTransformPoint(truck->doorPos->position());
+    Vector3 far = truck->transform()->transformPoint({-door.x - 0.8f, door.y, door.z});
+    player->transform()->setPosition(far + Vector3(0, 0.5f, 0));
+    run.w.step(30);
+    run.tap(KeyCode::F);
+    EXPECT_EQ(DrivableVehicle::actual, truck) << "from the far side of the cab";
 }
