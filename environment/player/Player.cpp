@@ -1,7 +1,6 @@
 #include "environment/player/Player.h"
 
 #include <algorithm>
-
 #include <cmath>
 #include <limits>
 
