@@ -17,9 +17,9 @@ void SequentialActionQueue::runNext() {
     // Current before it runs: a callback that queues more must not start those at once.
     current_ = std::move(entries_.front());
     entries_.pop_front();
-    if (current_->callback) {
+    if (current_->action) {
         try {
-            current_->callback();
+            current_->run();
         } catch (const std::exception& e) {
             engine::Log::error("Queued action failed: ", e.what());
         }

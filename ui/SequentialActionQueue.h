@@ -3,12 +3,8 @@
 #include <functional>
 #include <optional>
 
+#include "core/components/ActionHolder.h"
 #include "engine/core/Behaviour.h"
-
-// One queued callback.
-struct ActionHolder {
-    std::function<void()> callback;
-};
 
 // Shows things one after another (reward popups): the first queued callback runs at once and stays
 // current until its consumer calls `next`, which runs the following one. Single instance.

@@ -82,7 +82,16 @@ GameObject* Build::shape(Transform* parent, const json& s, bool colliders) {
     GameObject* part = child(parent, name, vec3(s, "position"), vec3(s, "rotation"));
     Color c = color(s, "color", Color::gray());
     std::string paint = s.value("paint", "");
-    visual(part->transform(), name + " Mesh", type, size, paint.empty() ? material(c) : paintMaterial(paint, c));
+    std::shared_ptr<Material> m;
+    if (s.contains("opacity")) {
+        // Glass: seen through from either side (the cab view looks out through the windscreen).
+        m = Material::create("Unlit/Transparent");
+        c.a = s.at("opacity").get<float>();
+        m->setColor(c);
+    } else {
+        m = paint.empty() ? material(c) : paintMaterial(paint, c);
+    }
+    visual(part->transform(), name + " Mesh", type, size, m);
     if (s.value("collider", false)) {
         if (!colliders) throw std::runtime_error("shape '" + name + "' may not carry a collider");
         part->addComponent<BoxCollider>()->setSize(size);

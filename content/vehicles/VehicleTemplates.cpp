@@ -375,12 +375,17 @@ void buildCabin(Build& b, const json& data, DrivableVehicle* drivable, VehicleUn
             if (!c.contains(key)) continue;
             Vector3 p = vec3(c, key);
             GameObject* rig = b.child(rigs->transform(), key == std::string("orbit") ? "Orbit" : "Cab", p);
-            // Looks at the cab from behind (orbit) or along the road (cab).
-            Vector3 look = key == std::string("orbit") ? Vector3(0, 1.5f, 0) - p : Vector3::forward();
-            rig->transform()->setLocalRotation(Quaternion::lookRotation(look));
+            // Both face along the road: the orbit rig stands where the view turns about (its anchor is
+            // made there), the cab rig at the driver's eyes.
+            rig->transform()->setLocalRotation(Quaternion::identity());
             rig->setActive(false);
-            if (key == std::string("orbit")) rig->addComponent<OrbitCamera>();
-            else rig->addComponent<CabSeatCamera>();
+            if (key == std::string("orbit")) {
+                auto* orbit = rig->addComponent<OrbitCamera>();
+                orbit->distance = orbit->targetDistance = c.value("orbitDistance", orbit->distance);
+                orbit->startAngleY = orbit->rotationY = c.value("orbitPitch", orbit->startAngleY);
+            } else {
+                rig->addComponent<CabSeatCamera>();
+            }
             if (key == std::string("orbit")) unit->viewCamera = rig;
             if (drivable) drivable->cameras.emplace_back(rig);
         }

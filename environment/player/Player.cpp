@@ -1,5 +1,6 @@
 #include "environment/player/Player.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -242,7 +243,12 @@ bool Player::enterNearestVehicle() {
     Vector3 at = transform()->position();
     for (DrivableVehicle* v : engine::findObjectsOfType<DrivableVehicle>()) {
         engine::Transform* door = v->doorPos ? v->doorPos.get() : (v->exitPos ? v->exitPos.get() : v->transform());
-        float d = Vector3::distance(door->position(), at);
+        // The door answers from either side of the vehicle: the point mirrored across its centre line
+        // counts as well, so a player walking up to the side it sees gets in there too.
+        engine::Transform* body = v->transform();
+        Vector3 local = body->inverseTransformPoint(door->position());
+        Vector3 otherSide = body->transformPoint({-local.x, local.y, local.z});
+        float d = std::min(Vector3::distance(door->position(), at), Vector3::distance(otherSide, at));
         if (d <= bestDistance) {
             bestDistance = d;
             best = v;

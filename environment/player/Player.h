@@ -69,7 +69,8 @@ public:
 
     // Where a fresh profile puts the player: the map's player start (scene pose), or false.
     static bool findSpawn(engine::Vector3& position, engine::Quaternion& rotation);
-    // The nearest drivable vehicle whose door is within `enterDistance`, and gets in; false if none.
+    // The nearest drivable vehicle whose door (on either side) is within `enterDistance`, and gets
+    // in; false if none.
     bool enterNearestVehicle();
 
     void awake() override;

@@ -10,6 +10,12 @@
 #include "core/runtime/HostRegistry.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
+#include "engine/math/Ray.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/input/ScriptedInput.h"
 #include "environment/GameClock.h"
 #include "environment/player/Player.h"
@@ -197,4 +203,74 @@ TEST(GameEndToEndTest, TheLoadingBarFollowsTheMapLoadTextsAndIsFullAtFinish) {
     EXPECT_TRUE(sawFinish);
     EXPECT_TRUE(sawTerrains);
     EXPECT_FLOAT_EQ(screen->bar->value(), 1.0f);
+}
+
+// What a new player meets: the start faces the starter truck's door side; walking straight on reaches
+// the door and one press of the door button gets in (from the far side of the cab as well). The orbit
+// view shows the truck from outside its combination, and the cab view looks out through glass, not
+// at the inside of a panel.
+TEST(GameEndToEndTest, ANewPlayerWalksUpGetsInAndSeesTheTruckFromBothViews) {
+    test::TempDir data;
+    GameRun run(data.path());
+    ASSERT_TRUE(run.runUntil([&] { return run.loaded(); }, 60.0));
+    run.w.stepSeconds(3.0);
+    DrivableVehicle* truck = GameRun::truck();
+    Player* player = Player::instance;
+    ASSERT_TRUE(truck && player && truck->doorPos);
+    auto toDoor = [&] { return Vector3::distance(truck->doorPos->position(), player->transform()->position()); };
+    Vector3 look = truck->doorPos->position() - player->transform()->position();
+    EXPECT_GT(Vector3::dot(player->transform()->forward(), Vector3(look.x, 0, look.z).normalized()), 0.95f)
+        << "the start looks at the door";
+    run.w.input().pressKey(KeyCode::W);
+    EXPECT_TRUE(run.runUntil([&] { return toDoor() < player->enterDistance - 0.5f; }, 20.0)) << "walking straight on";
+    run.w.input().releaseKey(KeyCode::W);
+    run.tap(KeyCode::F);
+    ASSERT_EQ(DrivableVehicle::actual, truck) << "one press of the door button gets in";
+
+    // The orbit view, as entering leaves it.
+    run.w.step(10);
+    engine::Camera* cam = engine::Camera::main();
+    ASSERT_NE(cam, nullptr);
+    Vector3 eye = cam->transform()->position();
+    engine::PhysicsWorld* physics = engine::PhysicsWorld::find();
+    ASSERT_NE(physics, nullptr);
+    EXPECT_FALSE(physics->checkSphere(eye, 0.2f, ~0, engine::QueryTriggerInteraction::Ignore)) << "the camera is inside something";
+    Vector3 cab = truck->transform()->transformPoint({0, 3.0f, 2.25f});
+    Vector3 vp = cam->worldToViewportPoint(cab);
+    EXPECT_GT(vp.z, 0.0f);
+    EXPECT_TRUE(vp.x > 0.05f && vp.x < 0.95f && vp.y > 0.05f && vp.y < 0.95f) << vp.x << ", " << vp.y;
+    engine::RaycastHit hit;
+    Vector3 toCab = cab - eye;
+    ASSERT_TRUE(physics->raycast(eye, toCab.normalized(), hit, toCab.magnitude() + 1.0f, ~0, engine::QueryTriggerInteraction::Ignore));
+    ASSERT_TRUE(hit.collider);
+    EXPECT_EQ(hit.collider->gameObject()->getComponentInParent<VehicleUnit>(true), truck) << "the tractor's cab is seen, not hidden";
+
+    // The cab view: what the view looks along within the first metres of the truck is glass.
+    run.tap(KeyCode::C);
+    run.w.step(5);
+    eye = cam->transform()->position();
+    engine::Ray ahead(eye, cam->transform()->forward());
+    int seenThrough = 0;
+    for (auto* r : truck->getComponentsInChildren<engine::Renderer>()) {
+        float d = 0.0f;
+        if (!r->enabled() || !r->bounds().intersectRay(ahead, d) || d > 3.0f) continue;
+        if (r->bounds().contains(eye)) continue;  // the cab shell around the seat, seen from inside
+        SCOPED_TRACE(r->gameObject()->name());
+        auto m = r->material();
+        ASSERT_TRUE(m);
+        EXPECT_GE(m->renderQueue(), 3000) << "an opaque panel in front of the driver's eyes";
+        ++seenThrough;
+    }
+    EXPECT_GE(seenThrough, 1) << "the windscreen";
+
+    // Out again, and at the other side of the cab: the door button answers there too.
+    run.tap(KeyCode::Return);
+    ASSERT_EQ(DrivableVehicle::actual, nullptr);
+    run.w.step(5);
+    Vector3 door = truck->transform()->inverseTransformPoint(truck->doorPos->position());
+    Vector3 far = truck->transform()->transformPoint({-door.x - 0.8f, door.y, door.z});
+    player->transform()->setPosition(far + Vector3(0, 0.5f, 0));
+    run.w.step(30);
+    run.tap(KeyCode::F);
+    EXPECT_EQ(DrivableVehicle::actual, truck) << "from the far side of the cab";
 }

@@ -5,6 +5,7 @@
 #include "core/persistence/ProfileHost.h"
 #include "core/runtime/HostRegistry.h"
 #include "career/CareerHost.h"
+#include "core/components/ActionHolder.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -121,6 +122,24 @@ TEST_F(SharedPiecesTest, QueuedActionsRunOneAfterAnother) {
         queue->next();
     });
     EXPECT_EQ(ran, (std::vector<int>{1, 2, 3, 4, 5, 7}));
+}
+
+// The queue's entries are the game's one action holder: this file sees both headers, which a second
+// definition of the holder would not compile with.
+TEST_F(SharedPiecesTest, TheQueueHoldsItsCallbacksInTheSharedActionHolder) {
+    int runs = 0;
+    ActionHolder holder{[&runs] { ++runs; }};
+    holder.run();
+    ActionHolder{}.run();  // empty: nothing
+    EXPECT_EQ(runs, 1);
+    auto* queue = world.create("Queue")->addComponent<SequentialActionQueue>();
+    world.step();
+    queue->enqueue(holder.action);
+    EXPECT_EQ(runs, 2);
+    queue->enqueue(nullptr);  // an empty entry is skipped over, not called
+    queue->next();
+    queue->next();
+    EXPECT_FALSE(queue->hasCurrent());
 }
 
 TEST_F(SharedPiecesTest, TheSaveIndicatorPlaysFromTheStartOnEverySave) {

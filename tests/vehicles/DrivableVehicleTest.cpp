@@ -396,15 +396,19 @@ TEST(DrivableVehicle, TutorialStopsTheEngineAndRunsTheDoorArea) {
     // The stand-in trigger template stays registered: the built-in content lives in the same registry.
 }
 
+// The threshold is in the kilogram masses of the bodies: a knock of a few hundred newton seconds, as
+// a landing gives, is no crash.
 TEST(DrivableVehicle, HardKnocksSoundTheCrashAndShakeTheDevice) {
     DrivableRig r;
     EXPECT_EQ(r.rig.w.input().vibrationCount(), 0);  // the scripted devices count what the game asks
-    engine::Collision soft;
-    soft.impulse = {0, 80, 0};
-    r.v->onCollisionEnter(soft);
+    for (float soft : {80.0f, 250.0f, 25000.0f, DrivableVehicle::crashImpulse}) {
+        engine::Collision knock;
+        knock.impulse = {0, soft, 0};
+        r.v->onCollisionEnter(knock);
+    }
     EXPECT_TRUE(r.calls.log.empty());
     engine::Collision hard;
-    hard.impulse = {0, 0, 250};
+    hard.impulse = {0, 0, DrivableVehicle::crashImpulse * 1.01f};
     hard.contacts.push_back({{1, 2, 3}, {0, 0, -1}});
     r.v->onCollisionEnter(hard);
     EXPECT_EQ(r.calls.log, (std::vector<std::string>{"sound CarCrash"}));

@@ -15,6 +15,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/resources/Resources.h"
 #include "tests/support/TestWorld.h"
+#include "vehicles/fleet/VehicleFleet.h"
+#include "vehicles/fleet/VehicleSet.h"
 #include "vehicles/unit/DrivableVehicle.h"
 #include "vehicles/unit/SimpleVehicleController.h"
 #include "vehicles/unit/VehicleHost.h"
@@ -50,6 +52,26 @@ inline InputManager* inputManager() {
     auto* m = GameObject::create("InputManager")->addComponent<InputManager>();
     InputManager::configureStandard(*m);
     return m;
+}
+
+// The fleet, without catalogue or profile, started at once so that its first load (which takes
+// every live set in) is over before sets are listed as live with `live`.
+inline VehicleFleet* emptyFleet(test::TestWorld& w) {
+    auto* f = w.create("Fleet")->addComponent<VehicleFleet>();
+    w.step();
+    return f;
+}
+
+// Lists `parts` as one live combination of the fleet, the way the fleet does with the parts it
+// spawns; the set object stays inactive, so nothing of it is loaded or stored.
+inline VehicleSet* live(VehicleFleet* fleet, std::initializer_list<VehicleUnit*> parts) {
+    GameObject* o = GameObject::create("LiveSet");
+    o->setActive(false);
+    auto* set = o->addComponent<VehicleSet>();
+    set->vehicles.emplace();
+    for (VehicleUnit* u : parts) set->vehicles->emplace_back(u);
+    fleet->vehiclesInstances.emplace_back(set);
+    return set;
 }
 
 }  // namespace vehicle_test

@@ -1,10 +1,11 @@
 #include "vehicles/trailer/FixedTrailerJoint.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Rigidbody.h"
+#include "roads/AiAnchorMarker.h"
 #include "vehicles/trailer/TrailerCoupler.h"
-#include "vehicles/trailer/TrailerUnit.h"
 
 using namespace engine;
 
@@ -15,28 +16,38 @@ FixedTrailerJoint::FixedTrailerJoint(const FixedTrailerJoint& other)
       trailerAngleLimit(other.trailerAngleLimit),
       trailerRotationLimit(other.trailerRotationLimit) {}
 
-namespace {
-// The trailer's coupling point: its unit's kingpin, else a child named "Anchor".
-Transform* kingpinOf(GameObject* t) {
-    if (auto* unit = t->getComponentInChildren<TrailerUnit>(true); unit && unit->trailerAnchor()) return unit->trailerAnchor();
-    return t->transform()->find("Anchor");
-}
-}  // namespace
-
 void FixedTrailerJoint::start() {
     GameObject* tpl = trailer.get();
-    Transform* at = anchor ? anchor->transform() : nullptr;
-    if (!tpl || !at) return;
+    if (!tpl) return;
     GameObject* t = instantiate(tpl, transform()->position(), transform()->rotation());
     spawnedTrailer = t;
-    Transform* kingpin = kingpinOf(t);
-    auto* body = t->getComponent<Rigidbody>();
-    if (!kingpin || !body) return;
-    t->transform()->setPosition(t->transform()->position() + (at->position() - kingpin->position()));
-    body->setPosition(t->transform()->position());
-    body->setRotation(t->transform()->rotation());
+    AiAnchorMarker* marker = t->getComponentInChildren<AiAnchorMarker>(true);
+    if (!marker || !marker->anchor) {
+        Log::error("Trailer ", t->name(), " of ", gameObject()->name(), " has no anchor marker");
+        return;
+    }
+    if (connectTrailer(*marker)) joinObstacleVolume(*marker);
+}
+
+bool FixedTrailerJoint::connectTrailer(AiAnchorMarker& marker) {
+    GameObject* t = spawnedTrailer.get();
+    Transform* at = anchor ? anchor->transform() : nullptr;
+    auto* body = t ? t->getComponent<Rigidbody>() : nullptr;
+    if (!at || !body) return false;
+    Transform* tt = t->transform();
+    tt->setRotation(transform()->rotation());
+    tt->setPosition(tt->position() + (at->position() - marker.anchor->transform()->position()));
+    body->setPosition(tt->position());
+    body->setRotation(tt->rotation());
     TrailerCoupler::addTrailerJoint(gameObject(), body, transform()->inverseTransformPoint(at->position()),
                                     trailerAngleLimit, trailerRotationLimit);
+    return true;
+}
+
+void FixedTrailerJoint::joinObstacleVolume(AiAnchorMarker& /*marker*/) {
+    // The AI driver's obstacle volume takes in `marker.aiObject` here, so that traffic behind and
+    // beside the vehicle keeps clear of its trailer as well. AI drivers carry no obstacle volume
+    // yet: until they do, the trailer is avoided only by its own colliders.
 }
 
 void FixedTrailerJoint::onDestroy() {

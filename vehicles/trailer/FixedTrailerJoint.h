@@ -5,10 +5,11 @@
 namespace engine {
 class GameObject;
 }
+class AiAnchorMarker;
 
 // Joins a trailer for good to an AI traffic vehicle: when the vehicle starts it makes the trailer
-// from its template, lines its coupling point up with `anchor` in the vehicle's heading and adds the
-// trailer joint. The trailer goes when the component does.
+// from its template, lines the coupling point of the trailer's marker up with `anchor` in the
+// vehicle's heading and adds the trailer joint. The trailer goes when the component does.
 class FixedTrailerJoint : public engine::Cloneable<FixedTrailerJoint> {
 public:
     engine::Ref<engine::GameObject> trailer;
@@ -25,4 +26,10 @@ public:
 
     void start() override;
     void onDestroy() override;
+
+private:
+    // Turns and moves the spawned trailer onto `anchor` and joins it; false when something is missing.
+    bool connectTrailer(AiAnchorMarker& marker);
+    // Lets traffic keep clear of the trailer too.
+    void joinObstacleVolume(AiAnchorMarker& marker);
 };

@@ -7,6 +7,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Rigidbody.h"
+#include "vehicles/fleet/VehicleFleet.h"
+#include "vehicles/fleet/VehicleSet.h"
 #include "vehicles/trailer/CouplingAnchor.h"
 #include "vehicles/trailer/TrailerUnit.h"
 #include "core/tutorial/TutorialHost.h"
@@ -48,24 +50,29 @@ bool TrailerCoupler::connectTrailer(VehicleUnit* trailer) {
 void TrailerCoupler::update() {
     CouplingAnchor* a = getCouplingAnchor();
     if (!a || connected) return;
+    // Only the player's combinations out in the world: a trailer that belongs to no live set of the
+    // fleet (an AI vehicle's fixed trailer, a showroom model) is never picked up.
+    VehicleFleet* fleet = VehicleFleet::instance;
+    if (!fleet) return;
     Vector3 at = a->transform()->position();
-    std::vector<VehicleUnit*> units;
-    for (TrailerUnit* t : TrailerUnit::enabledTrailers()) units.push_back(t);
-    for (VehicleUnit* unit : units) {
-        auto* trailer = dynamic_cast<TrailerUnit*>(unit);
-        if (!trailer || trailer->connected) continue;
-        Transform* kingpin = trailer->trailerAnchor();
-        if (!kingpin || trailer->getComponent<TrailerCoupler>() == this) continue;
-        float d = Vector3::distance(kingpin->position(), at);
-        if (d < coupleDistance) {
-            if (lastCoupled.get() != trailer) {
-                TutorialHost::notify("TrailerConnected");
-                connectTrailer(trailer);
-                lastCoupled = trailer;
-                return;
+    for (const Ref<VehicleSet>& set : fleet->vehiclesInstances) {
+        if (!set || !set->vehicles) continue;
+        for (const Ref<VehicleUnit>& unit : *set->vehicles) {
+            auto* trailer = dynamic_cast<TrailerUnit*>(unit.get());
+            if (!trailer || trailer->connected) continue;
+            Transform* kingpin = trailer->trailerAnchor();
+            if (!kingpin || trailer->getComponent<TrailerCoupler>() == this) continue;
+            float d = Vector3::distance(kingpin->position(), at);
+            if (d < coupleDistance) {
+                if (lastCoupled.get() != trailer) {
+                    TutorialHost::notify("TrailerConnected");
+                    connectTrailer(trailer);
+                    lastCoupled = trailer;
+                    return;
+                }
+            } else if (lastCoupled.get() == trailer) {
+                lastCoupled = nullptr;
             }
-        } else if (lastCoupled.get() == trailer) {
-            lastCoupled = nullptr;
         }
     }
 }

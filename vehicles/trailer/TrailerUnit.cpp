@@ -14,32 +14,7 @@ namespace {
 // The states a trailer takes from the head of its combination.
 constexpr const char* kFollowed[] = {"breaking", "reverse", "handbrake", "BrakeLight", "RearLight",
                                      "LeftArrowLight", "RightArrowLight", "HalfLight", "SuspendAxis"};
-
-// Weak handles: a runtime torn down without disabling its objects leaves nothing dangling here.
-std::vector<Ref<TrailerUnit>>& registry() {
-    static std::vector<Ref<TrailerUnit>> trailers;
-    return trailers;
-}
 }  // namespace
-
-std::vector<TrailerUnit*> TrailerUnit::enabledTrailers() {
-    auto& r = registry();
-    std::erase_if(r, [](const Ref<TrailerUnit>& t) { return !t; });
-    std::vector<TrailerUnit*> out;
-    out.reserve(r.size());
-    for (auto& t : r) out.push_back(t.get());
-    return out;
-}
-
-void TrailerUnit::onEnable() {
-    VehicleUnit::onEnable();
-    registry().emplace_back(this);
-}
-
-void TrailerUnit::onDisable() {
-    std::erase_if(registry(), [this](const Ref<TrailerUnit>& t) { return !t || t.get() == this; });
-    VehicleUnit::onDisable();
-}
 
 TrailerUnit::TrailerUnit(const TrailerUnit& other)
     : Cloneable<TrailerUnit, VehicleUnit>(other), anchor(other.anchor), support(other.support) {}

@@ -32,12 +32,6 @@ public:
     engine::Transform* trailerAnchor() const override;
     bool isTrailer() const override { return true; }
 
-    void onEnable() override;
-    void onDisable() override;
-
-    // Every enabled trailer, in the order they were enabled.
-    static std::vector<TrailerUnit*> enabledTrailers();
-
     void hideSupport();
     void showSupport();
 };

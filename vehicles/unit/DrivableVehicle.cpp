@@ -336,7 +336,7 @@ void DrivableVehicle::runDoorArea() {
 }
 
 void DrivableVehicle::onCollisionEnter(const Collision& collision) {
-    if (collision.impulse.magnitude() <= 100.0f) return;
+    if (collision.impulse.magnitude() <= crashImpulse) return;
     Vector3 at = collision.contactCount() > 0 ? collision.getContact(0).point : transform()->position();
     host<VehicleHost>().playSound("CarCrash", at);
     engine::Input::vibrate();

@@ -21,6 +21,11 @@ class DrivableVehicle : public engine::Cloneable<DrivableVehicle, VehicleUnit> {
 public:
     // The vehicle the player drives now, or null.
     static inline DrivableVehicle* actual = nullptr;
+    // A collision whose impulse is above this is a crash (sound and vibration). The threshold is
+    // 100 tonne metres per second; bodies weigh in kilograms here, so it is 1000 times that. Measured
+    // on the starter combination: landing after the spawn and the tractor knocking its trailer stay
+    // below 25 000; a wall at 50 km/h gives about 100 000.
+    static constexpr float crashImpulse = 100.0f * 1000.0f;
 
     // Camera rig objects; index 0 is used on entering.
     std::vector<engine::Ref<engine::GameObject>> cameras;

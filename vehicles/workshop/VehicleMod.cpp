@@ -14,6 +14,7 @@ const char* modSectionKindName(ModSectionKind kind) {
 }
 
 void VehicleMod::load(const ModData& data) {
+    loaded_ = true;
     savedData_ = data;
     readData(data);
 }

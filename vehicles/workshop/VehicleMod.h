@@ -25,8 +25,16 @@ public:
     std::string id;
     ModSectionKind icon = ModSectionKind::None;
 
-    // Every mod starts from its defaults.
-    void awake() override { load(ModData{}); }
+    VehicleMod() = default;
+    // A copy (a vehicle instantiated from another) wakes with its defaults, like a new mod.
+    VehicleMod(const VehicleMod& other)
+        : ModBase(other), showName(other.showName), id(other.id), icon(other.icon), savedData_(other.savedData_) {}
+
+    // Every mod starts from its defaults, unless its part was loaded before it first woke (a part
+    // that stays inactive until it is shown wakes only then).
+    void awake() override {
+        if (!loaded_) load(ModData{});
+    }
     void load(const ModData& data) override;
     void save(ModData& data) override;
     void revertToSaved() { readData(savedData_); }
@@ -49,4 +57,5 @@ public:
 
 private:
     ModData savedData_;
+    bool loaded_ = false;
 };

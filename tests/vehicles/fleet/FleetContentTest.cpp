@@ -1,11 +1,16 @@
 // The built-in catalogue: the set templates and the placeable areas the content registers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "engine/core/GameObject.h"
 #include "engine/resources/Resources.h"
 #include "tests/vehicles/fleet/FleetFixture.h"
 #include "vehicles/areas/ParkingArea.h"
 #include "vehicles/fleet/GarageArea.h"
+#include "vehicles/unit/DrivableVehicle.h"
+#include "vehicles/unit/SimpleVehicleController.h"
 #include "world/objects/WorldObject.h"
 
 using namespace fleet_test;
@@ -48,6 +53,33 @@ TEST(FleetContent, TheCatalogueSpawnsTheShippedPartsAndTheStarterIsOffered) {
     EXPECT_EQ(flatbed->part(0)->towedUnit(), flatbed->part(1)) << "lined up coupled";
     EXPECT_NEAR((flatbed->part(0)->coupler()->couplingAnchor()->position() - flatbed->part(1)->trailerAnchor()->position()).magnitude(),
                 0.0f, 1e-3f);
+}
+
+// What the garage and the showroom say of a combination's gearbox is what its driven part has: the
+// forward gears of its drive model (the first entry of the gear list serves reverse and neutral).
+TEST(FleetContent, EachSetNamesTheForwardGearsOfItsDrivenPart) {
+    FleetWorld fw(false);
+    GameObject* o = fw.w.create("VehicleFleet");
+    o->setActive(false);
+    auto* fleet = o->addComponent<VehicleFleet>();
+    ASSERT_TRUE(fleet->configure(VehicleFleet::configPath));
+    ASSERT_FALSE(fleet->vehiclesBase.empty());
+    for (const auto& set : fleet->vehiclesBase) {
+        ASSERT_TRUE(set);
+        SCOPED_TRACE(set->id);
+        int forward = 0;
+        for (const std::string& name : set->names) {
+            const GameObject* part = Resources::load<GameObject>("Vehicles/" + name);
+            ASSERT_TRUE(part) << name;
+            if (!part->getComponent<DrivableVehicle>()) continue;
+            auto* drive = part->getComponentInChildren<SimpleVehicleController>(true);
+            ASSERT_TRUE(drive) << name;
+            forward = static_cast<int>(drive->gears.size()) - 1;
+            break;
+        }
+        EXPECT_EQ(set->speeds, std::max(forward, 0));
+        EXPECT_EQ(forward > 0, set->type == VehicleSetType::Vehicle);
+    }
 }
 
 TEST(FleetContent, TheAreasArePlaceableMapObjects) {

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/physics/ConfigurableJoint.h"
+#include "roads/AiAnchorMarker.h"
 #include "tests/vehicles/VehicleTestUtil.h"
 #include "vehicles/trailer/CouplingAnchor.h"
 #include "vehicles/trailer/FixedTrailerJoint.h"
@@ -18,9 +19,13 @@ using namespace vehicle_test;
 namespace {
 
 // Floating bodies (no gravity, no ground): a towing unit with its coupler and anchor, trailers with
-// a kingpin and a support leg. Distances are exact, nothing settles.
+// a kingpin and a support leg, each trailer a live combination of the fleet. Distances are exact,
+// nothing settles.
 struct Yard {
     test::TestWorld w;
+    VehicleFleet* fleet = nullptr;
+    Yard() { fleet = emptyFleet(w); }
+
     template <class Unit>
     Unit* body(const std::string& name, Vector3 at) {
         GameObject* o = w.create(name);
@@ -40,13 +45,15 @@ struct Yard {
         a->addComponent<CouplingAnchor>();
         return c;
     }
-    // Kingpin 1 m up and 5 m ahead of the trailer's origin.
-    TrailerUnit* trailer(const std::string& name, Vector3 kingpinAt) {
+    // Kingpin 1 m up and 5 m ahead of the trailer's origin; out in the world as the fleet's unless
+    // `fleetOwned` is false.
+    TrailerUnit* trailer(const std::string& name, Vector3 kingpinAt, bool fleetOwned = true) {
         auto* t = body<TrailerUnit>(name, kingpinAt - Vector3(0, 1, 5));
         GameObject* k = GameObject::create("Anchor", t->transform());
         k->transform()->setLocalPosition({0, 1, 5});
         t->anchor = k;
         t->support = GameObject::create("Legs", t->transform());
+        if (fleetOwned) live(fleet, {t});
         return t;
     }
     static void activate(VehicleUnit* u) { u->gameObject()->setActive(true); }
@@ -242,6 +249,7 @@ struct Combination {
     TrailerCoupler* coupler = nullptr;
 
     explicit Combination(const std::string& trailerName) {
+        VehicleFleet* fleet = emptyFleet(w);
         ground();
         input = inputManager();
         GameObject* t = spawn("Tractor4x2", {0, 0.4f, 0});
@@ -253,6 +261,7 @@ struct Combination {
         Vector3 kingpin = trailer->transform()->inverseTransformPoint(trailer->trailerAnchor()->position());
         Vector3 fifth = t->transform()->inverseTransformPoint(coupler->couplingAnchor()->position());
         s->transform()->setPosition(Vector3(0, 0.4f, fifth.z - kingpin.z - 0.5f));
+        live(fleet, {tractor, trailer});
     }
     float gap() const { return Vector3::distance(trailer->trailerAnchor()->position(), coupler->couplingAnchor()->position()); }
     void drive(float thrust, float brake, float steer) {
@@ -324,32 +333,126 @@ TEST(CouplingOnGround, TheSemitrailerSwingsWithinItsLimitsBrakesWithTheTractorAn
     }
 }
 
-// An AI vehicle's trailer is made when the vehicle starts, lined up on its anchor in its heading,
-// joined for good, and goes with the vehicle.
-TEST(FixedTrailer, SpawnsItsTrailerOnTheAnchorAndTakesItAlong) {
-    Yard y;
-    GameObject* tpl = GameObject::createTemplate("AiTrailer");
+namespace {
+
+// An AI trailer template: a floating body whose coupling point is 1 m up and 5 m ahead of its origin,
+// marked for the towing vehicle. With `unit` it also carries a trailer unit on that point, as a
+// trailer model shared with the player's fleet would.
+GameObject* aiTrailerTemplate(const std::string& name, bool marker, bool unit) {
+    GameObject* tpl = GameObject::createTemplate(name);
+    tpl->addComponent<ObjectStateStore>();
     auto* rb = tpl->addComponent<Rigidbody>();
+    rb->setMass(1000.0f);
     rb->setUseGravity(false);
-    GameObject::create("Anchor", tpl->transform())->transform()->setLocalPosition({0, 1, 5});
-    auto* truck = y.body<VehicleUnit>("AiTruck", {10, 0, 0});
-    truck->transform()->setRotation(Quaternion::euler(0, 90, 0));
+    GameObject* kingpin = GameObject::create("Kingpin", tpl->transform());
+    kingpin->transform()->setLocalPosition({0, 1, 5});
+    if (unit) tpl->addComponent<TrailerUnit>()->anchor = kingpin;
+    if (marker) {
+        auto* m = tpl->addComponent<AiAnchorMarker>();
+        m->anchor = kingpin;
+        m->aiObject = GameObject::create("AiBlock", tpl->transform());
+    }
+    return tpl;
+}
+
+// An AI truck heading `yaw` at `at` whose hitch, 1 m up and 2 m behind it, takes `tpl`.
+FixedTrailerJoint* aiTruck(Yard& y, Vector3 at, float yaw, GameObject* tpl) {
+    auto* truck = y.body<VehicleUnit>("AiTruck", at);
+    truck->transform()->setRotation(Quaternion::euler(0, yaw, 0));
     auto* fixed = truck->gameObject()->addComponent<FixedTrailerJoint>();
     fixed->trailer = tpl;
     GameObject* hitch = GameObject::create("Hitch", truck->transform());
     hitch->transform()->setLocalPosition({0, 1, -2});
     fixed->anchor = hitch;
     Yard::activate(truck);
+    return fixed;
+}
+
+}  // namespace
+
+// A free coupler takes only trailers of the fleet's live combinations: not the trailer an AI vehicle
+// tows for good, not a trailer that belongs to no combination, not one of a combination the fleet has
+// taken in. Each stands with its coupling point 0.3 m from the player tractor's anchor, the kind of
+// gap that couples a live trailer at once.
+TEST(Coupling, OnlyTrailersOfTheFleetsLiveCombinationsAreCoupled) {
+    enum class Kind { AiFixed, Stray, TakenIn, Live };
+    for (Kind kind : {Kind::AiFixed, Kind::Stray, Kind::TakenIn, Kind::Live}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        Yard y;
+        auto* tractor = y.body<VehicleUnit>("Tractor", {0, 0, 0});
+        TrailerCoupler* c = y.coupler(tractor);
+        Vector3 near = Vector3(0, 1, -2) + Vector3(0.3f, 0, 0);
+        TrailerUnit* t = nullptr;
+        FixedTrailerJoint* fixed = nullptr;
+        if (kind == Kind::AiFixed) {
+            // Its hitch sits where the kingpin goes: 12 m behind a truck 10 m ahead.
+            GameObject* tpl = aiTrailerTemplate("AiTrailer", true, true);
+            fixed = aiTruck(y, near + Vector3(0, -1, 12), 0.0f, tpl);
+            fixed->anchor->transform()->setLocalPosition({0, 1, -12});
+        } else {
+            t = y.trailer("Trailer", near, kind == Kind::Live || kind == Kind::TakenIn);
+            if (kind == Kind::TakenIn) y.fleet->vehiclesInstances.clear();
+            Yard::activate(t);
+        }
+        // The tractor comes last, so that every trailer is out before its coupler first looks.
+        Yard::activate(tractor);
+        y.w.step(3);
+        if (kind == Kind::AiFixed) {
+            GameObject* spawned = fixed->spawnedTrailer.get();
+            ASSERT_NE(spawned, nullptr);
+            t = spawned->getComponent<TrailerUnit>();
+            ASSERT_NE(t, nullptr);
+            ASSERT_LT(Vector3::distance(t->trailerAnchor()->position(), anchorOf(c)), 0.31f) << "within reach";
+        }
+        EXPECT_EQ(c->connected.get() == t, kind == Kind::Live);
+        EXPECT_EQ(t->connected.get() == c, kind == Kind::Live);
+        EXPECT_EQ(y.w.logContains("Connect Tractor - Trailer"), kind == Kind::Live);
+        EXPECT_FALSE(y.w.logContains("Connect Tractor - AiTrailer"));
+        if (kind == Kind::AiFixed) {
+            // The AI truck still tows it by its own joint.
+            auto* j = fixed->gameObject()->getComponent<ConfigurableJoint>();
+            ASSERT_NE(j, nullptr);
+            EXPECT_EQ(j->connectedBody(), t->getComponent<Rigidbody>());
+            EXPECT_EQ(tractor->gameObject()->getComponent<ConfigurableJoint>(), nullptr);
+        }
+    }
+}
+
+// An AI vehicle's trailer is made when the vehicle starts, turned to its heading with the coupling
+// point of its marker on the vehicle's anchor, joined for good, and goes with the vehicle. A trailer
+// template without a marker is made but not joined, and says why.
+TEST(FixedTrailer, SpawnsItsTrailerOnTheMarkedAnchorAndTakesItAlong) {
+    Yard y;
+    GameObject* tpl = aiTrailerTemplate("AiTrailer", true, false);
+    // Not the marked point: the trailer must be lined up by its marker.
+    GameObject::create("Anchor", tpl->transform())->transform()->setLocalPosition({0, 1, 3});
+    FixedTrailerJoint* fixed = aiTruck(y, {10, 0, 0}, 90.0f, tpl);
+    GameObject* truck = fixed->gameObject();
     y.w.step(2);
     GameObject* t = fixed->spawnedTrailer.get();
     ASSERT_NE(t, nullptr);
-    EXPECT_LT(Vector3::distance(t->transform()->find("Anchor")->position(), hitch->transform()->position()), 1e-3f);
+    auto* marker = t->getComponent<AiAnchorMarker>();
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->anchor->transform()->parent(), t->transform()) << "the copy's own point";
+    EXPECT_LT(Vector3::distance(marker->anchor->transform()->position(), fixed->anchor->transform()->position()), 1e-3f);
     EXPECT_LT(Vector3::angle(t->transform()->forward(), truck->transform()->forward()), 0.01f);
-    auto* j = truck->gameObject()->getComponent<ConfigurableJoint>();
+    EXPECT_LT(Vector3::angle(t->transform()->up(), truck->transform()->up()), 0.01f);
+    auto* body = t->getComponent<Rigidbody>();
+    EXPECT_LT(Vector3::distance(body->position(), t->transform()->position()), 1e-3f);
+    auto* j = truck->getComponent<ConfigurableJoint>();
     ASSERT_NE(j, nullptr);
-    EXPECT_EQ(j->connectedBody(), t->getComponent<Rigidbody>());
+    EXPECT_EQ(j->connectedBody(), body);
+    EXPECT_LT(Vector3::distance(j->anchor(), Vector3(0, 1, -2)), 1e-4f);
+    EXPECT_FLOAT_EQ(j->highAngularXLimit(), 120.0f);
+    EXPECT_FLOAT_EQ(j->angularZLimit(), 22.0f);
     Ref<GameObject> spawned = t;
-    destroy(truck->gameObject());
+    destroy(truck);
     y.w.step();
     EXPECT_FALSE(spawned.alive());
+
+    FixedTrailerJoint* bare = aiTruck(y, {-10, 0, 0}, 0.0f, aiTrailerTemplate("PlainTrailer", false, false));
+    y.w.step(2);
+    ASSERT_NE(bare->spawnedTrailer.get(), nullptr);
+    EXPECT_EQ(bare->gameObject()->getComponent<ConfigurableJoint>(), nullptr);
+    EXPECT_TRUE(y.w.logContains("has no anchor marker"));
 }

@@ -39,7 +39,8 @@ struct ModdedUnit {
     std::vector<ModOption*> options;
     std::vector<SuspendedWheel*> wheels;
 
-    explicit ModdedUnit(UnitWorld& world, int own = 0) : uw(world) {
+    // `shown` false leaves the point inactive, as a part that only shows with some other choice.
+    explicit ModdedUnit(UnitWorld& world, int own = 0, bool shown = true) : uw(world) {
         unit = uw.unit("Truck", uw.set(own));
         GameObject* p = GameObject::create("WheelsPoint", unit->transform());
         p->setActive(false);
@@ -64,7 +65,7 @@ struct ModdedUnit {
             sw->suspensionConfig = limits;
             wheels.push_back(sw);
         }
-        p->setActive(true);
+        p->setActive(shown);
     }
     std::vector<ModPriceLine> bill() const {
         std::vector<ModPriceLine> lines;
@@ -157,6 +158,40 @@ TEST(VehicleMods, SaveLoadAndRevertGoThroughTheUnitsDataBlock) {
     EXPECT_FALSE(other.options[0]->gameObject()->activeSelf());
     EXPECT_FLOAT_EQ(other.height->height, 1.3f);
     EXPECT_TRUE(other.bill().empty());
+}
+
+// A part that is inactive while its vehicle is restored wakes only when it is first shown: the choice
+// restored into its mods must survive that first wake.
+TEST(VehicleMods, AChoiceRestoredIntoAHiddenPartSurvivesItsFirstShowing) {
+    UnitWorld uw;
+    ModdedUnit m(uw);
+    m.choose(2);
+    m.height->height = 1.3f;
+    MemoryStream stream;
+    BinaryWriter w(stream);
+    m.unit->save(w);
+
+    ModdedUnit hidden(uw, 1, false);
+    auto bytes = stream.takeBytes();
+    MemoryStream in(std::move(bytes));
+    BinaryReader r(in);
+    hidden.unit->load(r);
+    hidden.point->gameObject()->setActive(true);
+    uw.w.step();
+    EXPECT_EQ(hidden.rims->actual.get(), hidden.options[2]);
+    EXPECT_TRUE(hidden.options[2]->gameObject()->activeSelf());
+    EXPECT_FALSE(hidden.options[0]->gameObject()->activeSelf());
+    EXPECT_FLOAT_EQ(hidden.height->height, 1.3f);
+    EXPECT_TRUE(hidden.bill().empty()) << "what was restored is what is paid for";
+    hidden.point->revertAll();
+    EXPECT_EQ(hidden.rims->actual.get(), hidden.options[2]);
+
+    // Never loaded, a hidden part still wakes with its defaults.
+    ModdedUnit fresh(uw, 2, false);
+    fresh.rims->actual = fresh.options[1];
+    fresh.point->gameObject()->setActive(true);
+    EXPECT_EQ(fresh.rims->actual.get(), fresh.options[0]);
+    EXPECT_FLOAT_EQ(fresh.height->height, 1.0f);
 }
 
 TEST(VehicleMods, StoredDataOfTheWrongShapeFallsBackToDefaults) {
