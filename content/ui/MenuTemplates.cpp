@@ -31,17 +31,18 @@ void goOnClick(Button* b, const char* menu) {
     });
 }
 
-// While driving or walking: quit (also Escape and the back key) and the options, top right.
+// While driving or walking: quit (also Escape and the back key) and the options, top left, clear of
+// the on-screen controls (the camera key and the vehicle's keys take the top right and the top row).
 GameObject* mainMenu(Transform* root) {
     GameObject* main = uikit::stretchedNode(root, MenuNavigator::mainMenu)->gameObject();
     Button* quit = uikit::button(main->transform(), "Quit", Localization::translate("quit"), {140, 44}, uikit::kButtonNo);
-    corner(quit, {1, 1}, {-16, -16});
+    corner(quit, {0, 1}, {16, -16});
     quit->onClick.addListener([] {
         if (GameApp::instance) GameApp::instance->quit();
     });
     quit->gameObject()->addComponent<CancelKeyButton>();
     Button* options = uikit::button(main->transform(), "Options", Localization::translate("options"), {140, 44});
-    corner(options, {1, 1}, {-172, -16});
+    corner(options, {0, 1}, {16, -68});
     goOnClick(options, MenuNavigator::optionsMenu);
     return main;
 }
