@@ -1,3 +1,4 @@
+#include "core/runtime/GameUtils.h"
 #include "core/persistence/ProfileStore.h"
 
 #include <unordered_set>
@@ -90,15 +91,6 @@ void desCbc(const ProfileStore::CipherKey& k, const std::uint8_t* in, std::uint8
     OPENSSL_cleanse(&schedule, sizeof schedule);
 }
 #pragma GCC diagnostic pop
-
-std::string localTimeStamp() {
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-    return buf;
-}
 
 std::string currentMapUid() {
     return host<ProfileHost>().currentMapUid();
@@ -321,9 +313,7 @@ bool ProfileStore::readRecords(engine::BinaryReader& r) {
 
 void ProfileStore::setAside(const std::string& path, const std::string& why) {
     damaged_ = true;
-    const std::string stem = path + ".corrupt-" + localTimeStamp();
-    std::string aside = stem;
-    for (int n = 2; engine::FileSystem::exists(aside); ++n) aside = stem + "-" + std::to_string(n);
+    const std::string aside = GameUtils::damagedCopyPath(path);
     if (engine::FileSystem::move(path, aside)) {
         Log::error("Profile file ", path, " is damaged (", why, "); kept as ", aside);
     } else {

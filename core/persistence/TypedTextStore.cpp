@@ -1,3 +1,4 @@
+#include "core/runtime/GameUtils.h"
 #include "core/persistence/TypedTextStore.h"
 
 #include <charconv>
@@ -61,21 +62,10 @@ std::optional<std::array<float, N>> parseFloats(std::string_view text) {
 
 std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
-std::string localTimeStamp() {
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-    return buf;
-}
-
 // Copies a damaged file aside the way damaged profiles are kept ("<file>.corrupt-<time>"), before
 // the next save rewrites it from what could be read. The path of the copy, or empty.
 std::filesystem::path keepDamagedCopy(const std::filesystem::path& path) {
-    const std::string stem = path.string() + ".corrupt-" + localTimeStamp();
-    std::string aside = stem;
-    for (int n = 2; engine::FileSystem::exists(aside); ++n) aside = stem + "-" + std::to_string(n);
+    const std::string aside = GameUtils::damagedCopyPath(path.string());
     if (!engine::FileSystem::copyFile(path, aside)) return {};
     return aside;
 }

@@ -106,6 +106,18 @@ void GameUtils::setTickSource(std::function<std::int64_t()> ticks) {
     s.ticks = std::move(ticks);
 }
 
+std::string GameUtils::damagedCopyPath(const std::string& path) {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+    const std::string stem = path + ".corrupt-" + stamp;
+    std::string aside = stem;
+    for (int n = 2; engine::FileSystem::exists(aside); ++n) aside = stem + "-" + std::to_string(n);
+    return aside;
+}
+
 std::string GameUtils::newUid() {
     auto& s = uidState();
     std::lock_guard lock(s.mutex);

@@ -41,6 +41,9 @@ public:
     // The decimal tick count (100 ns since 0001-01-01, local time) of the local clock, never the same
     // twice in a process: it waits for the clock to move on.
     static std::string newUid();
+    // Where a damaged file is kept: "<path>.corrupt-YYYYMMDD-HHMMSS" in local time, with "-2", "-3"...
+    // when that name is taken.
+    static std::string damagedCopyPath(const std::string& path);
     // Where newUid reads its ticks (tests); null restores the local clock.
     static void setTickSource(std::function<std::int64_t()> ticks);
     static std::int64_t localTicks();

@@ -65,12 +65,7 @@ struct StarterOnGround {
         trailer = set->part(1);
         if (tractor) impulses = tractor->gameObject()->addComponent<ImpulseRecorder>();
     }
-    void drive(float thrust, float brake, float steer) {
-        input->setAxisValue("Thrust+", thrust);
-        input->setAxisValue("Brake+", brake);
-        input->setAxisValue("Steer+", std::max(steer, 0.0f));
-        input->setAxisValue("Steer-", std::max(-steer, 0.0f));
-    }
+    void drive(float thrust, float brake, float steer) { vehicle_test::drive(input, thrust, brake, steer); }
 };
 
 }  // namespace

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -72,6 +73,14 @@ inline VehicleSet* live(VehicleFleet* fleet, std::initializer_list<VehicleUnit*>
     for (VehicleUnit* u : parts) set->vehicles->emplace_back(u);
     fleet->vehiclesInstances.emplace_back(set);
     return set;
+}
+
+// The pedals and the steering as the on-screen controls set them (steer > 0 turns left).
+inline void drive(InputManager* input, float thrust, float brake, float steer) {
+    input->setAxisValue("Thrust+", thrust);
+    input->setAxisValue("Brake+", brake);
+    input->setAxisValue("Steer+", std::max(steer, 0.0f));
+    input->setAxisValue("Steer-", std::max(-steer, 0.0f));
 }
 
 }  // namespace vehicle_test

@@ -264,12 +264,7 @@ struct Combination {
         live(fleet, {tractor, trailer});
     }
     float gap() const { return Vector3::distance(trailer->trailerAnchor()->position(), coupler->couplingAnchor()->position()); }
-    void drive(float thrust, float brake, float steer) {
-        input->setAxisValue("Thrust+", thrust);
-        input->setAxisValue("Brake+", brake);
-        input->setAxisValue("Steer+", std::max(steer, 0.0f));
-        input->setAxisValue("Steer-", std::max(-steer, 0.0f));
-    }
+    void drive(float thrust, float brake, float steer) { vehicle_test::drive(input, thrust, brake, steer); }
 };
 
 }  // namespace
