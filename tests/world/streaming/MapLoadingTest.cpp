@@ -96,6 +96,7 @@ TEST(MapLoadingTest, ImportantObjectsLoadAtOnceTheOthersWaitInTiles) {
     test::TempDir dir;
     test::makeMap(dir.path(), {{"start", "TestImportant", {5, 1, 5}, 7}, {"box", "TestBox", {9, 0, 9}}, {"odd", "Nowhere", {}}});
     test::ObjectWorld world(dir.path());
+    world.streamer->setEnabled(false);  // its loop held: it would take the waiting records
     ASSERT_TRUE(world.store->loadMap());
     ASSERT_TRUE(world.shown("start"));
     WorldObject* start = world.instance("start");
@@ -181,7 +182,7 @@ TEST(MapLoadingTest, LoadErrorsEndTheRoutineAndAreReportedToThePlayer) {
                 auto* runner = MapLoadRunner::begin();
                 done = [runner] { return runner->done; };
             }
-            EXPECT_TRUE(world.waitFor(done, 100));
+            EXPECT_TRUE(world.waitFor(done));
             EXPECT_FALSE(world.store->finishedLoad);
             if (c.damage) {
                 EXPECT_FALSE(lockedElsewhere(*world.store->file));
@@ -206,7 +207,7 @@ TEST(MapLoadingTest, AGoodLoadThroughTheRunnerFinishesAndClearsTheLastError) {
     test::ObjectWorld world(dir.path());
     MapLoadServices::get().lastError = "earlier";
     auto* runner = MapLoadRunner::begin();
-    ASSERT_TRUE(world.waitFor([&] { return runner->done; }, 100));
+    ASSERT_TRUE(world.waitFor([&] { return runner->done; }));
     EXPECT_EQ(runner->currentText, "Finish");
     EXPECT_TRUE(world.store->finishedLoad);
     EXPECT_TRUE(MapLoadServices::get().lastError.empty());
@@ -288,6 +289,7 @@ TEST(MapLoadingTest, AuthoringFillsThePrebuiltStateThatPrebuiltModeReadsBack) {
 
     world.store->authoring = false;
     ProfileServices::get().loadFinal = [] { return true; };
+    world.streamer->setEnabled(false);  // its loop held: it would take the waiting record
     ASSERT_TRUE(world.store->loadMap());
     ProfileServices::reset();
     ASSERT_EQ(world.store->loadedObjects.size(), 2u);
