@@ -634,7 +634,10 @@ void PhysicsWorld::syncTransforms() {
 
 void PhysicsWorld::shiftOrigin(Vector3 offset) {
     if (!offset.isFinite()) return;
-    if (structureDirty_) rebuildStructure();
+    // No rebuild here: what a rebuild places it places from the transforms, which game code may
+    // already have moved by the offset, and the loops below would move it a second time (a terrain
+    // tile's collider enabled in the frame of the shift would end up a whole offset away from its
+    // tile, for good). Pending structure is built at the next sync, from the moved transforms.
     btVector3 o = toBt(offset);
     for (auto* b : bodies_) {
         btTransform w = b->body_->getWorldTransform();

@@ -3,11 +3,14 @@
 // the files the first one left.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include "app/GameScenes.h"
 #include "core/persistence/ProfileHost.h"
 #include "core/runtime/HostRegistry.h"
+#include "core/runtime/MainThreadDispatcher.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/math/Ray.h"
@@ -23,12 +26,15 @@
 #include "ui/FillBar.h"
 #include "ui/MapLoadScreen.h"
 #include "engine/ui/Text.h"
+#include "vehicles/fleet/VehicleSet.h"
 #include "vehicles/unit/DrivableVehicle.h"
 #include "vehicles/unit/UnitCoupler.h"
 #include "world/mapfile/MapCatalog.h"
 #include "world/mapfile/MapLoadHost.h"
 #include "core/runtime/MapOrigin.h"
 #include "world/mapfile/WorldMapStore.h"
+#include "world/objects/WorldObject.h"
+#include "world/terrain/TerrainManager.h"
 
 using engine::KeyCode;
 using engine::Vector3;
@@ -54,13 +60,53 @@ struct GameRun {
         MapCatalog::resetForTesting();
     }
 
-    // Runs frames until `done` holds, for at most `seconds` of game time.
-    bool runUntil(const std::function<bool()>& done, double seconds) {
-        for (int i = 0; i < int(seconds * 60.0); ++i) {
-            if (done()) return true;
+    // Runs frames until `done` holds, for at most `limit` of wall-clock time: the map, the ground and
+    // the objects come from worker threads, whose pace against the frames depends on how busy the
+    // machine is, so no number of frames is ever enough.
+    bool runUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(300)) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
             w.step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));  // a moment for the workers
         }
-        return done();
+        return true;
+    }
+    // Runs frames until everything the workers were asked for has arrived and stays so for a few
+    // frames: no terrain tile is being read, no object waits for its data or for the frame thread, and
+    // no vehicle is held waiting for its ground. From then on the test acts in game time alone. Fails
+    // with what is still missing.
+    ::testing::AssertionResult runUntilStreamedIn() {
+        int calm = 0;
+        std::string missing;
+        bool in = runUntil([&] {
+            missing = stillStreaming();
+            calm = missing.empty() ? calm + 1 : 0;
+            return calm >= 30;
+        });
+        if (in) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "still streaming: " << missing;
+    }
+    static std::string stillStreaming() {
+        TerrainManager* terrain = TerrainManager::instance;
+        WorldMapStore* store = WorldMapStore::instance;
+        if (!terrain || !store) return "no terrain manager or map store";
+        std::string missing;
+        if (terrain->queuedReads() > 0) missing += "terrain reads queued; ";
+        if (store->queuedRequests() > 0) missing += "object reads queued; ";
+        if (MainThreadDispatcher::queuedCount() > 0) missing += "frame-thread work queued; ";
+        for (auto& [cell, tile] : terrain->loadedTiles)
+            if (tile && tile->isLoading) missing += "tile " + std::to_string(cell.x) + ", " + std::to_string(cell.y) + " loading; ";
+        for (auto& [id, object] : store->loadedObjects)
+            if (object && !object->isLoaded()) missing += "object " + id + " unread; ";
+        for (VehicleSet* set : engine::findObjectsOfType<VehicleSet>())
+            if (set->holdingForGround()) missing += set->id + " held for ground; ";
+        return missing;
+    }
+    std::string logText() {
+        std::string all;
+        for (auto& l : w.log().lines()) all += l + "\n";
+        return all;
     }
     void tap(KeyCode key) {
         w.input().pressKey(key);
@@ -93,11 +139,12 @@ TEST(GameEndToEndTest, DriveTheStarterTruckThenStartAgainWhereItStopped) {
     double clockEnd = 0.0;
     {
         GameRun run(data.path());
-        ASSERT_TRUE(run.runUntil([&] { return run.loaded(); }, 60.0)) << "the map and the starter truck are there";
+        ASSERT_TRUE(run.runUntil([&] { return run.loaded(); })) << "the map and the starter truck are there";
         for (const char* text : {"Loading Objects", "Loading Terrains", "Finish Load"})
             EXPECT_TRUE(run.w.logContains(text)) << text;
+        ASSERT_TRUE(run.runUntilStreamedIn()) << "the ground and the objects around the start stream in\n" << run.logText();
         EXPECT_FALSE(run.w.logContains("[error]"));
-        run.w.stepSeconds(3.0);  // the ground around the start streams in and everything settles
+        run.w.stepSeconds(3.0);  // everything settles on the ground
 
         DrivableVehicle* truck = GameRun::truck();
         ASSERT_NE(truck, nullptr);
@@ -145,11 +192,11 @@ TEST(GameEndToEndTest, DriveTheStarterTruckThenStartAgainWhereItStopped) {
     }  // quitting saves the profile
 
     GameRun again(data.path());
-    ASSERT_TRUE(again.runUntil([&] { return again.loaded(); }, 60.0)) << [&] {
-        std::string all;
-        for (auto& l : again.w.log().lines()) all += l + "\n";
-        return all;
-    }();
+    ASSERT_TRUE(again.runUntil([&] { return again.loaded(); })) << again.logText();
+    // Read at once: game time goes on while the ground streams in, for as many frames as that takes.
+    ASSERT_NE(GameClock::instance, nullptr);
+    const double clockAgain = GameClock::instance->getTime();
+    ASSERT_TRUE(again.runUntilStreamedIn()) << "the ground under the parked truck streams in\n" << again.logText();
     again.w.step(30);
     DrivableVehicle* truck = GameRun::truck();
     ASSERT_NE(truck, nullptr);
@@ -159,8 +206,7 @@ TEST(GameEndToEndTest, DriveTheStarterTruckThenStartAgainWhereItStopped) {
     ASSERT_NE(trailer, nullptr) << "and still holds its trailer";
     EXPECT_LT(flatDistance(GameRun::mapPosition(trailer), trailerEnd), 1.0);
     EXPECT_EQ(DrivableVehicle::actual, truck) << "the player sits in it again";
-    ASSERT_NE(GameClock::instance, nullptr);
-    EXPECT_NEAR(GameClock::instance->getTime(), clockEnd, 0.05) << "the clock goes on from where it was";
+    EXPECT_NEAR(clockAgain, clockEnd, 0.05) << "the clock goes on from where it was";
 }
 
 // The map-load screen's bar shows how far the texts say the load is: it moves while the map
@@ -168,7 +214,7 @@ TEST(GameEndToEndTest, DriveTheStarterTruckThenStartAgainWhereItStopped) {
 TEST(GameEndToEndTest, TheLoadingBarFollowsTheMapLoadTextsAndIsFullAtFinish) {
     test::TempDir data;
     GameRun run(data.path());
-    ASSERT_TRUE(run.runUntil([] { return MapLoadScreen::instance && MapLoadScreen::instance->isLoading(); }, 30.0));
+    ASSERT_TRUE(run.runUntil([] { return MapLoadScreen::instance && MapLoadScreen::instance->isLoading(); }));
     MapLoadScreen* screen = MapLoadScreen::instance;
     struct Seen {
         std::string text;
@@ -212,8 +258,8 @@ TEST(GameEndToEndTest, TheLoadingBarFollowsTheMapLoadTextsAndIsFullAtFinish) {
 TEST(GameEndToEndTest, ANewPlayerWalksUpGetsInAndSeesTheTruckFromBothViews) {
     test::TempDir data;
     GameRun run(data.path());
-    ASSERT_TRUE(run.runUntil([&] { return run.loaded(); }, 60.0));
-    run.w.stepSeconds(3.0);
+    ASSERT_TRUE(run.runUntil([&] { return run.loaded(); }));
+    ASSERT_TRUE(run.runUntilStreamedIn());
     DrivableVehicle* truck = GameRun::truck();
     Player* player = Player::instance;
     ASSERT_TRUE(truck && player && truck->doorPos);
@@ -222,7 +268,7 @@ TEST(GameEndToEndTest, ANewPlayerWalksUpGetsInAndSeesTheTruckFromBothViews) {
     EXPECT_GT(Vector3::dot(player->transform()->forward(), Vector3(look.x, 0, look.z).normalized()), 0.95f)
         << "the start looks at the door";
     run.w.input().pressKey(KeyCode::W);
-    EXPECT_TRUE(run.runUntil([&] { return toDoor() < player->enterDistance - 0.5f; }, 20.0)) << "walking straight on";
+    EXPECT_TRUE(run.runUntil([&] { return toDoor() < player->enterDistance - 0.5f; })) << "walking straight on";
     run.w.input().releaseKey(KeyCode::W);
     run.tap(KeyCode::F);
     ASSERT_EQ(DrivableVehicle::actual, truck) << "one press of the door button gets in";

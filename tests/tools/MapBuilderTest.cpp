@@ -107,11 +107,13 @@ struct PlayWorld {
         while (routine.next()) progress.push_back(routine.value());
     }
 
-    // Ground height at a map point once its tile is read.
+    // Ground height at a map point once its tile is read (waited for by the wall clock: the terrain
+    // worker's pace against the frames depends on how busy the machine is).
     std::optional<float> heightAt(float x, float z) {
         const Vector3 p(x, 0, z);
         terrain->loadAround(p, true);
-        for (int i = 0; i < 2000; ++i) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (std::chrono::steady_clock::now() < end) {
             TerrainTile* tile = terrain->tileAt(terrain->cellOf(p));
             if (tile && !tile->isLoading) break;
             w.step(1);

@@ -451,14 +451,12 @@ void VehicleFleet::lineUpSets(const std::vector<VehicleSet*>& sets, Place place,
     line.positions[0] = place.position;
     line.rotations[0] = place.rotation;
     Vector3 direction = place.rotation * Vector3::forward();
-    bool grounded = !onGround;
     if (onGround) {
         RaycastHit hit;
         int mask = LayerMask::getMask({"Default"});
         if (PhysicsWorld* world = PhysicsWorld::find();
             world && world->raycast(place.position + Vector3::up(), Vector3::down(), hit, 99.0f, mask,
                                     QueryTriggerInteraction::Ignore)) {
-            grounded = true;
             line.positions[0] = hit.point + Vector3(0.0f, 0.25f, 0.0f);
             Vector3 along = Vector3::projectOnPlane(direction, hit.normal);
             if (along.sqrMagnitude() > 1e-8f) {
@@ -483,19 +481,25 @@ void VehicleFleet::lineUpSets(const std::vector<VehicleSet*>& sets, Place place,
         first += count;
     }
     // Ground the line-up's short ray missed but that is there all the same (further down, or under
-    // the set rather than the place) is not waited for.
-    if (grounded || sets.empty() || sets.front()->groundBelow()) return;
-    // No ground at the place yet (its terrain is still streaming in): the sets wait there, held still,
-    // and are lined up again on the ground once it has come.
+    // the set rather than the place) is not waited for; ground under the place but not yet under a
+    // part further back (its terrain tile still streaming in) is.
+    if (!onGround) return;
+    auto bare = std::find_if(sets.begin(), sets.end(), [](VehicleSet* s) { return !s->groundBelow(); });
+    if (bare == sets.end()) return;
+    // No ground there yet (its terrain is still streaming in): the sets wait where they are, held
+    // still, and are lined up again once it has come. The first set without ground carries the new
+    // line-up, so its wait never ends at once.
     std::vector<Ref<VehicleSet>> waiting(sets.begin(), sets.end());
     Ref<VehicleFleet> fleet(this);
-    sets.front()->holdUntilGround([fleet, waiting, place] {
+    VehicleSet* waiter = *bare;
+    waiter->holdUntilGround([fleet, waiting, place] {
         std::vector<VehicleSet*> alive;
         for (const Ref<VehicleSet>& s : waiting)
             if (VehicleSet* set = s.get()) alive.push_back(set);
         if (VehicleFleet* f = fleet.get(); f && !alive.empty()) f->lineUpSets(alive, place, true);
     });
-    for (std::size_t i = 1; i < sets.size(); ++i) sets[i]->holdUntilGround(nullptr);
+    for (VehicleSet* s : sets)
+        if (s != waiter) s->holdUntilGround(nullptr);
 }
 
 // --- starter -----------------------------------------------------------------------------------------

@@ -158,15 +158,19 @@ void VehicleSet::saveSet() {
 }
 
 bool VehicleSet::groundBelow() const {
-    VehicleUnit* head = part(0);
     engine::PhysicsWorld* world = engine::PhysicsWorld::find();
-    if (!head || !world) return true;  // nothing to hold, or no physics to fall in
-    engine::Vector3 from = head->transform()->position() + engine::Vector3::up() * 2.0f;
-    for (const engine::RaycastHit& hit : world->raycastAll(from, engine::Vector3::down(), 5000.0f,
-                                                            engine::PhysicsWorld::DefaultRaycastLayers,
-                                                            engine::QueryTriggerInteraction::Ignore))
-        if (!hit.rigidbody) return true;  // bodies (this set's parts, other vehicles) are no ground
-    return false;
+    if (!world || !vehicles) return true;  // no physics to fall in, or nothing to hold
+    auto groundUnder = [world](VehicleUnit* unit) {
+        engine::Vector3 from = unit->transform()->position() + engine::Vector3::up() * 2.0f;
+        for (const engine::RaycastHit& hit : world->raycastAll(from, engine::Vector3::down(), 5000.0f,
+                                                                engine::PhysicsWorld::DefaultRaycastLayers,
+                                                                engine::QueryTriggerInteraction::Ignore))
+            if (!hit.rigidbody) return true;  // bodies (this set's parts, other vehicles) are no ground
+        return false;
+    };
+    for (const auto& u : *vehicles)
+        if (VehicleUnit* unit = u.get(); unit && !groundUnder(unit)) return false;
+    return true;
 }
 
 void VehicleSet::setPartsKinematic(bool on) {

@@ -101,7 +101,8 @@ public:
     // or null without parts or rig.
     engine::GameObject* makeGroupCamera();
 
-    // Whether static ground (terrain, a building, a road) lies anywhere below the first part.
+    // Whether static ground (terrain, a building, a road) lies anywhere below every part: a trailer
+    // may stand on a terrain tile that streams in later than the one under the tractor.
     bool groundBelow() const;
     // Holds every part still (kinematic) while there is no ground below, as when the terrain there has
     // not streamed in yet, so the combination does not fall out of the world; `whenGround` runs once the
@@ -109,6 +110,8 @@ public:
     void holdUntilGround(std::function<void()> whenGround);
     // Drops a hold and its pending callback: the set is being placed anew or taken in.
     void cancelGroundHold();
+    // Whether the parts are held still waiting for their ground.
+    bool holdingForGround() const { return holding_; }
 
     void saveToProfile() override;
     void onEnable() override;

@@ -313,6 +313,8 @@ void WorldObjectStreamer::streamPass() {
         });
     };
     std::lock_guard<std::recursive_mutex> guard(tileLock_);
+    // Switched off since the pass began (the map builder's load is filing records): nothing is taken.
+    if (!playing_) return;
     forTilesAround(t, r, visit);
 }
 
@@ -323,13 +325,27 @@ void WorldObjectStreamer::streamLoop(engine::WorkerThread::Context& context) {
             continue;
         }
         const auto started = std::chrono::steady_clock::now();
-        streamPass();
+        {
+            std::lock_guard<std::mutex> pass(passLock_);
+            if (workerEnabled_) streamPass();
+        }
         const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
         context.sleepFor(std::max(std::chrono::milliseconds(0), std::chrono::milliseconds(16) - spent));
     }
 }
 
+void WorldObjectStreamer::setStreaming(bool on) {
+    std::lock_guard<std::recursive_mutex> guard(tileLock_);
+    playing_ = on;
+}
+
 // ---- life cycle ----
+
+void WorldObjectStreamer::onDisable() {
+    workerEnabled_ = false;
+    // A pass never waits for the frame thread (its posts are asynchronous), so this wait is short.
+    std::lock_guard<std::mutex> wait(passLock_);
+}
 
 void WorldObjectStreamer::awake() {
     claimInstance();

@@ -79,15 +79,17 @@ public:
     std::size_t trackedCount() const;
     bool isWaiting(const RecordPtr& record) const;
 
-    // Off while the map builder prepares the scene: nothing streams in or out then.
-    void setStreaming(bool on) { playing_ = on; }
+    // Off while the map builder prepares the scene: nothing streams in or out then. Switching off
+    // waits for a pass that is visiting the tiles, so no record filed after it is taken.
+    void setStreaming(bool on);
     // Stops and joins the loop (scene unload, destruction); frame thread.
     void stopLoop();
 
     void awake() override;
     void start() override;
     void onEnable() override { workerEnabled_ = true; }
-    void onDisable() override { workerEnabled_ = false; }
+    // Holds the loop: returns once a pass under way has ended, and no pass runs until enabled again.
+    void onDisable() override;
     void update() override;
     void onDestroy() override;
 
@@ -118,6 +120,8 @@ private:
 
     engine::Vector3 lastSyncPosition_{999999.0f, 999999.0f, 999999.0f};
     std::unique_ptr<engine::WorkerThread> loop_;
+    // Held by the loop for a whole pass, so that disabling can wait for the pass under way.
+    std::mutex passLock_;
     std::atomic<bool> workerEnabled_{false};
     std::atomic<bool> isDestroyed_{false};
     // False while the map builder prepares the scene (nothing streams then).

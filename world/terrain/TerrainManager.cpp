@@ -125,8 +125,20 @@ void TerrainManager::start() {
     worker_->start([this](WorkerThread::Context&) { streamingWorker(); });
 }
 
-void TerrainManager::onEnable() { workerEnabled_ = true; }
-void TerrainManager::onDisable() { workerEnabled_ = false; }
+void TerrainManager::onEnable() {
+    {
+        std::lock_guard<std::mutex> lock(queueLock_);
+        workerEnabled_ = true;
+    }
+    queueSignal_.set();
+}
+
+// Taken under the queue lock, which the worker holds while it takes a read: once disabled, the
+// worker takes no further read until enabled again (a read it took before still finishes).
+void TerrainManager::onDisable() {
+    std::lock_guard<std::mutex> lock(queueLock_);
+    workerEnabled_ = false;
+}
 
 void TerrainManager::onDestroy() {
     isDestroyed_ = true;
@@ -286,17 +298,19 @@ std::size_t TerrainManager::queuedReads() {
 void TerrainManager::streamingWorker() {
     auto stopped = [this] { return isDestroyed_.load() || (worker_ && worker_->stopRequested()); };
     while (!stopped()) {
-        if (!workerEnabled_) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            continue;
-        }
         std::optional<TileReadRequest> next;
+        bool enabled = false;
         {
             std::lock_guard<std::mutex> lock(queueLock_);
-            if (!readQueue_.empty()) {
+            enabled = workerEnabled_;
+            if (enabled && !readQueue_.empty()) {
                 next = std::move(readQueue_.front());
                 readQueue_.pop_front();
             }
+        }
+        if (!enabled) {
+            queueSignal_.waitFor(std::chrono::milliseconds(100));
+            continue;
         }
         if (!next) {
             queueSignal_.waitFor(std::chrono::milliseconds(250));

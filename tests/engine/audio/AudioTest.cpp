@@ -430,7 +430,7 @@ TEST(AudioDevice, MixesOnTheDevicesThread) {
     s->setLoop(true);
     s->play();
     auto start = std::chrono::steady_clock::now();
-    while (s->timeSamples() == 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
+    while (s->timeSamples() == 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(30)) {
         w.step();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }

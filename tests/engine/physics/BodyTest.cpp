@@ -170,6 +170,32 @@ TEST(PhysicsBody, TimeScaleZeroMakesNoSteps) {
     EXPECT_LT(rb->position().y, 10.0f);
 }
 
+// Objects not yet built when the origin moves (a ground tile's collider enabled, a body added in the
+// same frame) are built from their transforms, which the game has already moved: the shift must not
+// move them a second time, or the ground ends up a whole offset away from its tile for good.
+TEST(PhysicsBody, OriginShiftInTheFrameObjectsAreAddedMovesThemOnce) {
+    test::TestWorld w;
+    ground({2000, 1, 2000});
+    w.step(2);
+    GameObject* tile = GameObject::create("Tile");
+    tile->transform()->setPosition({300, 9.5f, 0});
+    tile->addComponent<BoxCollider>()->setSize({20, 1, 20});  // its top 10 m above the ground's
+    Rigidbody* rb = box({-300, 5, 0});
+    const Vector3 offset{-250, 0, 0};
+    for (GameObject* g : {GameObject::find("Ground"), tile, rb->gameObject()})
+        g->transform()->setPosition(g->transform()->position() + offset);
+    PhysicsWorld::get().shiftOrigin(offset);
+
+    RaycastHit hit;
+    ASSERT_TRUE(PhysicsWorld::get().raycast({50, 100, 0}, Vector3::down(), hit, 200.0f));
+    EXPECT_EQ(hit.collider->gameObject(), tile) << "the new collider stands where its object is";
+    EXPECT_NEAR(hit.point.y, 10.0f, 1e-3f);
+    EXPECT_FALSE(PhysicsWorld::get().raycast({-200, 100, 0}, Vector3::down(), hit, 99.0f)) << "not an offset further";
+    EXPECT_NEAR(rb->position().x, -550.0f, 1e-3f) << "the new body too";
+    w.step(2);
+    EXPECT_NEAR(rb->transform()->position().x, -550.0f, 1e-3f);
+}
+
 TEST(PhysicsBody, OriginShiftKeepsVelocityAndDoesNotDoubleMove) {
     test::TestWorld w;
     ground({2000, 1, 2000});

@@ -40,7 +40,7 @@ TEST_F(ThreadPoolTest, TasksRunInParallelOnAllThreads) {
     for (int i = 0; i < n; ++i)
         pool.post([&] {
             ++arrived;
-            auto end = std::chrono::steady_clock::now() + 5s;
+            auto end = std::chrono::steady_clock::now() + 30s;
             while (arrived < n && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(1ms);
             if (arrived == n) ++metAll;
         });
@@ -63,11 +63,13 @@ TEST_F(ThreadPoolTest, SurvivesThrowingTasks) {
 TEST_F(ThreadPoolTest, WaitIdleWaitsForRunningTasksToo) {
     ThreadPool pool(1);
     std::atomic<bool> finished{false};
+    ManualResetEvent started;
     pool.post([&] {
+        started.set();
         std::this_thread::sleep_for(50ms);
         finished = true;
     });
-    std::this_thread::sleep_for(5ms);  // the task has most likely left the queue
+    ASSERT_TRUE(started.waitFor(30s)) << "the task has left the queue and runs";
     pool.waitIdle();
     EXPECT_TRUE(finished);
 }

@@ -94,6 +94,36 @@ TEST(VehicleSetLayout, WithoutGroundTheFirstPartKeepsThePlace) {
     EXPECT_EQ(set->part(0)->towedUnit(), set->part(1));
 }
 
+// Ground under the tractor is not enough: a trailer whose terrain tile has not streamed in yet would
+// fall out of the world and drag the tractor after it. The whole combination waits.
+TEST(VehicleSetLayout, APartWithoutGroundHoldsTheWholeCombination) {
+    FleetWorld fw;
+    GameObject* front = slope(fw.w, 0.0f);  // under z -100 .. 100: the tractor at -98, not the trailer
+    fw.w.step();
+    VehicleSet* set = fw.fleet->spawnTemporarySet("TestRig", VehicleFleet::Place{{0, 1, -98}, Quaternion::identity()});
+    ASSERT_TRUE(set);
+    VehicleUnit* tractor = set->part(0);
+    VehicleUnit* trailer = set->part(1);
+    ASSERT_TRUE(tractor && trailer);
+    ASSERT_LT(trailer->transform()->position().z, -100.0f) << "the trailer stands beyond the ground";
+    EXPECT_TRUE(fw.w.logContains("No ground under TestRig yet"));
+    const float trailerHeight = trailer->transform()->position().y;
+    fw.w.stepSeconds(1.0);
+    EXPECT_TRUE(set->holdingForGround());
+    EXPECT_TRUE(tractor->body->isKinematic());
+    EXPECT_TRUE(trailer->body->isKinematic());
+    EXPECT_NEAR(trailer->transform()->position().y, trailerHeight, 1e-3f) << "the trailer did not fall";
+
+    GameObject* back = slope(fw.w, 0.0f, {0, 0, -200});
+    fw.w.step(3);
+    EXPECT_FALSE(set->holdingForGround());
+    EXPECT_FALSE(tractor->body->isKinematic());
+    EXPECT_FALSE(trailer->body->isKinematic());
+    EXPECT_NEAR(heightAbove(front, tractor->transform()->position()), 0.25f, 0.1f);
+    EXPECT_NEAR(heightAbove(back, trailer->transform()->position()), 0.25f, 0.1f);
+    EXPECT_EQ(tractor->towedUnit(), trailer);
+}
+
 // A set placed anew while it waits for ground (a workshop stage, a garage pick) stays where it was
 // put: the earlier wait never moves it back.
 TEST(VehicleSetLayout, ANewPlacementReplacesAWaitForGround) {

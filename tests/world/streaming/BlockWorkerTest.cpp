@@ -17,9 +17,10 @@ struct Loaded {
     explicit Loaded(const std::vector<test::PlacedSpec>& objects, test::ObjectWorld::Options o = {false, true, false}) {
         test::makeMap(dir.path(), objects);
         world = std::make_unique<test::ObjectWorld>(dir.path(), o);
-        EXPECT_TRUE(world->store->loadMap());
-        // The block worker alone: nothing streams in or out behind the test's back.
+        // The block worker alone: the streamer's loop is held before any record is filed, so nothing
+        // streams in or out behind the test's back.
         world->streamer->setEnabled(false);
+        EXPECT_TRUE(world->store->loadMap());
         test::CountingObject::reset();
     }
     WorldMapStore& store() { return *world->store; }

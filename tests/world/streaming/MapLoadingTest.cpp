@@ -110,6 +110,7 @@ TEST(MapLoadingTest, ImportantObjectsLoadAtOnceTheOthersWaitInTiles) {
     test::TempDir dir;
     test::makeMap(dir.path(), {{"start", "TestImportant", {5, 1, 5}, 7}, {"box", "TestBox", {9, 0, 9}}, {"odd", "Nowhere", {}}});
     test::ObjectWorld world(dir.path());
+    world.streamer->setEnabled(false);  // its loop held: it would take the waiting records
     ASSERT_TRUE(world.store->loadMap());
     ASSERT_TRUE(world.shown("start"));
     WorldObject* start = world.instance("start");
@@ -193,7 +194,7 @@ TEST(MapLoadingTest, LoadErrorsEndTheRoutineAndAreReportedToThePlayer) {
                 auto* runner = MapLoadRunner::begin();
                 done = [runner] { return runner->done; };
             }
-            EXPECT_TRUE(world.waitFor(done, 100));
+            EXPECT_TRUE(world.waitFor(done));
             EXPECT_FALSE(world.store->finishedLoad);
             if (c.damage) {
                 EXPECT_FALSE(lockedElsewhere(*world.store->file));
@@ -217,7 +218,7 @@ TEST(MapLoadingTest, AGoodLoadThroughTheRunnerFinishesAndClearsTheLastError) {
     test::ObjectWorld world(dir.path());
     MapLoadFailure::lastError() = "earlier";
     auto* runner = MapLoadRunner::begin();
-    ASSERT_TRUE(world.waitFor([&] { return runner->done; }, 100));
+    ASSERT_TRUE(world.waitFor([&] { return runner->done; }));
     EXPECT_EQ(runner->currentText, "Finish");
     EXPECT_TRUE(world.store->finishedLoad);
     EXPECT_TRUE(MapLoadFailure::lastError().empty());
@@ -298,6 +299,7 @@ TEST(MapLoadingTest, AuthoringFillsThePrebuiltStateThatPrebuiltModeReadsBack) {
 
     world.store->authoring = false;
     test::installHost<AppHost, test::FakeAppHost>().prebuilt = true;
+    world.streamer->setEnabled(false);  // its loop held: it would take the waiting record
     ASSERT_TRUE(world.store->loadMap());
     ASSERT_EQ(world.store->loadedObjects.size(), 2u);
     WorldObject* road = world.instance("road");

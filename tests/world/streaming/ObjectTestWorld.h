@@ -143,14 +143,17 @@ struct ObjectWorld {
     }
     explicit ObjectWorld(const std::filesystem::path& folder) : ObjectWorld(folder, Options{}) {}
 
-    // Steps frames (with a moment for the workers between them) until the condition holds.
-    bool waitFor(const std::function<bool()>& condition, int frames = 2000) {
-        for (int i = 0; i < frames; ++i) {
-            if (condition()) return true;
+    // Steps frames (with a moment for the workers between them) until the condition holds, for at
+    // most `limit` of wall-clock time: how many frames the workers need depends on how busy the
+    // machine is, never on the test.
+    bool waitFor(const std::function<bool()>& condition, std::chrono::seconds limit = std::chrono::seconds(120)) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > end) return false;
             w.step(1);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        return condition();
+        return true;
     }
 
     WorldObject* instance(const std::string& id) {

@@ -32,13 +32,19 @@ struct Streamed {
             if (world->shown(s.id)) out.insert(s.id);
         return out;
     }
-    // Steps until the shown set equals `expected` and stays so for a few loop passes.
+    // Steps until the shown set equals `expected` and stays so for a few loop passes (at least 50
+    // frames and 100 ms, the loop passing every 16 ms).
     bool settlesAt(const std::set<std::string>& expected) {
         int stable = 0;
+        auto since = std::chrono::steady_clock::now();
         return world->waitFor([&] {
-            stable = shownIds() == expected ? stable + 1 : 0;
-            return stable >= 50;
-        }, 3000);
+            if (shownIds() != expected) {
+                stable = 0;
+                return false;
+            }
+            if (stable++ == 0) since = std::chrono::steady_clock::now();
+            return stable >= 50 && std::chrono::steady_clock::now() - since >= std::chrono::milliseconds(100);
+        });
     }
 };
 

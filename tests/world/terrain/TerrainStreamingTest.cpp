@@ -86,11 +86,15 @@ TEST(TerrainStreamingTest, AReadForATileThatWentBackToThePoolNeverLands) {
     TerrainTile* reused = t.manager->loadTile(7, 7, true);
     ASSERT_EQ(reused, tile);
     EXPECT_FALSE(reused->isLoading) << "flat ground applies at once";
+    // A read queued behind the stale one: the worker takes reads in order and the frame thread applies
+    // them in order, so once this one has landed, the stale one has had every chance to.
+    t.storeFlatCell({9, 9}, 0.25f);
+    TerrainTile* after = t.manager->loadTile(9, 9, true);
+    ASSERT_NE(after, nullptr);
+    ASSERT_EQ(t.manager->queuedReads(), 2u) << "the worker is held while the manager is disabled";
     t.manager->setEnabled(true);
-    ASSERT_TRUE(t.waitFor([&] { return t.manager->queuedReads() == 0; }));
-    // The worker has taken the request; give it time to finish and anything posted time to run.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    t.w.step(3);
+    ASSERT_TRUE(t.waitFor([&] { return !after->isLoading; }));
+    EXPECT_FLOAT_EQ(after->data()->getHeight(5, 5) / 50.0f, 0.25f);
     EXPECT_FLOAT_EQ(reused->data()->getHeight(5, 5), 0.0f) << "the stale read of cell 0, 0 was dropped";
 }
 

@@ -60,27 +60,27 @@ struct TerrainWorld {
 
     void cameraAt(engine::Vector3 p) { camera->transform()->setPosition(p); }
 
-    // Steps frames until no shown tile is loading (or the frame budget runs out).
-    bool settle(int frames = 600) {
-        for (int i = 0; i < frames; ++i) {
-            bool loading = manager->queuedReads() > 0;
+    // Steps frames until no shown tile is loading (within the wall-clock limit of waitFor).
+    bool settle() {
+        return waitFor([&] {
+            if (manager->queuedReads() > 0) return false;
             for (auto& [cell, tile] : manager->loadedTiles)
-                if (tile && tile->isLoading) loading = true;
-            if (!loading) return true;
-            w.step(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
+                if (tile && tile->isLoading) return false;
+            return true;
+        });
     }
 
-    // Steps frames (with a moment for the worker between them) until the condition holds.
-    bool waitFor(const std::function<bool()>& condition, int frames = 1000) {
-        for (int i = 0; i < frames; ++i) {
-            if (condition()) return true;
+    // Steps frames (with a moment for the worker between them) until the condition holds, for at
+    // most `limit` of wall-clock time: how many frames the worker needs depends on how busy the
+    // machine is, never on the test.
+    bool waitFor(const std::function<bool()>& condition, std::chrono::seconds limit = std::chrono::seconds(120)) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > end) return false;
             w.step(1);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        return condition();
+        return true;
     }
 
     // Stores a block for the cell whose heights are all `height` and lists the cell.
