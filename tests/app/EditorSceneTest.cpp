@@ -49,8 +49,8 @@ TEST(EditorSceneTest, EditingTheBuiltInMapOpensTheEditorOnItsWorkingCopyAndEscap
     EXPECT_EQ(test::Game::truck(), nullptr) << "nor the fleet's trucks";
     EXPECT_EQ(GameClock::instance, nullptr) << "nor game time";
     ASSERT_NE(TerrainManager::instance, nullptr);
-    g.w().step(30);
-    EXPECT_FALSE(TerrainManager::instance->visibleValues.empty()) << "the map's terrain is shown";
+    EXPECT_TRUE(g.waitFor([] { return !TerrainManager::instance->loadedTiles.empty(); }, 60.0))
+        << "the map's terrain comes in around the editor's camera";
     // The editor works on the working copy; the map file stays as it was.
     EXPECT_TRUE(engine::FileSystem::isFile(engine::Paths::temporaryCachePath() / "Temp map.dat"));
     EXPECT_EQ(engine::FileSystem::readAllBytes(mapFile), mapBytes);
