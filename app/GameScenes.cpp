@@ -45,8 +45,6 @@
 #include "world/streaming/WorldObjectStreamer.h"
 #include "world/terrain/TerrainManager.h"
 
-namespace {
-
 // The managers the whole game reaches through their instance; made once and kept across scene loads.
 void makeCoreManagers() {
     engine::PlatformScreens::install();  // the advert screen and file dialog views
@@ -82,13 +80,6 @@ void makeCoreManagers() {
     }
 }
 
-// Game time and fatigue run only while a map is played: they belong to the game scene and go with it.
-void makeClock() {
-    auto* o = engine::GameObject::create("GameClock");
-    o->addComponent<GameClock>()->configure("Environment/GameClock");
-    o->addComponent<SleepMeter>();
-}
-
 engine::GameObject* instantiateTemplate(const char* path) {
     engine::GameObject* tpl = engine::Resources::load<engine::GameObject>(path);
     if (!tpl) {
@@ -96,6 +87,15 @@ engine::GameObject* instantiateTemplate(const char* path) {
         return nullptr;
     }
     return engine::instantiate(tpl);
+}
+
+namespace {
+
+// Game time and fatigue run only while a map is played: they belong to the game scene and go with it.
+void makeClock() {
+    auto* o = engine::GameObject::create("GameClock");
+    o->addComponent<GameClock>()->configure("Environment/GameClock");
+    o->addComponent<SleepMeter>();
 }
 
 }  // namespace
@@ -134,13 +134,15 @@ void makeApplication() {
         if (engine::GameObject* screen = instantiateTemplate(path)) engine::dontDestroyOnLoad(screen);
 }
 
-// The world of a played map: its store, terrain, object streamer and main graphs, and a camera to
-// stream around until the player and its camera rigs take over. The map itself comes with the
-// map-load step that follows the scene load.
-void makeWorld() {
+}  // namespace
+
+// The world of a map: its store, terrain, object streamer and main graphs, and a camera to stream
+// around until the player and its camera rigs (or the editor's camera) take over. The map itself
+// comes with the map-load step that follows the scene load.
+void makeWorld(bool editor) {
     engine::GameObject* root = engine::GameObject::create("World");
-    root->setActive(false);  // configured before anything wakes
-    root->addComponent<EditorSelection>()->isEditor = false;
+    root->setActive(false);  // configured before anything wakes: the store opens the map by this flag
+    root->addComponent<EditorSelection>()->isEditor = editor;
     root->addComponent<WorldMapStore>();
     root->setActive(true);
 
@@ -162,6 +164,8 @@ void makeWorld() {
     // The game camera that every rig moves; it waits above the origin until the player's rig takes it.
     if (GameCamera* cam = GameCamera::getGameCamera()) cam->transform()->setPosition({0.0f, 2.0f, 0.0f});
 }
+
+namespace {
 
 // The owned vehicles and the garage picker; made with the first played map and kept across scene
 // loads. The fleet brings its sets out once the map has loaded.
@@ -193,7 +197,7 @@ void registerGameScenes() {
         installGameHosts();
         makeCoreManagers();
         makeClock();
-        makeWorld();
+        makeWorld(false);
         makeFleet();
         // The in-game menus: the main menu with quit and the options, the controls menu, the garage's
         // selection screen, and the on-screen controls that follow seat and feet.
@@ -201,4 +205,5 @@ void registerGameScenes() {
         ScreenshotAfterLoad::installFromCommandLine();
         engine::Log::info("Game scene ready");
     });
+    engine::SceneManager::registerScene("Editor", buildEditorScene);
 }

@@ -11,6 +11,7 @@
 #include "career/SettingsRecord.h"
 #include "core/persistence/ProfileManager.h"
 #include "core/persistence/ProfileStore.h"
+#include "editor/EditorSelection.h"
 #include "engine/core/Coroutine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
@@ -116,9 +117,10 @@ Coroutine VehicleFleet::loadWhenWorldReady() {
 
 void VehicleFleet::update() {
     pruneDeadSets();
-    // A new map came in with a scene load: the owned sets come out on it.
+    // A new map came in with a scene load: the owned sets come out on it (not in the world editor,
+    // which edits the map without anyone's vehicles on it).
     WorldMapStore* store = WorldMapStore::instance;
-    if (registered_ && store && store != loadedFor_.get() && store->finishedLoad) {
+    if (registered_ && store && store != loadedFor_.get() && store->finishedLoad && !EditorSelection::editorRunning()) {
         loadedFor_ = store;
         loadFromProfile();
     }
