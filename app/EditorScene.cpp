@@ -60,7 +60,8 @@ void buildEditorScene(engine::Scene&) {
     makeCoreManagers();
     makeWorld(true);
 
-    // The editor's rig flies the game camera; the map file keeps its pose.
+    // The editor's rig on the game camera: the map file keeps its pose (flying it comes with the
+    // editor's tools).
     if (GameCamera* cam = GameCamera::getGameCamera()) cam->gameObject()->addComponent<EditorCamera>();
 
     // The terrain brush and the operations of its panel (the screen that draws the panel comes later).
