@@ -68,7 +68,13 @@ GameObject* ObjectIconRenderer::copyRenderable(GameObject* source) {
 
 std::shared_ptr<Texture> ObjectIconRenderer::renderObjectIcon(GameObject* object, int width, int height,
                                                               int depthBits, Vector3 offset, float scale) {
-    if (!object || width < 1 || height < 1) return Texture2D::create(1, 1);
+    if (!object || width < 1 || height < 1) {
+        // Transparent, so an empty picture shows nothing rather than a white square.
+        auto empty = Texture2D::create(1, 1);
+        empty->fill({0.0f, 0.0f, 0.0f, 0.0f});
+        empty->apply();
+        return empty;
+    }
     auto result = Texture2D::create(width, height);
     auto target = RenderTexture::getTemporary(width, height, depthBits);
     int layer = LayerMask::nameToLayer(kTempLayer);

@@ -25,7 +25,7 @@ using namespace engine;
 
 namespace {
 
-constexpr const char* previewMenu = "PreviewMenu";
+constexpr const char* previewMenuName = "PreviewMenu";
 
 void corner(Button* b, Vector2 anchor, Vector2 offset) {
     RectTransform* r = b->gameObject()->getComponent<RectTransform>();
@@ -56,7 +56,7 @@ GameObject* mainMenu(Transform* root) {
     Button* character = uikit::button(main->transform(), "Character", Localization::translate("character"), {140, 44});
     corner(character, {0, 1}, {16, -120});
     character->onClick.addListener([] {
-        if (MenuNavigator* nav = MenuNavigator::instance) nav->go(previewMenu);
+        if (MenuNavigator* nav = MenuNavigator::instance) nav->go(previewMenuName);
         if (PreviewScreen* preview = PreviewScreen::instance) preview->show();
     });
     return main;
@@ -65,7 +65,7 @@ GameObject* mainMenu(Transform* root) {
 // The character: its picture on the left, one row per skin slot on the right (made from the hidden
 // "SkinRow" when the screen opens), and back (also Escape) to the main menu.
 GameObject* previewMenu(Transform* root) {
-    GameObject* menu = uikit::stretchedNode(root, previewMenu)->gameObject();
+    GameObject* menu = uikit::stretchedNode(root, previewMenuName)->gameObject();
     uikit::fullImage(menu->transform(), "Dim", uikit::kDim);
     uikit::label(menu->transform(), "Title", Localization::translate("character"), 40, {600, 60}, {0, 300});
 
@@ -84,10 +84,10 @@ GameObject* previewMenu(Transform* root) {
     column->childForceExpandHeight = false;
 
     RectTransform* row = UIFactory::createNode(menu->transform(), "SkinRow", {420, 52});
-    Button* prev = uikit::button(row, "Previous", "<", {52, 52});
+    Button* prev = uikit::button(row->transform(), "Previous", "<", {52, 52});
     uikit::place(prev->gameObject()->getComponent<RectTransform>(), {-184, 0});
-    Text* text = uikit::label(row, "Label", "", 28, {300, 52});
-    Button* next = uikit::button(row, "Next", ">", {52, 52});
+    Text* text = uikit::label(row->transform(), "Label", "", 28, {300, 52});
+    Button* next = uikit::button(row->transform(), "Next", ">", {52, 52});
     uikit::place(next->gameObject()->getComponent<RectTransform>(), {184, 0});
     auto* selector = row->gameObject()->addComponent<SkinPartSelector>();
     selector->text = text;
@@ -98,7 +98,7 @@ GameObject* previewMenu(Transform* root) {
     auto* preview = menu->addComponent<PreviewScreen>();
     preview->screen = menu;
     preview->baseItem = selector;
-    preview->view = parts;
+    preview->view = parts->transform();
     preview->bakeImage = icon;
 
     Button* back = uikit::button(menu->transform(), "Back", Localization::translate("back"), {320, 56}, uikit::kButtonNo);
