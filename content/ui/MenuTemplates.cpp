@@ -1,5 +1,5 @@
-// The in-game menus: the navigator with the main menu (quit and the options), the options menu (the
-// controls menu and back), the garage's vehicle selection screen and the two on-screen control
+// The in-game menus: the navigator with the main menu (quit, the options and the character), the
+// options menu (the controls menu and back), the character's preview screen, the garage's vehicle selection screen and the two on-screen control
 // layouts. The controls menu joins when the navigator wakes; other screens add their own menus to it
 // (MenuNavigator::addMenu).
 #include "content/ContentRegistration.h"
@@ -9,7 +9,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIFactory.h"
+#include "engine/ui/VerticalLayoutGroup.h"
+#include "ui/ObjectIconRenderer.h"
+#include "ui/PreviewScreen.h"
+#include "ui/SkinPartSelector.h"
 #include "ui/CancelKeyButton.h"
 #include "core/text/Localization.h"
 #include "vehicles/fleet/GaragePicker.h"
@@ -17,6 +24,8 @@
 using namespace engine;
 
 namespace {
+
+constexpr const char* previewMenuName = "PreviewMenu";
 
 void corner(Button* b, Vector2 anchor, Vector2 offset) {
     RectTransform* r = b->gameObject()->getComponent<RectTransform>();
@@ -44,7 +53,62 @@ GameObject* mainMenu(Transform* root) {
     Button* options = uikit::button(main->transform(), "Options", Localization::translate("options"), {140, 44});
     corner(options, {0, 1}, {16, -68});
     goOnClick(options, MenuNavigator::optionsMenu);
+    Button* character = uikit::button(main->transform(), "Character", Localization::translate("character"), {140, 44});
+    corner(character, {0, 1}, {16, -120});
+    character->onClick.addListener([] {
+        if (MenuNavigator* nav = MenuNavigator::instance) nav->go(previewMenuName);
+        if (PreviewScreen* preview = PreviewScreen::instance) preview->show();
+    });
     return main;
+}
+
+// The character: its picture on the left, one row per skin slot on the right (made from the hidden
+// "SkinRow" when the screen opens), and back (also Escape) to the main menu.
+GameObject* previewMenu(Transform* root) {
+    GameObject* menu = uikit::stretchedNode(root, previewMenuName)->gameObject();
+    uikit::fullImage(menu->transform(), "Dim", uikit::kDim);
+    uikit::label(menu->transform(), "Title", Localization::translate("character"), 40, {600, 60}, {0, 300});
+
+    RectTransform* picture = UIFactory::createNode(menu->transform(), "Picture", {360, 480});
+    uikit::place(picture, {-260, 0});
+    picture->gameObject()->addComponent<RawImage>();
+    auto* icon = picture->gameObject()->addComponent<ObjectIconRenderer>();
+    icon->camOffset = {0.0f, 0.3f, 1.0f};
+    icon->localCameraOffset = true;
+
+    RectTransform* parts = UIFactory::createNode(menu->transform(), "Parts", {420, 400});
+    uikit::place(parts, {240, 0});
+    auto* column = parts->gameObject()->addComponent<VerticalLayoutGroup>();
+    column->spacing = 8;
+    column->childControlHeight = false;
+    column->childForceExpandHeight = false;
+
+    RectTransform* row = UIFactory::createNode(menu->transform(), "SkinRow", {420, 52});
+    Button* prev = uikit::button(row->transform(), "Previous", "<", {52, 52});
+    uikit::place(prev->gameObject()->getComponent<RectTransform>(), {-184, 0});
+    Text* text = uikit::label(row->transform(), "Label", "", 28, {300, 52});
+    Button* next = uikit::button(row->transform(), "Next", ">", {52, 52});
+    uikit::place(next->gameObject()->getComponent<RectTransform>(), {184, 0});
+    auto* selector = row->gameObject()->addComponent<SkinPartSelector>();
+    selector->text = text;
+    selector->prevButton = prev;
+    selector->nextButton = next;
+    row->gameObject()->setActive(false);
+
+    auto* preview = menu->addComponent<PreviewScreen>();
+    preview->screen = menu;
+    preview->baseItem = selector;
+    preview->view = parts->transform();
+    preview->bakeImage = icon;
+
+    Button* back = uikit::button(menu->transform(), "Back", Localization::translate("back"), {320, 56}, uikit::kButtonNo);
+    uikit::place(back->gameObject()->getComponent<RectTransform>(), {0, -300});
+    back->onClick.addListener([] {
+        if (PreviewScreen* p = PreviewScreen::instance) p->hide();
+        if (MenuNavigator* nav = MenuNavigator::instance) nav->go(MenuNavigator::mainMenu);
+    });
+    back->gameObject()->addComponent<CancelKeyButton>();
+    return menu;
 }
 
 // The options: the controls menu, and back (also Escape) to the main menu.
@@ -102,8 +166,10 @@ GameObject* buildMenus() {
     GameObject* main = mainMenu(root->transform());
     GameObject* options = optionsMenu(root->transform());
     GameObject* select = selectMenu(root->transform());
+    GameObject* preview = previewMenu(root->transform());
     options->setActive(false);
     select->setActive(false);
+    preview->setActive(false);
 
     GameObject* player = uikit::stretchedNode(root->transform(), "PlayerInputView")->gameObject();
     GameObject* vehicle = uikit::stretchedNode(root->transform(), "VehicleInputView")->gameObject();
@@ -111,7 +177,7 @@ GameObject* buildMenus() {
     vehicle->setActive(false);
 
     auto* navigator = root->addComponent<MenuNavigator>();
-    navigator->menus = {main, options, select};
+    navigator->menus = {main, options, select, preview};
     navigator->playerInputView = player;
     navigator->vehicleInputView = vehicle;
     return root;

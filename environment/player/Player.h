@@ -72,6 +72,9 @@ public:
     // The nearest drivable vehicle whose door (on either side) is within `enterDistance`, and gets
     // in; false if none.
     bool enterNearestVehicle();
+    // Shows the chosen part of every skin slot (the hair hidden in the first-person view unless
+    // `forceShowSkins`).
+    void applySkins();
 
     void awake() override;
     void onEnable() override;
@@ -82,7 +85,6 @@ public:
     void onDestroy() override;
 
 private:
-    void applySkins();
     void trySitDown();
     // The index of the owned set to get into once the fleet has made it (-1: none).
     int pendingSit_ = -1;

@@ -1,9 +1,11 @@
 // The menus of the running game: the main menu over the played map, Escape's quit question, the
-// options and controls menus and the way back, the garage's selection screen at the garage area, and
+// options and controls menus and the way back, the character's preview screen, the garage's selection screen at the garage area, and
 // game time that runs only in the game scene.
 #include <gtest/gtest.h>
 
 #include "core/text/Localization.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/Text.h"
 #include "environment/GameClock.h"
 #include "environment/SleepMeter.h"
@@ -11,6 +13,8 @@
 #include "tests/support/UiDriver.h"
 #include "ui/MenuNavigator.h"
 #include "ui/MessageDialog.h"
+#include "ui/PreviewScreen.h"
+#include "ui/SkinPartSelector.h"
 #include "vehicles/fleet/GarageArea.h"
 #include "vehicles/fleet/GaragePicker.h"
 
@@ -78,4 +82,38 @@ TEST(GameMenusTest, TheGarageOnTheMapOpensItsSelectionScreenAndLeavesBackToTheGa
     EXPECT_FALSE(GaragePicker::instance->isOpen);
     EXPECT_TRUE(shown(MenuNavigator::mainMenu));
     EXPECT_TRUE(Player::instance->isActive());
+}
+
+TEST(GameMenusTest, TheCharacterButtonOpensThePreviewWithOneSelectorPerSkinSlotAndBackReturns) {
+    test::Game g;
+    ASSERT_TRUE(g.waitFor([&] { return g.playing() && Player::instance; }));
+    g.w().step(2);
+    ASSERT_TRUE(shown(MenuNavigator::mainMenu));
+    Player* player = Player::instance;
+    ASSERT_FALSE(player->skins.empty());
+
+    test::UiDriver ui(g.w());
+    ASSERT_TRUE(ui.click("Menus/MainMenu/Character"));
+    g.w().step(2);
+    EXPECT_TRUE(shown("PreviewMenu"));
+    ASSERT_NE(PreviewScreen::instance, nullptr);
+    EXPECT_TRUE(player->forceShowSkins);
+    size_t rows = 0;
+    for (engine::Transform* c : PreviewScreen::instance->view->children())
+        if (auto* s = c->gameObject()->getComponent<SkinPartSelector>(); s && c->gameObject()->activeInHierarchy()) {
+            EXPECT_EQ(s->slot(), static_cast<int>(rows));
+            ++rows;
+        }
+    EXPECT_EQ(rows, player->skins.size()) << "one selector per skin slot";
+
+    // The first slot's next part dresses the player.
+    int before = player->skins[0].actual;
+    ASSERT_TRUE(ui.click("Menus/PreviewMenu/Parts/Skin_" + player->skins[0].name + "/Next"));
+    EXPECT_EQ(player->skins[0].actual, (before + 1) % static_cast<int>(player->skins[0].skins.size()));
+
+    ASSERT_TRUE(ui.click("Menus/PreviewMenu/Back"));
+    g.w().step();
+    EXPECT_TRUE(shown(MenuNavigator::mainMenu));
+    EXPECT_FALSE(player->forceShowSkins);
+    EXPECT_FALSE(PreviewScreen::instance->screen->activeSelf());
 }
