@@ -63,9 +63,10 @@ TEST(GameMenusTest, TheMainMenuQuitQuestionOptionsControlsAndBack) {
 TEST(GameMenusTest, TheGarageOnTheMapOpensItsSelectionScreenAndLeavesBackToTheGame) {
     test::Game g;
     ASSERT_TRUE(g.waitFor([&] { return g.playing(); }));
-    g.w().stepSeconds(2.0);
+    // The garage is a placed object: it may still be streaming in on a busy machine.
+    ASSERT_TRUE(g.waitFor([] { return !engine::findObjectsOfType<GarageArea>().empty(); }, 60.0))
+        << "the built-in map has a garage";
     auto garages = engine::findObjectsOfType<GarageArea>();
-    ASSERT_FALSE(garages.empty()) << "the built-in map has a garage";
     GarageArea* garage = garages.front();
     ASSERT_TRUE(g.waitFor([&] { return garage->playerTrigger && garage->playerTrigger->activeInHierarchy(); }, 30.0));
 
