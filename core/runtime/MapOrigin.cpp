@@ -2,6 +2,9 @@
 
 #include <mutex>
 
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+
 namespace {
 struct Slot {
     std::mutex lock;
@@ -28,3 +31,14 @@ void MapOrigin::setOffsetProvider(std::function<engine::Vector3D()> p) {
 engine::Vector3D MapOrigin::localToWorld(engine::Vector3 scene) { return engine::Vector3D(scene) + offset(); }
 
 engine::Vector3 MapOrigin::worldToLocal(engine::Vector3D map) { return (map - offset()).toVector3(); }
+
+namespace {
+engine::Ref<engine::Transform>& rootSlot() {
+    static engine::Ref<engine::Transform> root;
+    return root;
+}
+}  // namespace
+
+engine::Transform* MapOrigin::streamRoot() { return rootSlot().get(); }
+
+void MapOrigin::setStreamRoot(engine::Transform* root) { rootSlot() = root; }

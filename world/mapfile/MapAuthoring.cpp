@@ -14,7 +14,6 @@
 #include "roads/NavGraph.h"
 #include "world/mapfile/WorldMapStore.h"
 #include "world/objects/WorldObject.h"
-#include "world/streaming/WorldObjectStreamer.h"
 
 using engine::Log;
 
@@ -134,7 +133,7 @@ void WorldMapStore::mergeRoadMeshes() {
         record.pos = engine::Vector3D(cell.object->transform()->position());
         record.bounds = mesh->bounds().transformed(cell.object->transform()->localToWorldMatrix());
         preobjectValues.push_back(record);
-        if (WorldObjectStreamer* s = WorldObjectStreamer::instance) s->registerLoaded(holder);
+        trackInstance(holder);
         auto* lod = cell.object->addComponent<engine::LODGroup>();
         lod->setLODs({engine::LOD(0.1f, {engine::Ref<engine::Renderer>(renderer)})});
         lod->recalculateBounds();

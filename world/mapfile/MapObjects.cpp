@@ -14,13 +14,13 @@
 #include "engine/math/Mathf.h"
 #include "engine/resources/Resources.h"
 #include "engine/threading/WorkerThread.h"
+#include "core/components/AppHost.h"
 #include "core/runtime/HostRegistry.h"
 #include "roads/GpsMapHost.h"
 #include "roads/NavGraph.h"
 #include "core/runtime/MapOrigin.h"
 #include "world/mapfile/WorldMapStore.h"
 #include "world/objects/WorldObject.h"
-#include "world/streaming/WorldObjectStreamer.h"
 #include "world/streaming/WorldThreads.h"
 
 using engine::Log;
@@ -133,7 +133,7 @@ void WorldMapStore::takeRecord(const RecordPtr& record) {
     if (recordLoaded) recordLoaded(*record);
     if (isPlaying) {
         if (tpl && tpl->important) instantiateFromPre(record, false);
-        else if (WorldObjectStreamer* s = WorldObjectStreamer::instance) s->addPreObject(record);
+        else streamed_->addWaiting(record);
         return;
     }
     if (WorldObject* o = instantiateFromPre(record, false)) {
@@ -154,7 +154,7 @@ void WorldMapStore::readPrebuiltState() {
         o->setLoaded(true);
         o->storeTransform();
         o->gameObject()->setActive(false);
-        if (WorldObjectStreamer* s = WorldObjectStreamer::instance) s->addPreObject(r);
+        streamed_->addWaiting(r);
     }
 }
 
@@ -183,7 +183,7 @@ WorldObject* WorldMapStore::instantiate(WorldObject* tpl, std::string id) {
     WorldObject* o = copyTemplate(tpl);
     if (!o) return nullptr;
     loadedObjects[id] = o;
-    if (WorldObjectStreamer* s = WorldObjectStreamer::instance) s->registerLoaded(o);
+    trackInstance(o);
     o->id = id;
     o->original = tpl;
     o->setLoaded(false);
@@ -225,7 +225,7 @@ WorldObject* WorldMapStore::instantiateFromPre(const RecordPtr& record, bool que
         }
         o->setLoaded(true);
     }
-    if (WorldObjectStreamer* s = WorldObjectStreamer::instance) s->removePreObject(record);
+    streamed_->removeWaiting(record);
     if (debug)
         Log::info("Loading ", o->gameObject()->name(), " (", record->id, ") Block [", record->block.start(), "-",
                   record->block.end(), "]");
@@ -266,12 +266,12 @@ WorldObject* WorldMapStore::placeNewObject(WorldObject* tpl, engine::Vector3 pos
         Log::error(e.what());
     }
     o->setLoaded(true);
-    if (WorldObjectStreamer* s = WorldObjectStreamer::instance) s->removePreObject(record);
+    streamed_->removeWaiting(record);
     return o;
 }
 
 void WorldMapStore::destroyInstance(WorldObject* instance) {
-    if (WorldObjectStreamer* s = WorldObjectStreamer::instance) s->forgetLoaded(instance);
+    streamed_->forget(instance);
     // The block worker may be reading into it: it goes once the read is done.
     if (readsInFlight_.count(instance->instanceId())) {
         destroyAfterRead_[instance->instanceId()] = instance;
@@ -286,15 +286,14 @@ void WorldMapStore::removeObject(WorldObject* instance) {
     if (isEditorMode()) saveObjectData(instance);
     auto it = loadedObjects.find(instance->id);
     if (it != loadedObjects.end() && it->second.get() == instance) loadedObjects.erase(it);
-    if (RecordPtr r = getRecord(instance->id))
-        if (WorldObjectStreamer* s = WorldObjectStreamer::instance) s->addPreObject(r);
+    if (RecordPtr r = getRecord(instance->id)) streamed_->addWaiting(r);
     destroyInstance(instance);
 }
 
 void WorldMapStore::deleteRecord(const RecordPtr& record) {
     if (!record) return;
     if (preObjects.get(record->id) == record) preObjects.erase(record->id);
-    if (WorldObjectStreamer* s = WorldObjectStreamer::instance) s->removePreObject(record);
+    streamed_->removeWaiting(record);
     // Left in the index, a deleted object would still be handed to the graph and GPS loaders.
     removeFromIndex(record);
     freeBlock(record->block);
@@ -303,6 +302,40 @@ void WorldMapStore::deleteRecord(const RecordPtr& record) {
         if (WorldObject* o = it->second.get()) destroyInstance(o);
         loadedObjects.erase(it);
     }
+}
+
+// ---- streaming ----
+
+void WorldMapStore::trackInstance(WorldObject* o) {
+    if (!o) return;
+    streamed_->track(o);
+    if (engine::Transform* root = MapOrigin::streamRoot()) o->transform()->setParent(root, true);
+}
+
+bool WorldMapStore::prebuiltMode() const { return isPlaying && host<AppHost>().loadFinal(); }
+
+void WorldMapStore::streamIn(const RecordPtr& record) {
+    // Deleted (or replaced by a later record of its id) while the decision was on its way.
+    if (!record || getRecord(record->id) != record) return;
+    if (!prebuiltMode()) {
+        instantiateFromPre(record, true);
+        return;
+    }
+    if (WorldObject* o = findLoadedObject(record->id)) {
+        o->gameObject()->setActive(true);
+        streamed_->track(o);
+    }
+}
+
+void WorldMapStore::streamOut(WorldObject* o) {
+    // A decision taken before the map builder's load began is dropped.
+    if (!o || !isPlaying) return;
+    if (prebuiltMode()) {
+        o->gameObject()->setActive(false);
+        streamed_->addWaiting(getRecord(o->id));
+        return;
+    }
+    if (!o->important) removeObject(o);
 }
 
 IdRemap WorldMapStore::makeIdRemap(const std::vector<WorldObject*>& objects) {

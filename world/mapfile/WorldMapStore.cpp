@@ -19,7 +19,6 @@
 #include "roads/GpsMapHost.h"
 #include "world/mapfile/MapCatalog.h"
 #include "world/objects/WorldObject.h"
-#include "world/streaming/WorldObjectStreamer.h"
 #include "world/terrain/TerrainManager.h"
 
 using engine::Log;
@@ -133,7 +132,7 @@ engine::Generator<std::string> WorldMapStore::openMapProgress() {
     loadError.clear();
     keptTerrainSection_.clear();
     isPlaying = !authoring;
-    if (WorldObjectStreamer* s = WorldObjectStreamer::instance) s->setStreaming(isPlaying);
+    streamed_->setOpen(isPlaying);
     if (!isPlaying) {
         objectsKeys.clear();
         objectsValues.clear();

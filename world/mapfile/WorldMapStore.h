@@ -25,6 +25,7 @@
 #include "core/persistence/EditorPreObject.h"
 #include "core/persistence/FileBlock.h"
 #include "world/mapfile/MapFile.h"
+#include "world/mapfile/StreamedRecords.h"
 
 namespace engine {
 class BinaryReader;
@@ -176,6 +177,19 @@ public:
     void deleteRecord(const RecordPtr& record);
     IdRemap makeIdRemap(const std::vector<WorldObject*>& objects);
 
+    // ---- streaming ----
+    // Which records wait out of the scene and which instances are tracked for unloading; the object
+    // streamer reads it on its loop (any thread) and posts its decisions back as streamIn/streamOut.
+    StreamedRecords& streamed() { return *streamed_; }
+    const std::shared_ptr<StreamedRecords>& streamedShared() const { return streamed_; }
+    // A decision to load a record that was waiting: instantiated (read by the block worker), or in
+    // prebuilt mode its kept instance switched on. Dropped when the record was deleted or replaced
+    // meanwhile. Frame thread.
+    void streamIn(const RecordPtr& record);
+    // A decision to unload a tracked instance: destroyed and its record waiting again (prebuilt mode:
+    // switched off); an important instance stays in the scene, no longer tracked. Frame thread.
+    void streamOut(WorldObject* instance);
+
     // ---- block worker ----
     // Has the record's graph piece (or prebuilt GPS data) read into the pool copy of its kind; the
     // completion is reported to the main graph of the kind (or the GPS block) also when nothing could
@@ -236,6 +250,11 @@ private:
     // Instances whose read is queued: destroying them waits for the read (see removeObject).
     void destroyInstance(WorldObject* instance);
     void removeFromIndex(const RecordPtr& record);
+    // Tracks a new instance for unloading, under the stream root so that it moves at an origin shift.
+    void trackInstance(WorldObject* instance);
+    bool prebuiltMode() const;
+
+    std::shared_ptr<StreamedRecords> streamed_ = std::make_shared<StreamedRecords>();
 
     // The terrain section as read, kept for a scene without a terrain manager.
     std::vector<std::uint8_t> keptTerrainSection_;

@@ -15,6 +15,8 @@
 #include "engine/threading/WorkerThread.h"
 #include "core/persistence/EditorPreObject.h"
 
+class StreamedRecords;
+
 class WorldObject;
 struct WorldObjectState;
 
@@ -27,12 +29,13 @@ struct WorldObjectState;
 // every localToWorld / worldToLocal of the game follows it. The offset is kept under a lock: worker
 // threads convert positions too.
 //
-// Streaming: records wait in 25 m tiles. A background loop (about every 16 ms) posts the loading of
-// every waiting record within the streaming radius D of the camera and the unloading of every loaded
-// instance beyond D / 0.9 (horizontal distances; heights never count) to the frame thread, which
-// instantiates through the map store (the block worker fills the instance) or gives the instance back
-// to its record. A record is waiting in a tile, on its way, or instantiated (tracked, or untracked
-// when important).
+// Streaming: the map store keeps where each record stands (waiting in a 25 m tile, on its way, or
+// instantiated and tracked: `StreamedRecords`). A background loop (about every 16 ms) reads that,
+// decides to load every waiting record within the streaming radius D of the camera and to unload
+// every tracked instance beyond D / 0.9 (horizontal distances; heights never count), and posts those
+// decisions to the frame thread, which hands them to the store (`streamIn`, `streamOut`). The store
+// never calls the streamer: instances it makes are parented under the streamer through MapOrigin's
+// stream root, so that they move with it at an origin shift.
 class WorldObjectStreamer : public engine::Cloneable<WorldObjectStreamer>, public engine::SingleInstance<WorldObjectStreamer> {
 public:
     WorldObjectStreamer();
@@ -40,7 +43,6 @@ public:
     ~WorldObjectStreamer() override;
     const char* typeName() const override { return "WorldObjectStreamer"; }
 
-    float tileSize = 25.0f;
     float viewDistance = 250.0f;
     // Distance of the camera from the scene origin beyond which the origin moves.
     float threshold = 1000.0f;
@@ -56,17 +58,9 @@ public:
     static WorldObjectStreamer* getInstance();
 
     // ---- streaming ----
-    engine::Vector2Int tileOf(engine::Vector3 map) const;
-    void addPreObject(const RecordPtr& record);
-    // Removes the record's first occurrence from its tile.
-    void removePreObject(const RecordPtr& record);
-    // Tracks the instance for unloading and makes it a child of the streamer (keeping its world pose).
-    void registerLoaded(WorldObject* object);
-    // Stops tracking it (before it is destroyed).
-    void forgetLoaded(WorldObject* object);
     // Loads at once every waiting record within the radius of the scene point, and the terrain there.
     void loadObjectsAround(engine::Vector3 scenePoint);
-    // The two frame-thread steps the loop posts.
+    // The two frame-thread steps the loop posts: the store's streamIn / streamOut.
     void loadPreObject(const RecordPtr& record);
     void unloadObject(WorldObject* object);
     // One pass of the loop: posts the unloading and loading decisions for the current centre.
@@ -74,14 +68,6 @@ public:
 
     float loadDistance() const;
     engine::Vector3D streamCentre() const;
-    // Records waiting in tiles, and instances tracked (tests and diagnostics).
-    std::size_t waitingCount() const;
-    std::size_t trackedCount() const;
-    bool isWaiting(const RecordPtr& record) const;
-
-    // Off while the map builder prepares the scene: nothing streams in or out then. Switching off
-    // waits for a pass that is visiting the tiles, so no record filed after it is taken.
-    void setStreaming(bool on);
     // Stops and joins the loop (scene unload, destruction); frame thread.
     void stopLoop();
 
@@ -98,12 +84,7 @@ private:
         mutable std::mutex lock;
         engine::Vector3D offset;
     };
-    struct Tracked {
-        engine::Ref<WorldObject> object;
-        std::shared_ptr<WorldObjectState> state;
-    };
     void streamLoop(engine::WorkerThread::Context& context);
-    void forTilesAround(engine::Vector2Int tile, int radius, const std::function<void(std::vector<RecordPtr>&)>& visit);
     void setOffset(engine::Vector3D offset);
 
     std::shared_ptr<Origin> origin_;
@@ -111,12 +92,8 @@ private:
     mutable std::mutex stateLock_;
     float loadDistance_ = 0.0f;
     engine::Vector3D streamCentre_;
-
-    mutable std::recursive_mutex tileLock_;
-    std::unordered_map<engine::Vector2Int, std::vector<RecordPtr>> tiles_;
-
-    mutable std::mutex loadedLock_;
-    std::vector<Tracked> loadedList_;
+    // The open map's streaming state, taken from the store on the frame thread for the loop.
+    std::shared_ptr<StreamedRecords> records_;
 
     engine::Vector3 lastSyncPosition_{999999.0f, 999999.0f, 999999.0f};
     std::unique_ptr<engine::WorkerThread> loop_;
@@ -124,7 +101,5 @@ private:
     std::mutex passLock_;
     std::atomic<bool> workerEnabled_{false};
     std::atomic<bool> isDestroyed_{false};
-    // False while the map builder prepares the scene (nothing streams then).
-    std::atomic<bool> playing_{true};
     bool providerInstalled_ = false;
 };

@@ -38,7 +38,7 @@ TEST(BlockWorkerTest, QueuedObjectsAreFilledOnTheWorkerAndActivatedOnTheFrameThr
     ASSERT_TRUE(oa && ob);
     EXPECT_FALSE(oa->gameObject()->activeSelf());
     EXPECT_FALSE(oa->isLoaded());
-    EXPECT_FALSE(m.world->streamer->isWaiting(a));
+    EXPECT_FALSE(m.store().streamed().isWaiting(a));
     hold.unlock();
     ASSERT_TRUE(m.world->waitFor([&] { return m.world->shown("a") && m.world->shown("b"); }));
     EXPECT_EQ(test::CountingObject::loads.load(), 2);
@@ -60,7 +60,7 @@ TEST(BlockWorkerTest, FindLoadedObjectFillsARecordAtOnce) {
     EXPECT_TRUE(o->isLoaded());
     EXPECT_TRUE(o->gameObject()->activeSelf());
     EXPECT_EQ(o->getComponent<test::CountOption>()->value, 5);
-    EXPECT_FALSE(m.world->streamer->isWaiting(m.store().getRecord("a")));
+    EXPECT_FALSE(m.store().streamed().isWaiting(m.store().getRecord("a")));
     EXPECT_EQ(test::CountingObject::readsOffFrameThread.load(), 0);
     EXPECT_EQ(m.store().findLoadedObject("a"), o);
 }
@@ -89,7 +89,7 @@ TEST(BlockWorkerTest, RemovingInTheEditorSavesFirstInTheGameOnlyDestroys) {
         m.store().removeObject(o);
         m.world->w.step(1);
         EXPECT_FALSE(m.store().loadedObjects.count("a"));
-        EXPECT_TRUE(m.world->streamer->isWaiting(m.store().getRecord("a"))) << editor;
+        EXPECT_TRUE(m.store().streamed().isWaiting(m.store().getRecord("a"))) << editor;
         WorldObject* again = m.store().findLoadedObject("a");
         ASSERT_NE(again, nullptr);
         EXPECT_EQ(again->getComponent<test::CountOption>()->value, editor ? 99 : 1);
@@ -123,7 +123,7 @@ TEST(BlockWorkerTest, RemovingAnObjectWhoseReadIsQueuedWaitsForTheRead) {
     m.store().removeObject(o);
     m.world->w.step(2);
     EXPECT_TRUE(ref) << "kept until its read is done";
-    EXPECT_TRUE(m.world->streamer->isWaiting(a));
+    EXPECT_TRUE(m.store().streamed().isWaiting(a));
     hold.unlock();
     ASSERT_TRUE(m.world->waitFor([&] { return !ref; }));
     EXPECT_EQ(test::CountingObject::loads.load(), 1);

@@ -119,10 +119,10 @@ TEST(MapLoadingTest, ImportantObjectsLoadAtOnceTheOthersWaitInTiles) {
     EXPECT_EQ(option->value, 7);
     EXPECT_TRUE(option->applied);
     EXPECT_EQ(world.instance("box"), nullptr);
-    EXPECT_TRUE(world.streamer->isWaiting(world.store->getRecord("box")));
+    EXPECT_TRUE(world.store->streamed().isWaiting(world.store->getRecord("box")));
     // A kind without a template stays a record.
     ASSERT_NE(world.store->getRecord("odd"), nullptr);
-    EXPECT_TRUE(world.streamer->isWaiting(world.store->getRecord("odd")));
+    EXPECT_TRUE(world.store->streamed().isWaiting(world.store->getRecord("odd")));
 }
 
 // Dropping the routine while it holds the file lets the block worker read again.
@@ -306,7 +306,7 @@ TEST(MapLoadingTest, AuthoringFillsThePrebuiltStateThatPrebuiltModeReadsBack) {
     ASSERT_NE(road, nullptr);
     EXPECT_TRUE(road->isLoaded());
     EXPECT_FALSE(road->gameObject()->activeSelf()) << "waits for the streamer";
-    EXPECT_TRUE(world.streamer->isWaiting(world.store->getRecord("road")));
+    EXPECT_TRUE(world.store->streamed().isWaiting(world.store->getRecord("road")));
     EXPECT_EQ(world.store->getRecord("box")->pos, Vector3D(400, 0, 10));
     NavGraph::setAuthoringFolder({});
 }

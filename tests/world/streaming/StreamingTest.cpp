@@ -75,8 +75,8 @@ TEST(StreamingTest, ObjectsStreamInAndOutAroundAMovingCamera) {
     // 280 m: out (252 > 250), and back in its tile.
     w.camera->transform()->setPosition({520, 0, 0});
     ASSERT_TRUE(s.settlesAt({"line"}));
-    EXPECT_TRUE(w.streamer->isWaiting(w.store->getRecord("near")));
-    EXPECT_EQ(w.streamer->trackedCount(), 1u);
+    EXPECT_TRUE(w.store->streamed().isWaiting(w.store->getRecord("near")));
+    EXPECT_EQ(w.store->streamed().trackedCount(), 1u);
 
     // A walk along a path: every step, the set follows the in/out rule from the previous set.
     std::set<std::string> shown = s.shownIds();
@@ -101,10 +101,10 @@ TEST(StreamingTest, WithTheWorldSwitchedOffEverythingStreamsOut) {
     ASSERT_TRUE(s.settlesAt({"a", "b", "c"}));
     settings->setValue("TestWorld", false);
     ASSERT_TRUE(s.settlesAt({"c"})) << "an important object stays in the scene";
-    EXPECT_EQ(w.streamer->trackedCount(), 0u);
-    EXPECT_EQ(w.streamer->waitingCount(), 2u);
+    EXPECT_EQ(w.store->streamed().trackedCount(), 0u);
+    EXPECT_EQ(w.store->streamed().waitingCount(), 2u);
     w.streamer->loadObjectsAround({0, 0, 0});
-    EXPECT_EQ(w.streamer->waitingCount(), 2u) << "nothing loads with a negative radius";
+    EXPECT_EQ(w.store->streamed().waitingCount(), 2u) << "nothing loads with a negative radius";
 }
 
 TEST(StreamingTest, LoadingAroundAPointTakesEveryRecordInRangeOnce) {
@@ -117,8 +117,8 @@ TEST(StreamingTest, LoadingAroundAPointTakesEveryRecordInRangeOnce) {
     EXPECT_NE(w.instance("a"), nullptr);
     EXPECT_NE(w.instance("b"), nullptr);
     EXPECT_EQ(w.instance("c"), nullptr);
-    EXPECT_TRUE(w.streamer->isWaiting(w.store->getRecord("c")));
-    EXPECT_EQ(w.streamer->waitingCount(), 1u);
+    EXPECT_TRUE(w.store->streamed().isWaiting(w.store->getRecord("c")));
+    EXPECT_EQ(w.store->streamed().waitingCount(), 1u);
 }
 
 // The origin follows the camera: every root object and body moves back by the camera's position,
