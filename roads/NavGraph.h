@@ -15,6 +15,7 @@
 #include "engine/math/Vector2Int.h"
 #include "engine/math/Vector3.h"
 #include "engine/math/Vector3D.h"
+#include "roads/LanePosition.h"
 #include "roads/NavGraphKind.h"
 #include "roads/RoadGraphNode.h"
 #include "roads/RoadNodeRef.h"
@@ -90,6 +91,53 @@ public:
     // A cleared list from the pool (the most recently returned one), or a new one.
     std::unique_ptr<KeyList> takeKeyList();
     void releaseKeyList(std::unique_ptr<KeyList> list);
+
+    // ---- lanes: queries (scene points in; only the cells the radius reaches are looked at) ----
+    // The position `offset` metres from `from` towards `to` (not clamped); invalid for an invalid key.
+    LanePosition lanePositionOn(RoadNodeRef from, RoadNodeRef to, float offset);
+    // The forward segment nearest to the point over the ground, closer than the radius; invalid when
+    // none. A candidate list also receives the loose lane ends of the searched cells and, last, the
+    // result.
+    LanePosition nearestLanePosition(engine::Vector3 scenePoint, float radius, std::vector<LanePosition>* candidates = nullptr);
+    // Every place where a forward segment crosses the sphere of the radius around the point (a
+    // segment crossing twice gives two). Spawners use it for a ring around the camera.
+    std::vector<LanePosition> segmentsNear(engine::Vector3 scenePoint, float radius);
+    bool canPlaceTrafficPoint(engine::Vector3 scenePoint);
+    // The traffic point of the nearest lane's from-node within 3 m, made when it has none (an
+    // existing point keeps its name); null when no lane is near. Any thread.
+    std::shared_ptr<TrafficPointRef> addTrafficPoint(engine::Vector3 scenePoint, const std::string& name);
+
+    // ---- lanes: walking (any thread; positions are values) ----
+    // Distance already covered on the segment in the direction of travel (+1 or -1).
+    float segmentProgress(int direction, const LanePosition& position);
+    // Moves to the next segment (forwards) or the previous one (backwards); false when the new
+    // from-node is missing. Offset and geometry are left as they were.
+    bool stepSegment(LanePosition& position, int direction, const VehicleKindFlags* kinds, int vehicleNumber);
+    // The straight continuation without kinds; else a choice weighted by the nodes' tags for the
+    // kinds, the same for the same vehicle number at the same node. Invalid when there is none.
+    RoadNodeRef pickNext(RoadNodeRef node, const VehicleKindFlags* kinds, int vehicleNumber);
+    RoadNodeRef pickPrevious(RoadNodeRef node, const VehicleKindFlags* kinds, int vehicleNumber);
+    // Entry k mod 30 of the graph's table of random values, drawn on first use.
+    float randomValue(int k);
+    LanePosition moveAlong(LanePosition position, float distance, const VehicleKindFlags* kinds, int vehicleNumber,
+                           std::vector<engine::Vector3>* trail = nullptr);
+    LanePosition::SideLane findSideLaneAhead(LanePosition position, float distance, const VehicleKindFlags* kinds, int vehicleNumber);
+    int turnAhead(LanePosition position, float distance, const VehicleKindFlags* kinds, int vehicleNumber);
+    LanePosition::Curvature curvatureAhead(LanePosition position, float distance, const VehicleKindFlags* kinds, int vehicleNumber);
+    LanePosition::LaneInfo rightLaneInfo(RoadNodeRef node);
+    LanePosition::LaneInfo leftLaneInfo(RoadNodeRef node);
+    LanePosition::PointAhead trafficPointAhead(LanePosition position, float distance, const VehicleKindFlags* kinds, int vehicleNumber);
+
+    // ---- route search (worker threads; one search at a time per graph) ----
+    // The route's node positions from the lanes near the start points to the lane nearest an end
+    // point: the nodes after the start node up to and including the end node. Scene coordinates when
+    // `inScene`, else the graph frame. Empty when there is no route.
+    void findPath(const std::vector<engine::Vector3>& starts, const std::vector<engine::Vector3>& ends, float radius,
+                  std::vector<engine::Vector3>& result, bool inScene);
+    std::vector<engine::Vector3> findPathPoints(const std::vector<engine::Vector3>& starts,
+                                                const std::vector<engine::Vector3>& ends, float radius, bool inScene);
+    // Nodes taken off the open list by the last search (diagnostics, benchmarks).
+    int lastExpansions() const { return lastExpansions_.load(); }
 
     // ---- frame ----
     // The graph's transform in scene coordinates. With loadFromObjects it is kept in map coordinates,
@@ -180,6 +228,14 @@ private:
     Lock poolLock_;
     std::vector<std::unique_ptr<NodeList>> nodeListPool_;
     std::vector<std::unique_ptr<KeyList>> keyListPool_;
+
+    // Route search: its scratch state, reused by every search under its lock.
+    struct SearchState;
+    std::mutex searchLock_;
+    std::shared_ptr<SearchState> search_;
+    std::atomic<int> lastExpansions_{0};
+    std::mutex randomLock_;
+    std::vector<float> randomTable_;
 
     std::atomic<int> blockReads_{0};
     bool registered_ = false;

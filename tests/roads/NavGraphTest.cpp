@@ -15,6 +15,7 @@
 #include "engine/resources/TextAsset.h"
 #include "roads/NavGraph.h"
 #include "roads/TrafficPointRef.h"
+#include "tests/roads/GraphFixture.h"
 #include "tests/support/TestWorld.h"
 #include "tests/world/streaming/ObjectTestWorld.h"
 #include "core/runtime/MapOrigin.h"
@@ -23,58 +24,11 @@ using namespace engine;
 
 namespace {
 
-using NodePtr = std::shared_ptr<RoadGraphNode>;
-
-struct CellSpec {
-    Vector2Int cell;
-    std::vector<NodePtr> slots;  // null: an empty slot
-};
-
-NodePtr node(Vector2Int cell, int index, Vector3 p) {
-    return std::make_shared<RoadGraphNode>(nullptr, RoadNodeRef{cell, std::int16_t(index)}, p);
-}
-
-// A graph stream as the file format has it: directory, then the blocks in order.
-std::vector<std::uint8_t> graphStream(const std::vector<CellSpec>& cells) {
-    MemoryStream m;
-    BinaryWriter w(m);
-    w.writeInt32(std::int32_t(cells.size()));
-    const std::int64_t directory = w.position();
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        w.writeInt32(0), w.writeInt32(0), w.writeInt64(0), w.writeInt64(0);
-    }
-    std::vector<FileBlock> blocks;
-    for (const CellSpec& c : cells) {
-        const std::int64_t at = w.position();
-        w.writeInt32(std::int32_t(c.slots.size()));
-        for (const NodePtr& n : c.slots) {
-            w.writeBool(n != nullptr);
-            if (n) n->save(w);
-        }
-        blocks.push_back(FileBlock::fromPosLength(at, w.position() - at));
-    }
-    w.seek(directory);
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        w.writeInt32(cells[i].cell.x);
-        w.writeInt32(cells[i].cell.y);
-        w.writeInt64(blocks[i].pos);
-        w.writeInt64(blocks[i].length);
-    }
-    return m.takeBytes();
-}
-
-struct GraphWorld {
-    test::TestWorld w;
-    GraphWorld() { w.create("Dispatcher")->addComponent<MainThreadDispatcher>()->maxMilliseconds = 1000; w.step(1); }
-    NavGraph* graph(const std::vector<std::uint8_t>& stream, const std::string& name = "Graph") {
-        GameObject* g = w.create(name);
-        g->setActive(false);
-        auto* graph = g->addComponent<NavGraph>();
-        graph->data = NavGraph::encodeBase64(stream);
-        g->setActive(true);
-        return graph;
-    }
-};
+using test::node;
+using test::graphStream;
+using test::CellSpec;
+using test::GraphWorld;
+using test::NodePtr;
 
 // A small network: cell (0, 0) with slots node, empty, node; cell (-1, 2) with one node that carries
 // every field.
