@@ -37,6 +37,7 @@
 #include "vehicles/unit/DrivableVehicle.h"
 #include "vehicles/unit/VehicleHost.h"
 #include "vehicles/workshop/WorkshopHost.h"
+#include "world/gps/GpsMapBlocks.h"
 #include "world/mapfile/MapCatalog.h"
 #include "world/mapfile/MapLoadHost.h"
 #include "world/mapfile/MapLoadRunner.h"
@@ -253,6 +254,19 @@ struct GameModShopHost final : ModShopHost {
 
 }  // namespace
 
+namespace {
+// The map store's GPS calls go to the blocks of the GPS navigator that lives now; without one (the
+// editor before its GPS exists, a scene without a world) there are no blocks to tell.
+struct GameGpsMapHost : GpsMapHost {
+    void buildAllBlocks() override {
+        if (auto blocks = GpsMapBlocks::current()) blocks->buildAllBlocks();
+    }
+    void markObjectLoaded(engine::Vector2Int cell, const RecordPtr& record) override {
+        if (auto blocks = GpsMapBlocks::current()) blocks->markObjectLoaded(cell, record);
+    }
+};
+}  // namespace
+
 void installGameHosts() {
     if (HostRegistry::installed<AppHost>()) return;
     HostRegistry::install<AppHost>(std::make_shared<GameAppHost>());
@@ -264,5 +278,5 @@ void installGameHosts() {
     HostRegistry::install<FleetHost>(std::make_shared<GameFleetHost>());
     HostRegistry::install<WorkshopHost>(std::make_shared<GameWorkshopHost>());
     HostRegistry::install<ModShopHost>(std::make_shared<GameModShopHost>());
-    // GpsMapHost waits for the GPS: until its map blocks exist, map loading has no GPS to tell.
+    HostRegistry::install<GpsMapHost>(std::make_shared<GameGpsMapHost>());
 }

@@ -26,6 +26,10 @@
 #include "environment/camera/GameCamera.h"
 #include "environment/SleepMeter.h"
 #include "roads/NavGraph.h"
+#include "environment/gps/GpsNavigator.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/core/Layers.h"
 #include "ui/AnimatedOverlay.h"
 #include "core/text/Localization.h"
 #include "ui/MapListScreen.h"
@@ -136,6 +140,42 @@ void makeApplication() {
 
 }  // namespace
 
+namespace {
+// The GPS: its route line and the template of its three markers, drawn by the top-down map and GPS
+// views (layers "GPS" and "Map"). At the scene origin, so that its local frame is the map's.
+void makeGps() {
+    const int gpsLayer = engine::LayerMask::nameToLayer("GPS");
+    const int mapLayer = engine::LayerMask::nameToLayer("Map");
+    engine::GameObject* o = engine::GameObject::create("GPS");
+    o->setActive(false);
+    auto* gps = o->addComponent<GpsNavigator>();
+    gps->material = engine::Primitives::colouredMaterial(engine::Color(0.55f, 0.57f, 0.6f, 1.0f));
+
+    engine::GameObject* lineObject = engine::GameObject::create("GPSRoute", o->transform());
+    lineObject->setLayer(gpsLayer);
+    auto* line = lineObject->addComponent<engine::LineRenderer>();
+    line->setSharedMaterial(engine::Primitives::colouredMaterial(engine::Color(0.2f, 0.6f, 1.0f, 1.0f)));
+    line->startWidth = line->endWidth = 6.0f;
+    line->setEnabled(false);
+    gps->lines = line;
+
+    engine::GameObject* marker = engine::GameObject::create("GPSMarker", o->transform());
+    marker->setActive(false);
+    auto* icon = marker->addComponent<MapMarkerIcon>();
+    auto view = [&](const char* name, engine::Color colour, engine::Vector3 scale) {
+        engine::GameObject* g = engine::Primitives::createChild(marker->transform(), engine::PrimitiveType::Cylinder, name,
+                                                                 engine::Primitives::colouredMaterial(colour), {}, scale);
+        return g;
+    };
+    icon->playerView = view("Player", engine::Color(0.1f, 0.8f, 0.2f, 1.0f), {4, 0.2f, 4});
+    icon->vehicleView = view("Vehicle", engine::Color(1.0f, 0.8f, 0.1f, 1.0f), {6, 0.2f, 6});
+    icon->arrowView = view("Arrow", engine::Color(1.0f, 0.3f, 0.1f, 1.0f), {5, 0.2f, 9});
+    marker->setLayerRecursively(mapLayer);
+    gps->importantPointBase = icon;
+    o->setActive(true);
+}
+}  // namespace
+
 // The world of a map: its store, terrain, object streamer and main graphs, and a camera to stream
 // around until the player and its camera rigs (or the editor's camera) take over. The map itself
 // comes with the map-load step that follows the scene load.
@@ -160,6 +200,7 @@ void makeWorld(bool editor) {
         g->fileSrc = name;
     }
     graphs->setActive(true);
+    makeGps();
 
     // The game camera that every rig moves; it waits above the origin until the player's rig takes it.
     if (GameCamera* cam = GameCamera::getGameCamera()) cam->transform()->setPosition({0.0f, 2.0f, 0.0f});

@@ -60,8 +60,7 @@ TEST(GameHostsTest, TheGameSceneRunsOnTheGamesOwnHostsAndSeatAndFeetSwitchTheOnS
     expectGameHost<FleetHost>("FleetHost");
     expectGameHost<WorkshopHost>("WorkshopHost");
     expectGameHost<ModShopHost>("ModShopHost");
-    // The GPS map blocks are the one owner the game does not have yet.
-    EXPECT_FALSE(HostRegistry::installed<GpsMapHost>());
+    expectGameHost<GpsMapHost>("GpsMapHost");
 
     // On foot: the walking layout; the career sees the player standing in the world.
     g.w().stepSeconds(2.0);
