@@ -1,7 +1,9 @@
 #include "world/gps/GpsMapBlocks.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "core/runtime/MainThreadDispatcher.h"
 #include "engine/core/GameObject.h"
@@ -183,19 +185,24 @@ std::size_t GpsMapBlocks::blockCount() const {
 }
 
 std::shared_ptr<GpsMapBlock> GpsMapBlocks::getOrCreateBlock(engine::Vector2Int cell) {
-    std::lock_guard<std::mutex> guard(blocksLock_);
-    auto it = blocks_.find(cell);
-    if (it != blocks_.end()) return it->second;
-    const engine::Vector3D lo(double(cell.x) * blockStep, 0.0, double(cell.y) * blockStep);
-    const engine::Vector3D hi(double(cell.x + 1) * blockStep, 0.0, double(cell.y + 1) * blockStep);
+    std::shared_ptr<GpsMapBlock> block;
     std::vector<RecordPtr> kept;
     WorldMapStore* store = WorldMapStore::instance;
-    if (store)
-        for (const RecordPtr& r : store->objectsInArea(lo, hi))
-            if (r && r->pos.x >= lo.x && r->pos.x < hi.x && r->pos.z >= lo.z && r->pos.z < hi.z) kept.push_back(r);
-    const Vector3 centre{(float(cell.x) + 0.5f) * blockStep, 0.0f, (float(cell.y) + 0.5f) * blockStep};
-    auto block = std::make_shared<GpsMapBlock>(centre, kept, weak_from_this());
-    blocks_[cell] = block;
+    {
+        std::lock_guard<std::mutex> guard(blocksLock_);
+        auto it = blocks_.find(cell);
+        if (it != blocks_.end()) return it->second;
+        const engine::Vector3D lo(double(cell.x) * blockStep, 0.0, double(cell.y) * blockStep);
+        const engine::Vector3D hi(double(cell.x + 1) * blockStep, 0.0, double(cell.y + 1) * blockStep);
+        if (store)
+            for (const RecordPtr& r : store->objectsInArea(lo, hi))
+                if (r && r->pos.x >= lo.x && r->pos.x < hi.x && r->pos.z >= lo.z && r->pos.z < hi.z) kept.push_back(r);
+        const Vector3 centre{(float(cell.x) + 0.5f) * blockStep, 0.0f, (float(cell.y) + 0.5f) * blockStep};
+        block = std::make_shared<GpsMapBlock>(centre, kept, weak_from_this());
+        blocks_[cell] = block;
+    }
+    // Asked outside the lock: a request the store cannot queue reports back at once, and the report
+    // looks the block up.
     if (kept.empty()) {
         block->requestBuild();
     } else if (store) {
@@ -237,6 +244,7 @@ void GpsMapBlocks::buildBlocksInRange(std::size_t first, std::size_t count,
                                       const std::shared_ptr<std::vector<Vector3>>& positions) {
     NavGraph* gps = warmGraph ? NavGraph::graphOfKind(NavGraphKind::GPS) : nullptr;
     for (std::size_t i = first; i < first + count; ++i) {
+        if (cancelled_) return;
         Vector3 p;
         {
             std::lock_guard<std::mutex> guard(positionsLock_);
@@ -246,6 +254,13 @@ void GpsMapBlocks::buildBlocksInRange(std::size_t first, std::size_t count,
         getOrCreateBlock(blockCellOf(p));
         if (gps) gps->ensureBlockLoaded(gps->cellOf(p));
     }
+}
+
+void GpsMapBlocks::stopTasks() {
+    cancelled_ = true;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (running_ > 0 && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (running_ > 0) engine::Log::error("GPS blocks: ", running_.load(), " tasks still running at scene unload");
 }
 
 engine::Bounds GpsMapBlocks::bounds() const {

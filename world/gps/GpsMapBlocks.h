@@ -100,6 +100,9 @@ public:
     void buildBlocksInRange(std::size_t first, std::size_t count, const std::shared_ptr<std::vector<engine::Vector3>>& positions);
     // Tasks of buildAllBlocks still running.
     int runningTasks() const { return running_.load(); }
+    // Scene unload: no task starts another position, and the call returns once the running ones
+    // have left (or after a few seconds, logged). Frame thread.
+    void stopTasks();
 
     // The map bounds grown by every built block with an extent over the ground; empty (size -inf)
     // before any.
@@ -116,4 +119,5 @@ private:
     bool hasBounds_ = false;
     std::mutex positionsLock_;
     std::atomic<int> running_{0};
+    std::atomic<bool> cancelled_{false};
 };
