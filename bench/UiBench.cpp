@@ -88,7 +88,7 @@ void BM_UiRaycast(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(s.events->raycast({640, 360}));
     gHitNs[0][int(state.range(0))] = nsPer(state, std::chrono::steady_clock::now() - start);
     state.counters["rows"] = double(state.range(0));
-    GameObject* hit = s.events->raycast({640, 360}).gameObject;
+    GameObject* hit = s.events->raycast({640, 360}).gameObject.get();
     state.SetLabel(std::string("hit ") + (hit ? hit->name() : "nothing"));
 }
 BENCHMARK(BM_UiRaycast)->Arg(50)->Arg(300)->Unit(benchmark::kMicrosecond);
@@ -98,7 +98,7 @@ void BM_UiRaycastFloorScan(benchmark::State& state) {
     Screen s = makeScreen(int(state.range(0)));
     std::vector<std::pair<Rect, GameObject*>> rows;
     for (auto* b : findObjectsOfType<Button>())
-        rows.push_back({RectTransformUtility::screenRect(b->rectTransform(), nullptr), b->gameObject()});
+        rows.push_back({RectTransformUtility::screenRect(RectTransform::of(b->gameObject()), nullptr), b->gameObject()});
     Vector2 p{640, 360};
     auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
