@@ -1,12 +1,17 @@
 // The main-thread dispatcher: how long a worker waits for a synchronous post to come back, and how
 // many asynchronous items the frame thread gets through. The frame budget is 5 ms, so the last
-// figure is also given as items per 5 ms frame.
+// figure is also given as items per 5 ms frame. The floor of the drain is a mutex-guarded deque of
+// std::function, filled and emptied the same way; the end prints the drain's ratio to it.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <chrono>
 #include <climits>
+#include <cstdio>
+#include <deque>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -66,6 +71,9 @@ void BM_SyncRoundTripFromWorker(benchmark::State& state) {
 }
 BENCHMARK(BM_SyncRoundTripFromWorker)->Arg(1)->Arg(8)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+// Nanoseconds per drained item: the dispatcher's and the floor's.
+double gDrainNs[2] = {0, 0};
+
 // The frame thread draining a batch of small asynchronous items posted by a worker.
 void BM_AsyncDrainOnFrameThread(benchmark::State& state) {
     Log::setEcho(false);
@@ -89,8 +97,46 @@ void BM_AsyncDrainOnFrameThread(benchmark::State& state) {
     state.SetItemsProcessed(ran);
     double seconds = std::chrono::duration<double>(draining).count();
     if (seconds > 0) state.counters["items_per_5ms_frame"] = static_cast<double>(ran) / seconds * 0.005;
+    if (ran > 0) gDrainNs[0] = seconds * 1e9 / static_cast<double>(ran);
 }
 BENCHMARK(BM_AsyncDrainOnFrameThread)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// The floor: the same batch through a mutex-guarded deque of std::function, popped one at a time.
+void BM_AsyncDrainFloorDeque(benchmark::State& state) {
+    std::mutex mutex;
+    std::deque<std::function<void()>> queue;
+    const int batch = static_cast<int>(state.range(0));
+    int64_t ran = 0;
+    std::chrono::steady_clock::duration draining{};
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::thread worker([&] {
+            for (int i = 0; i < batch; ++i) {
+                std::lock_guard lock(mutex);
+                queue.emplace_back([&ran] { ++ran; });
+            }
+        });
+        worker.join();
+        state.ResumeTiming();
+        auto start = std::chrono::steady_clock::now();
+        for (;;) {
+            std::function<void()> f;
+            {
+                std::lock_guard lock(mutex);
+                if (queue.empty()) break;
+                f = std::move(queue.front());
+                queue.pop_front();
+            }
+            f();
+        }
+        draining += std::chrono::steady_clock::now() - start;
+    }
+    if (ran != batch * static_cast<int64_t>(state.iterations())) state.SkipWithError("items lost");
+    state.SetItemsProcessed(ran);
+    double seconds = std::chrono::duration<double>(draining).count();
+    if (ran > 0) gDrainNs[1] = seconds * 1e9 / static_cast<double>(ran);
+}
+BENCHMARK(BM_AsyncDrainFloorDeque)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // What posting costs a worker while the frame thread drains: range 0 with frames back to back,
 // range 1 with frames paced at 60 a second.
@@ -106,4 +152,12 @@ BENCHMARK(BM_AsyncPostFromWorker)->Arg(0)->Arg(1)->Unit(benchmark::kNanosecond)-
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (gDrainNs[0] > 0 && gDrainNs[1] > 0)
+        std::printf("async drain: %.1f ns per item, floor (mutex-guarded deque of std::function) %.1f ns: %.2fx (goal <= 1.5x)\n",
+                    gDrainNs[0], gDrainNs[1], gDrainNs[0] / gDrainNs[1]);
+    return 0;
+}

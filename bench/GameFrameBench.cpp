@@ -176,7 +176,7 @@ int main(int argc, char** argv) {
         print("simulation", sim.frame);
         print("streaming", f.streaming);
         print("rendering", f.render);
-        std::printf("  reference    16.667 ms a frame at 60 frames/s\n");
+        std::printf("  reference    16.667 ms a frame at 60 frames/s; simulation goal mean <= 1 ms, 95th <= 2 ms\n");
         std::printf("  peak memory  %.1f MB (resident)\n", usage.ru_maxrss / 1024.0);
         if (dispatcher) dispatcher->setEnabled(true);
     }

@@ -1,12 +1,17 @@
 // Physics costs: one step with 1, 10 and 50 ten-wheel vehicles on a height field (our ray-cast
 // wheels beside Bullet's own btRaycastVehicle with the same bodies, as the reference), and rays
-// against a 1 km x 1 km height field with 2000 boxes.
+// against a 1 km x 1 km height field with 2000 boxes. Both sides print how many of their wheels stand
+// on the ground, and the end prints our step time as a ratio of the reference's.
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 
 #include <cmath>
+#include <cstdio>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -23,6 +28,13 @@
 using namespace engine;
 
 namespace {
+
+// Microseconds per step by side (0 ours, 1 reference) and vehicle count, for the ratios at the end.
+std::map<int, double> gStepUs[2];
+
+double usPerIteration(const benchmark::State& state, std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double, std::micro>(d).count() / static_cast<double>(state.iterations());
+}
 
 constexpr int kRes = 257;
 constexpr float kTile = 1000.0f;
@@ -73,8 +85,17 @@ void BM_StepEngineWheels(benchmark::State& state) {
     auto rt = engineScene(static_cast<int>(state.range(0)));
     auto& world = PhysicsWorld::get();
     for (int i = 0; i < 50; ++i) world.simulate(0.02f);
+    auto start = std::chrono::steady_clock::now();
     for (auto _ : state) world.simulate(0.02f);
-    state.SetLabel("us per step, " + std::to_string(state.range(0)) + " ten-wheel vehicles");
+    gStepUs[0][static_cast<int>(state.range(0))] = usPerIteration(state, std::chrono::steady_clock::now() - start);
+    int grounded = 0, wheels = 0;
+    for (auto* w : findObjectsOfType<WheelCollider>()) {
+        ++wheels;
+        grounded += w->isGrounded() ? 1 : 0;
+    }
+    state.counters["grounded"] = grounded;
+    state.SetLabel("us per step, " + std::to_string(state.range(0)) + " ten-wheel vehicles, " + std::to_string(grounded) +
+                   "/" + std::to_string(wheels) + " wheels grounded");
 }
 BENCHMARK(BM_StepEngineWheels)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMicrosecond);
 
@@ -87,7 +108,8 @@ struct BulletScene {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     std::shared_ptr<std::vector<float>> heights = rollingHeights();
     std::unique_ptr<btHeightfieldTerrainShape> ground;
-    btCollisionObject groundObject;
+    // A static rigid body: btDefaultVehicleRaycaster's rays hit rigid bodies only.
+    std::unique_ptr<btRigidBody> groundObject;
     btBoxShape chassisShape{btVector3(1.25f, 0.75f, 6.0f)};
     std::vector<std::unique_ptr<btRigidBody>> bodies;
     btRaycastVehicle::btVehicleTuning tuning;
@@ -98,8 +120,9 @@ struct BulletScene {
         ground = std::make_unique<btHeightfieldTerrainShape>(kRes, kRes, heights->data(), -2.0f, 2.0f, 1, false);
         ground->setLocalScaling(btVector3(kTile / (kRes - 1), 1, kTile / (kRes - 1)));
         ground->buildAccelerator();
-        groundObject.setCollisionShape(ground.get());
-        world.addCollisionObject(&groundObject);
+        groundObject = std::make_unique<btRigidBody>(
+            btRigidBody::btRigidBodyConstructionInfo(0.0f, nullptr, ground.get(), btVector3(0, 0, 0)));
+        world.addRigidBody(groundObject.get());
         raycaster = std::make_unique<btDefaultVehicleRaycaster>(&world);
         tuning.m_suspensionStiffness = 20.0f;
         tuning.m_suspensionDamping = 2.3f;
@@ -132,15 +155,25 @@ struct BulletScene {
     ~BulletScene() {
         for (auto& v : vehicles) world.removeAction(v.get());
         for (auto& b : bodies) world.removeRigidBody(b.get());
-        world.removeCollisionObject(&groundObject);
+        world.removeRigidBody(groundObject.get());
     }
 };
 
 void BM_StepBulletRaycastVehicle(benchmark::State& state) {
     BulletScene scene(static_cast<int>(state.range(0)));
     for (int i = 0; i < 50; ++i) scene.world.stepSimulation(0.02f, 0, 0.02f);
+    auto start = std::chrono::steady_clock::now();
     for (auto _ : state) scene.world.stepSimulation(0.02f, 0, 0.02f);
-    state.SetLabel("us per step, " + std::to_string(state.range(0)) + " ten-wheel vehicles (reference)");
+    gStepUs[1][static_cast<int>(state.range(0))] = usPerIteration(state, std::chrono::steady_clock::now() - start);
+    int grounded = 0, wheels = 0;
+    for (auto& v : scene.vehicles)
+        for (int i = 0; i < v->getNumWheels(); ++i) {
+            ++wheels;
+            grounded += v->getWheelInfo(i).m_raycastInfo.m_isInContact ? 1 : 0;
+        }
+    state.counters["grounded"] = grounded;
+    state.SetLabel("us per step, " + std::to_string(state.range(0)) + " ten-wheel vehicles (reference), " +
+                   std::to_string(grounded) + "/" + std::to_string(wheels) + " wheels grounded");
 }
 BENCHMARK(BM_StepBulletRaycastVehicle)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMicrosecond);
 
@@ -173,4 +206,13 @@ BENCHMARK(BM_RaycastsHeightfieldAndBoxes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    for (auto& [n, ours] : gStepUs[0])
+        if (auto it = gStepUs[1].find(n); it != gStepUs[1].end() && it->second > 0)
+            std::printf("step with %2d ten-wheel vehicles: %8.1f us, reference %8.1f us: %.2fx (goal <= 1.0x)\n", n, ours,
+                        it->second, ours / it->second);
+    return 0;
+}

@@ -1,7 +1,13 @@
 // The UI's per-frame cost on a screen like the game's longer lists: a scrolling column of N rows, each
 // a button with a label and an icon, under a vertical layout and a size fitter. Figures: a full layout
-// rebuild, building the ImGui draw data, hit-testing one pointer, and a whole headless frame.
+// rebuild, building the ImGui draw data, hit-testing one pointer, and a whole headless frame. The hit
+// test's floor is a scan of the rows' screen rectangles for the pointer; the end prints the ratio.
 #include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -14,6 +20,7 @@
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFactory.h"
@@ -68,12 +75,45 @@ void BM_UiBuildDrawData(benchmark::State& state) {
 }
 BENCHMARK(BM_UiBuildDrawData)->Arg(50)->Arg(300)->Unit(benchmark::kMicrosecond);
 
+// Nanoseconds per hit test by row count: the event system's and the floor's.
+std::map<int, double> gHitNs[2];
+
+double nsPer(const benchmark::State& state, std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double, std::nano>(d).count() / static_cast<double>(state.iterations());
+}
+
 void BM_UiRaycast(benchmark::State& state) {
     Screen s = makeScreen(int(state.range(0)));
+    auto start = std::chrono::steady_clock::now();
     for (auto _ : state) benchmark::DoNotOptimize(s.events->raycast({640, 360}));
+    gHitNs[0][int(state.range(0))] = nsPer(state, std::chrono::steady_clock::now() - start);
     state.counters["rows"] = double(state.range(0));
+    GameObject* hit = s.events->raycast({640, 360}).gameObject.get();
+    state.SetLabel(std::string("hit ") + (hit ? hit->name() : "nothing"));
 }
 BENCHMARK(BM_UiRaycast)->Arg(50)->Arg(300)->Unit(benchmark::kMicrosecond);
+
+// The floor: the rows' screen rectangles scanned for the pointer, topmost first.
+void BM_UiRaycastFloorScan(benchmark::State& state) {
+    Screen s = makeScreen(int(state.range(0)));
+    std::vector<std::pair<Rect, GameObject*>> rows;
+    for (auto* b : findObjectsOfType<Button>())
+        rows.push_back({RectTransformUtility::screenRect(RectTransform::of(b->gameObject()), nullptr), b->gameObject()});
+    Vector2 p{640, 360};
+    auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        GameObject* found = nullptr;
+        for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+            if (it->first.contains(p)) {
+                found = it->second;
+                break;
+            }
+        benchmark::DoNotOptimize(found);
+    }
+    gHitNs[1][int(state.range(0))] = nsPer(state, std::chrono::steady_clock::now() - start);
+    state.counters["rows"] = double(state.range(0));
+}
+BENCHMARK(BM_UiRaycastFloorScan)->Arg(50)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 void BM_UiHeadlessFrame(benchmark::State& state) {
     Screen s = makeScreen(int(state.range(0)));
@@ -84,4 +124,13 @@ BENCHMARK(BM_UiHeadlessFrame)->Arg(50)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    for (auto& [rows, ours] : gHitNs[0])
+        if (auto it = gHitNs[1].find(rows); it != gHitNs[1].end() && it->second > 0)
+            std::printf("hit test, %3d rows: %.0f ns, floor (point-in-rectangle scan) %.1f ns: %.1fx (goal <= 5x)\n", rows,
+                        ours, it->second, ours / it->second);
+    return 0;
+}

@@ -29,16 +29,20 @@ struct Noise {
     }
 };
 
-// A clip of `seconds` whose samples `sample(t)` gives in time order, scaled to the peak.
+// A clip of `seconds` whose samples `sample(t)` gives in time order, scaled to the peak. Made when
+// first played: `sample` keeps its own state.
 template <class F>
-std::shared_ptr<AudioClip> render(const std::string& name, float seconds, float peak, F&& sample) {
-    std::vector<float> s(static_cast<size_t>(seconds * kRate), 0.0f);
-    for (size_t i = 0; i < s.size(); ++i) s[i] = sample(static_cast<float>(i) / kRate);
-    float m = 0.0f;
-    for (float v : s) m = std::max(m, std::fabs(v));
-    if (m > 0.0f)
-        for (float& v : s) v *= peak / m;
-    return AudioClip::create(name, std::move(s), 1, kRate);
+std::shared_ptr<AudioClip> render(const std::string& name, float seconds, float peak, F sample) {
+    const size_t frames = static_cast<size_t>(seconds * kRate);
+    return AudioClip::createLazy(name, static_cast<int>(frames), 1, kRate, [frames, peak, sample]() mutable {
+        std::vector<float> s(frames, 0.0f);
+        for (size_t i = 0; i < s.size(); ++i) s[i] = sample(static_cast<float>(i) / kRate);
+        float m = 0.0f;
+        for (float v : s) m = std::max(m, std::fabs(v));
+        if (m > 0.0f)
+            for (float& v : s) v *= peak / m;
+        return s;
+    });
 }
 
 // One cylinder's firing at a phase of its cycle (0..1): a knock that rings down.
@@ -49,8 +53,7 @@ float knock(float phase) { return std::exp(-phase * 8.0f) * std::sin(kTwoPi * ph
 // firing cycles, so it loops without a click.
 std::shared_ptr<AudioClip> makeEngineLayer(const std::string& name, int cylinders, int rpm) {
     float firing = std::max(1.0f, std::round(static_cast<float>(rpm) / 60.0f * static_cast<float>(cylinders) / 2.0f));
-    Noise noise(static_cast<uint32_t>(cylinders * 7919 + rpm));
-    return render(name, 1.0f, 0.8f, [&](float t) {
+    return render(name, 1.0f, 0.8f, [firing, noise = Noise(static_cast<uint32_t>(cylinders * 7919 + rpm))](float t) mutable {
         float phase = std::fmod(t * firing, 1.0f);
         float tone = 0.5f * std::sin(kTwoPi * firing * t) + 0.25f * std::sin(kTwoPi * 2.0f * firing * t + 0.6f) +
                      0.12f * std::sin(kTwoPi * 0.5f * firing * t + 1.3f);
@@ -71,17 +74,14 @@ std::shared_ptr<AudioClip> makeHorn() {
 
 // The relay's tick: a short ring at 2.2 kHz over a burst of noise.
 std::shared_ptr<AudioClip> makeClick() {
-    Noise noise(17);
-    return render(VehicleSounds::indicatorClick, 0.06f, 0.6f, [&](float t) {
+    return render(VehicleSounds::indicatorClick, 0.06f, 0.6f, [noise = Noise(17)](float t) mutable {
         return std::exp(-t * 140.0f) * (0.7f * std::sin(kTwoPi * 2200.0f * t) + 0.5f * noise.next(0.9f));
     });
 }
 
 // Compressed air let out of the brakes: bright noise, a sharp start and a long tail.
 std::shared_ptr<AudioClip> makeAirBrake() {
-    Noise noise(29);
-    float previous = 0.0f;
-    return render(VehicleSounds::airBrake, 1.1f, 0.6f, [&](float t) {
+    return render(VehicleSounds::airBrake, 1.1f, 0.6f, [noise = Noise(29), previous = 0.0f](float t) mutable {
         float n = noise.next(0.95f);
         float bright = n - previous;  // differencing tilts the noise toward the hiss
         previous = n;
@@ -91,9 +91,8 @@ std::shared_ptr<AudioClip> makeAirBrake() {
 
 // The starter's whine winding up, then the engine catching with a few firing bursts.
 std::shared_ptr<AudioClip> makeStart() {
-    Noise noise(41);
-    float phase = 0.0f, firing = 0.0f;
-    return render(VehicleSounds::engineStart, 1.4f, 0.7f, [&](float t) {
+    return render(VehicleSounds::engineStart, 1.4f, 0.7f,
+                  [noise = Noise(41), phase = 0.0f, firing = 0.0f](float t) mutable {
         float whine = 0.0f;
         if (t < 0.9f) {
             phase += kTwoPi * (140.0f + 160.0f * (t / 0.9f)) / kRate;
@@ -107,9 +106,7 @@ std::shared_ptr<AudioClip> makeStart() {
 
 // The engine running down after the fuel is cut.
 std::shared_ptr<AudioClip> makeStop() {
-    Noise noise(53);
-    float firing = 0.0f;
-    return render(VehicleSounds::engineStop, 0.9f, 0.7f, [&](float t) {
+    return render(VehicleSounds::engineStop, 0.9f, 0.7f, [noise = Noise(53), firing = 0.0f](float t) mutable {
         firing = std::fmod(firing + (30.0f * std::exp(-t * 2.5f) + 3.0f) / kRate, 1.0f);
         return std::exp(-t * 3.0f) * (0.6f * knock(firing) + 0.3f * noise.next(0.08f));
     });
@@ -125,8 +122,7 @@ std::shared_ptr<AudioClip> makeBeeper() {
 
 // Metal and glass: low thump, wide noise burst and a ringing tail.
 std::shared_ptr<AudioClip> makeCrash() {
-    Noise noise(67);
-    return render(VehicleSounds::crash, 0.8f, 0.9f, [&](float t) {
+    return render(VehicleSounds::crash, 0.8f, 0.9f, [noise = Noise(67)](float t) mutable {
         float thump = std::exp(-t * 18.0f) * std::sin(kTwoPi * 55.0f * t);
         float burst = std::exp(-t * 7.0f) * noise.next(0.7f);
         float ring = std::exp(-t * 5.0f) * 0.2f * (std::sin(kTwoPi * 1730.0f * t) + std::sin(kTwoPi * 2610.0f * t));

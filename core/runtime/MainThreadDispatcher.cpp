@@ -5,7 +5,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <deque>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -33,13 +32,25 @@ namespace {
 // Idle items kept for reuse; a burst beyond this is simply freed again.
 constexpr std::size_t kPoolLimit = 256;
 
+// A queued post: a plain asynchronous action (no item), or a full work item.
+struct Entry {
+    std::function<void()> action;
+    std::shared_ptr<WorkItem> item;
+};
+
 // Process-wide: shared by every dispatcher component and every thread, and outliving scene changes.
 struct Shared {
     std::atomic<std::thread::id> mainThread{std::this_thread::get_id()};
     std::atomic<bool> inlineMode{true};
 
     std::mutex queueMutex;
-    std::deque<std::shared_ptr<WorkItem>> queue;
+    std::vector<Entry> queue;  // posted, not yet taken by a drain
+    // The frame thread's batch: a drain swaps the whole queue in at once and runs it from `next`
+    // without the lock; what the budget leaves waits here for the next drain, ahead of newer posts.
+    // Touched on the frame thread only (the count is read anywhere).
+    std::vector<Entry> batch;
+    std::size_t next = 0;
+    std::atomic<std::size_t> batchLeft{0};
     int liveDispatchers = 0;  // awake and not yet destroyed
     bool quitting = false;    // from quit to the next wake: late asynchronous work is dropped
     bool warnedClosed = false;
@@ -56,14 +67,20 @@ Shared& shared() {
     return *s;
 }
 
-std::function<int64_t()> currentStopwatch() {
-    Shared& s = shared();
-    std::lock_guard lock(s.stopwatchMutex);
-    if (s.stopwatch) return s.stopwatch;
-    return [] {
+// The drain's millisecond clock: the one set for tests, or the steady clock.
+struct Stopwatch {
+    std::function<int64_t()> custom;
+    int64_t operator()() const {
+        if (custom) return custom();
         return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
             .count();
-    };
+    }
+};
+
+Stopwatch currentStopwatch() {
+    Shared& s = shared();
+    std::lock_guard lock(s.stopwatchMutex);
+    return {s.stopwatch};
 }
 
 std::string describeCurrentException() {
@@ -83,20 +100,27 @@ std::string describeCurrentException() {
 
 void complete(WorkItem& item, bool ok) { WorkItemCompletion::finish(item, ok); }
 
+bool isAsync(const Entry& e) { return !e.item || e.item->isAsync; }
+
 // Takes every synchronous item out of the queue (and the asynchronous ones too when `dropAsync`) and
-// releases their posters with a failure. Called under no lock.
+// releases their posters with a failure. Called on the frame thread under no lock.
 void failQueued(bool dropAsync, const char* why) {
     Shared& s = shared();
     std::vector<std::shared_ptr<WorkItem>> failed;
     std::size_t dropped = 0;
     {
         std::lock_guard lock(s.queueMutex);
-        std::deque<std::shared_ptr<WorkItem>> kept;
-        for (auto& item : s.queue) {
-            if (!item->isAsync) failed.push_back(std::move(item));
+        std::vector<Entry> kept;
+        auto sort = [&](Entry& e) {
+            if (!isAsync(e)) failed.push_back(std::move(e.item));
             else if (dropAsync) ++dropped;
-            else kept.push_back(std::move(item));
-        }
+            else kept.push_back(std::move(e));
+        };
+        for (std::size_t i = s.next; i < s.batch.size(); ++i) sort(s.batch[i]);
+        for (auto& e : s.queue) sort(e);
+        s.batch.clear();
+        s.next = 0;
+        s.batchLeft.store(0);
         s.queue.swap(kept);
     }
     if (!failed.empty() || dropped > 0)
@@ -202,17 +226,21 @@ bool MainThreadDispatcher::post(std::shared_ptr<WorkItem> item) {
 
     const bool async = item->isAsync;
     std::shared_ptr<WorkItem> waitOn = async ? nullptr : item;
-    {
-        std::lock_guard lock(s.queueMutex);
-        if (async ? s.quitting : s.liveDispatchers == 0) {
-            if (!s.warnedClosed) engine::Log::warning("No main-thread dispatcher runs; work refused");
-            s.warnedClosed = true;
-            return false;
-        }
-        s.queue.push_back(std::move(item));
-    }
+    if (!enqueue(nullptr, std::move(item), async)) return false;
     if (async) return true;
     return WorkItemCompletion::waitFor(*waitOn);
+}
+
+bool MainThreadDispatcher::enqueue(std::function<void()> action, std::shared_ptr<WorkItem> item, bool async) {
+    Shared& s = shared();
+    std::lock_guard lock(s.queueMutex);
+    if (async ? s.quitting : s.liveDispatchers == 0) {
+        if (!s.warnedClosed) engine::Log::warning("No main-thread dispatcher runs; work refused");
+        s.warnedClosed = true;
+        return false;
+    }
+    s.queue.push_back({std::move(action), std::move(item)});
+    return true;
 }
 
 bool MainThreadDispatcher::postAndRecycle(std::shared_ptr<WorkItem> item, bool isAsync) {
@@ -223,6 +251,10 @@ bool MainThreadDispatcher::postAndRecycle(std::shared_ptr<WorkItem> item, bool i
 }
 
 bool MainThreadDispatcher::postAction(std::function<void()> action, bool isAsync, int32_t priority) {
+    if (isAsync && !shared().inlineMode.load()) {
+        // The common case needs no item: the action itself is queued.
+        return enqueue(std::move(action), nullptr, true);
+    }
     auto item = takePooledItem();
     item->kind = WorkItemKind::ExecuteAction;
     item->isAsync = isAsync;
@@ -243,6 +275,17 @@ bool MainThreadDispatcher::postActionArgs(std::function<void(std::vector<std::an
 }
 
 // ---- running ----
+
+bool MainThreadDispatcher::runAction(const std::function<void()>& action) {
+    if (!action) return false;
+    try {
+        action();
+        return true;
+    } catch (...) {
+        engine::Log::error("Main-thread work failed: ", describeCurrentException());
+        return false;
+    }
+}
 
 bool MainThreadDispatcher::runItem(WorkItem& item) {
     try {
@@ -294,21 +337,29 @@ bool MainThreadDispatcher::runItem(WorkItem& item) {
 
 void MainThreadDispatcher::drainQueue(int32_t budgetMilliseconds) {
     Shared& s = shared();
-    const auto now = currentStopwatch();
+    const Stopwatch now = currentStopwatch();
     const int64_t start = now();
     while (now() - start < budgetMilliseconds) {
-        std::shared_ptr<WorkItem> item;
-        {
+        if (s.next >= s.batch.size()) {
+            // The batch is done: take everything posted since in one swap.
+            s.batch.clear();
+            s.next = 0;
             std::lock_guard lock(s.queueMutex);
             if (s.queue.empty()) return;
-            item = std::move(s.queue.front());
-            s.queue.pop_front();
+            s.batch.swap(s.queue);
+            s.batchLeft.store(s.batch.size(), std::memory_order_relaxed);
+        }
+        Entry e = std::move(s.batch[s.next++]);
+        s.batchLeft.fetch_sub(1, std::memory_order_relaxed);
+        if (!e.item) {
+            runAction(e.action);
+            continue;
         }
         // Read before running: once an asynchronous item has run, it may be in someone else's hands.
-        const bool async = item->isAsync;
-        bool ok = runItem(*item);
-        if (async) returnPooledItem(std::move(item));
-        else complete(*item, ok);  // the poster owns it from here on
+        const bool async = e.item->isAsync;
+        bool ok = runItem(*e.item);
+        if (async) returnPooledItem(std::move(e.item));
+        else complete(*e.item, ok);  // the poster owns it from here on
     }
 }
 
@@ -332,7 +383,7 @@ bool MainThreadDispatcher::closing() {
 std::size_t MainThreadDispatcher::queuedCount() {
     Shared& s = shared();
     std::lock_guard lock(s.queueMutex);
-    return s.queue.size();
+    return s.queue.size() + s.batchLeft.load(std::memory_order_relaxed);
 }
 
 void MainThreadDispatcher::setStopwatch(std::function<int64_t()> clock) {

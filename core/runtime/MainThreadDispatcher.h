@@ -82,7 +82,9 @@ private:
 // run paralel in editor!"): nothing would ever run it.
 //
 // Callables are held in std::function and arguments and results in std::any, so both must be
-// copyable. Items are pooled, so a steady stream of posts allocates little beyond its callables.
+// copyable. An asynchronous postAction queues its action alone; other posts use items, which are
+// pooled, so a steady stream of posts allocates little beyond its callables. A drain takes the whole
+// queue in one swap and runs it without holding the lock.
 class MainThreadDispatcher : public engine::Cloneable<MainThreadDispatcher> {
 public:
     const char* typeName() const override { return "MainThreadDispatcher"; }
@@ -185,6 +187,9 @@ private:
         else f(value);
     }
     static bool postAndRecycle(std::shared_ptr<WorkItem> item, bool isAsync);
+    // Queues a plain action or an item, unless the queue is closed to it (logged once).
+    static bool enqueue(std::function<void()> action, std::shared_ptr<WorkItem> item, bool async);
+    static bool runAction(const std::function<void()>& action);
     template <class R>
     static std::optional<R> invokeAndTake(std::shared_ptr<WorkItem> item) {
         std::optional<R> out;

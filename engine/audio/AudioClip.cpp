@@ -38,6 +38,30 @@ std::shared_ptr<AudioClip> AudioClip::create(std::string name, std::vector<float
     return std::make_shared<AudioClip>(std::move(name), std::move(samples), channels, frequency);
 }
 
+std::shared_ptr<AudioClip> AudioClip::createLazy(std::string name, int frames, int channels, int frequency,
+                                                 std::function<std::vector<float>()> make) {
+    if (!validFormat(channels, frequency) || frames < 0 || !make ||
+        static_cast<size_t>(frames) * static_cast<size_t>(channels) > kMaxSamples) {
+        Log::error("Audio clip '", name, "' has an invalid format: ", frames, " frames, ", channels, " channels, ",
+                   frequency, " Hz");
+        return nullptr;
+    }
+    auto clip = std::make_shared<AudioClip>(std::move(name), std::vector<float>{}, channels, frequency);
+    clip->frames_ = frames;
+    clip->make_ = std::move(make);
+    clip->lazy_ = true;
+    return clip;
+}
+
+void AudioClip::synthesise() const {
+    std::vector<float> s = make_();
+    s.resize(static_cast<size_t>(frames_) * static_cast<size_t>(channels_), 0.0f);
+    for (float& v : s)
+        if (!std::isfinite(v)) v = 0.0f;
+    data_ = std::move(s);
+    make_ = nullptr;
+}
+
 std::shared_ptr<AudioClip> AudioClip::fromWav(std::string name, std::span<const std::uint8_t> bytes) {
     auto fail = [&](const char* why) -> std::shared_ptr<AudioClip> {
         Log::error("Invalid WAV file '", name, "': ", why);

@@ -168,6 +168,7 @@ void AudioSystem::setPaused(bool p) { paused_.store(p, std::memory_order_relaxed
 
 int AudioSystem::createVoice(std::shared_ptr<const AudioClip> clip, const VoiceParams& params, double startFrame) {
     if (!clip) return 0;
+    clip->prepare();  // here rather than on the mixer thread
     std::lock_guard lock(mutex_);
     int id = nextVoice_++;
     if (nextVoice_ <= 0) nextVoice_ = 1;

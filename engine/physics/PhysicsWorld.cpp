@@ -796,14 +796,17 @@ void PhysicsWorld::simulate(float dt) {
     seenGlobalVersion_ = Transform::globalChangeVersion();
     ++stepCount_;
 
-    // Broken joints go, as their components do.
-    for (auto* j : std::vector<Joint*>(joints_))
-        if (j->constraint_ && !j->constraint_->isEnabled() && !j->broken_) {
-            j->broken_ = true;
-            impl_->world.removeConstraint(j->constraint_.get());
-            j->constraint_.reset();
-            destroy(j);
-        }
+    // Broken joints go, as their components do (over a copy of the list, which destroying changes;
+    // made only when one broke).
+    auto breaks = [](const Joint* j) { return j->constraint_ && !j->constraint_->isEnabled() && !j->broken_; };
+    if (std::any_of(joints_.begin(), joints_.end(), breaks))
+        for (auto* j : std::vector<Joint*>(joints_))
+            if (breaks(j)) {
+                j->broken_ = true;
+                impl_->world.removeConstraint(j->constraint_.get());
+                j->constraint_.reset();
+                destroy(j);
+            }
     for (auto* w : wheels_) w->finish(dt);
     dispatchContacts();
 }

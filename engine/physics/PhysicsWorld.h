@@ -99,6 +99,21 @@ public:
                      float maxDistance = Mathf::Infinity, int32_t layerMask = DefaultRaycastLayers,
                      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
+    // What a sphere cast or ray may hit beyond its layer mask (the camera's probes): only the colliders
+    // of the given bodies (the sweep is then cut to where their bounds are; distances still count from
+    // the origin), no height fields, or height fields only.
+    struct CastFilter {
+        const Rigidbody* const* onlyBodies = nullptr;
+        int onlyBodyCount = 0;
+        bool skipHeightfields = false;
+        bool onlyHeightfields = false;
+    };
+    int sphereCastNonAlloc(Vector3 origin, float radius, Vector3 direction, RaycastHit* results, int capacity,
+                           float maxDistance, int32_t layerMask, QueryTriggerInteraction triggers,
+                           const CastFilter& filter);
+    bool raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int32_t layerMask,
+                 QueryTriggerInteraction triggers, const CastFilter& filter);
+
     // Overlap tests.
     bool checkSphere(Vector3 position, float radius, int32_t layerMask = DefaultRaycastLayers,
                      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
@@ -170,13 +185,17 @@ private:
     bool castShape(const btConvexShape& shape, Vector3 origin, Quaternion rotation, Vector3 direction,
                    float maxDistance, int32_t layerMask, QueryTriggerInteraction triggers,
                    std::vector<RaycastHit>& out, bool all, const Rigidbody* ignoreBody,
-                   const Collider* ignoreCollider = nullptr);
+                   const Collider* ignoreCollider = nullptr, const CastFilter* extra = nullptr);
     void overlapShape(const btCollisionShape& shape, Vector3 position, Quaternion rotation, int32_t layerMask,
                       QueryTriggerInteraction triggers, std::vector<Collider*>& out, bool firstOnly,
                       const Rigidbody* ignoreBody);
     bool rayQuery(Vector3 origin, Vector3 direction, float maxDistance, int32_t layerMask,
                   QueryTriggerInteraction triggers, std::vector<RaycastHit>& out, bool all,
                   const Rigidbody* ignoreBody, const Collider* ignoreCollider = nullptr);
+    // The nearest hit only, written into `hit` (untouched when nothing is hit); allocates nothing.
+    bool rayClosest(Vector3 origin, Vector3 direction, float maxDistance, int32_t layerMask,
+                    QueryTriggerInteraction triggers, RaycastHit& hit, const Rigidbody* ignoreBody,
+                    const Collider* ignoreCollider = nullptr, const CastFilter* extra = nullptr);
 
     bool hitsTriggers(QueryTriggerInteraction q) const;
 

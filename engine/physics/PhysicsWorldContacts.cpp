@@ -12,28 +12,14 @@ namespace {
 // Contacts closer than this count as touching (Bullet keeps points a little apart).
 constexpr float kTouchDistance = 0.01f;
 
-enum class Phase { Enter, Stay, Exit };
+using Phase = PhysicsWorld::Impl::ContactPhase;
+using ContactEvent = PhysicsWorld::Impl::ContactEvent;
 
-struct PairNow {
-    std::pair<uint64_t, uint64_t> key;
-    Collider* a;
-    Collider* b;
-    bool trigger;
-    std::vector<ContactPoint> contacts;  // as seen from a
-    Vector3 impulseOnA;
-};
-
-struct ContactEvent {
-    Phase phase;
-    bool trigger;
-    Ref<Collider> a, b;
-    std::vector<ContactPoint> contacts;
-    Vector3 impulseOnA;
-};
+const std::vector<ContactPoint> kNoContacts;
 
 // Behaviours that hear a collider's messages: those on its object and on its body's object.
-std::vector<Ref<Behaviour>> listenersOf(Collider* c) {
-    std::vector<Ref<Behaviour>> out;
+void listenersOf(Collider* c, std::vector<Ref<Behaviour>>& out) {
+    out.clear();
     auto add = [&](GameObject* g) {
         if (!g) return;
         for (auto& comp : g->components())
@@ -43,7 +29,6 @@ std::vector<Ref<Behaviour>> listenersOf(Collider* c) {
     add(own);
     Rigidbody* body = PhysicsAccess::owner(c);
     if (body && body->gameObject() != own) add(body->gameObject());
-    return out;
 }
 
 Vector3 velocityAt(Collider* c, Vector3 p) {
@@ -51,25 +36,62 @@ Vector3 velocityAt(Collider* c, Vector3 p) {
     return b ? b->getPointVelocity(p) : Vector3{};
 }
 
-Collision makeCollision(Collider* self, Collider* other, const std::vector<ContactPoint>& contacts, Vector3 impulse) {
-    Collision col;
+// The contacts seen from b: normals turned round, colliders swapped.
+void mirror(const std::vector<ContactPoint>& from, std::vector<ContactPoint>& out) {
+    out.assign(from.begin(), from.end());
+    for (auto& p : out) {
+        p.normal = -p.normal;
+        std::swap(p.thisCollider, p.otherCollider);
+    }
+}
+
+void fillCollision(Collision& col, Collider* self, Collider* other, Vector3 impulse) {
     col.thisCollider = self;
     col.collider = other;
     col.rigidbody = PhysicsAccess::owner(other);
     col.gameObject = col.rigidbody ? col.rigidbody->gameObject() : other->gameObject();
     col.impulse = impulse;
-    col.contacts = contacts;
-    Vector3 at = contacts.empty() ? (self->transform() ? self->transform()->position() : Vector3{}) : contacts[0].point;
+    Vector3 at = col.contacts.empty() ? (self->transform() ? self->transform()->position() : Vector3{}) : col.contacts[0].point;
     col.relativeVelocity = velocityAt(self, at) - velocityAt(other, at);
-    return col;
 }
 
-void send(const ContactEvent& e, Collider* self, Collider* other, const std::vector<ContactPoint>& contacts, Vector3 impulse) {
-    std::vector<Ref<Behaviour>> listeners = listenersOf(self);
-    Collision col;
-    if (!e.trigger) col = makeCollision(self, other, contacts, impulse);
+}  // namespace
+
+PhysicsWorld::Impl::SendBuffers PhysicsWorld::Impl::takeSendBuffers() {
+    if (sendPool.empty()) return {};
+    SendBuffers b = std::move(sendPool.back());
+    sendPool.pop_back();
+    return b;
+}
+
+void PhysicsWorld::Impl::giveBack(SendBuffers&& b) {
+    b.listeners.clear();
+    b.collision.contacts.clear();
+    sendPool.push_back(std::move(b));
+}
+
+namespace {
+
+int phaseIndex(Phase p) { return p == Phase::Enter ? 0 : p == Phase::Stay ? 1 : 2; }
+
+void send(PhysicsWorld::Impl& impl, const ContactEvent& e, Collider* self, Collider* other, bool mirrored, Vector3 impulse) {
+    auto buffers = impl.takeSendBuffers();
+    auto& listeners = buffers.listeners;
+    listenersOf(self, listeners);
+    // A collision is built only when a listener may handle this message.
+    bool wanted = e.trigger;
+    for (auto& ref : listeners)
+        if (Behaviour* b = ref.get(); b && b->handlesCollision(phaseIndex(e.phase))) wanted = true;
+    Collision& col = buffers.collision;
+    if (!e.trigger && wanted) {
+        const auto& contacts = e.contacts ? *e.contacts : kNoContacts;
+        if (mirrored) mirror(contacts, col.contacts);
+        else col.contacts.assign(contacts.begin(), contacts.end());
+        fillCollision(col, self, other, impulse);
+    }
     Ref<Collider> otherRef(other), selfRef(self);
     for (auto& ref : listeners) {
+        if (!wanted) break;
         Behaviour* b = ref.get();
         if (!b || !b->isActiveAndEnabled() || !otherRef || !selfRef) continue;
         try {
@@ -78,6 +100,7 @@ void send(const ContactEvent& e, Collider* self, Collider* other, const std::vec
                 else if (e.phase == Phase::Stay) b->onTriggerStay(other);
                 else b->onTriggerExit(other);
             } else {
+                if (!b->handlesCollision(phaseIndex(e.phase))) continue;
                 if (e.phase == Phase::Enter) b->onCollisionEnter(col);
                 else if (e.phase == Phase::Stay) b->onCollisionStay(col);
                 else b->onCollisionExit(col);
@@ -86,28 +109,27 @@ void send(const ContactEvent& e, Collider* self, Collider* other, const std::vec
             Runtime::reportException(e.trigger ? "onTrigger" : "onCollision", b);
         }
     }
+    impl.giveBack(std::move(buffers));
 }
 
-void deliver(const ContactEvent& e) {
+void deliver(PhysicsWorld::Impl& impl, const ContactEvent& e) {
     Collider* a = e.a.get();
     Collider* b = e.b.get();
     if (!a || !b) return;
-    send(e, a, b, e.contacts, e.impulseOnA);
+    send(impl, e, a, b, false, e.impulseOnA);
     a = e.a.get();
     b = e.b.get();
     if (!a || !b) return;
-    std::vector<ContactPoint> mirrored = e.contacts;
-    for (auto& p : mirrored) {
-        p.normal = -p.normal;
-        std::swap(p.thisCollider, p.otherCollider);
-    }
-    send(e, b, a, mirrored, -e.impulseOnA);
+    send(impl, e, b, a, true, -e.impulseOnA);
 }
 
 }  // namespace
 
 void PhysicsWorld::dispatchContacts() {
-    std::vector<PairNow> now;
+    // The pairs touching now, in a buffer kept from step to step (taken, so a nested delivery that
+    // steps again cannot reach it).
+    std::vector<Impl::PairNow> now = std::move(impl_->pairsNow);
+    size_t count = 0;
     btCollisionDispatcher& d = impl_->dispatcher;
     for (int i = 0; i < d.getNumManifolds(); ++i) {
         btPersistentManifold* m = d.getManifoldByIndexInternal(i);
@@ -124,10 +146,17 @@ void PhysicsWorld::dispatchContacts() {
             Collider* a = swap ? c1 : c0;
             Collider* b = swap ? c0 : c1;
             auto key = std::make_pair(a->serial_, b->serial_);
-            auto it = std::find_if(now.begin(), now.end(), [&](const PairNow& p) { return p.key == key; });
-            if (it == now.end()) {
-                now.push_back({key, a, b, trigger, {}, {}});
-                it = now.end() - 1;
+            auto it = std::find_if(now.begin(), now.begin() + static_cast<std::ptrdiff_t>(count),
+                                   [&](const Impl::PairNow& p) { return p.key == key; });
+            if (it == now.begin() + static_cast<std::ptrdiff_t>(count)) {
+                if (count == now.size()) now.emplace_back();
+                it = now.begin() + static_cast<std::ptrdiff_t>(count++);
+                it->key = key;
+                it->a = a;
+                it->b = b;
+                it->trigger = trigger;
+                it->contacts.clear();
+                it->impulseOnA = {};
             }
             if (trigger) continue;
             // Bullet's normal points from object 1 towards object 0.
@@ -138,40 +167,47 @@ void PhysicsWorld::dispatchContacts() {
             it->impulseOnA += normalForA * pt.getAppliedImpulse();
         }
     }
-    std::sort(now.begin(), now.end(), [](const PairNow& x, const PairNow& y) { return x.key < y.key; });
+    std::sort(now.begin(), now.begin() + static_cast<std::ptrdiff_t>(count),
+              [](const Impl::PairNow& x, const Impl::PairNow& y) { return x.key < y.key; });
 
     std::vector<ContactEvent> events;
-    for (auto& p : now) {
+    events.swap(impl_->events);
+    events.clear();
+    for (size_t i = 0; i < count; ++i) {
+        auto& p = now[i];
         auto [it, fresh] = pairs_.try_emplace(p.key);
         it->second.a = p.a;
         it->second.b = p.b;
         it->second.trigger = p.trigger;
         it->second.seenStep = stepCount_;
         events.push_back({fresh ? Phase::Enter : Phase::Stay, p.trigger, Ref<Collider>(p.a), Ref<Collider>(p.b),
-                          std::move(p.contacts), p.impulseOnA});
+                          &p.contacts, p.impulseOnA});
     }
     for (auto it = pairs_.begin(); it != pairs_.end();) {
         if (it->second.seenStep != stepCount_) {
-            events.push_back({Phase::Exit, it->second.trigger, it->second.a, it->second.b, {}, {}});
+            events.push_back({Phase::Exit, it->second.trigger, it->second.a, it->second.b, nullptr, {}});
             it = pairs_.erase(it);
         } else {
             ++it;
         }
     }
-    for (auto& e : events) deliver(e);
+    for (auto& e : events) deliver(*impl_, e);
+    events.clear();
+    if (impl_->events.capacity() < events.capacity()) impl_->events.swap(events);
+    if (impl_->pairsNow.size() < now.size()) impl_->pairsNow.swap(now);
 }
 
 void PhysicsWorld::endPairsOf(Collider* c) {
     std::vector<ContactEvent> events;
     for (auto it = pairs_.begin(); it != pairs_.end();) {
         if (it->first.first == c->serial_ || it->first.second == c->serial_) {
-            events.push_back({Phase::Exit, it->second.trigger, it->second.a, it->second.b, {}, {}});
+            events.push_back({Phase::Exit, it->second.trigger, it->second.a, it->second.b, nullptr, {}});
             it = pairs_.erase(it);
         } else {
             ++it;
         }
     }
-    for (auto& e : events) deliver(e);
+    for (auto& e : events) deliver(*impl_, e);
 }
 
 }  // namespace engine

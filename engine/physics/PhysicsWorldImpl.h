@@ -5,8 +5,11 @@
 #include "engine/physics/BulletUtil.h"
 #include "engine/physics/PhysicsWorld.h"
 
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelBase.h"
 
 namespace engine {
 
@@ -47,6 +50,50 @@ struct PhysicsWorld::Impl {
     BroadphaseFilter filter;
     btEmptyShape emptyShape;  // shape of a body without colliders
     std::vector<std::unique_ptr<btCollisionShape>> retired;  // shapes freed after a rebuild
+
+    // ---- buffers kept from step to step, so a steady step allocates nothing ----
+
+    // Contacts: the pairs touching this step and the messages they make.
+    enum class ContactPhase { Enter, Stay, Exit };
+    struct PairNow {
+        std::pair<uint64_t, uint64_t> key;
+        Collider* a = nullptr;
+        Collider* b = nullptr;
+        bool trigger = false;
+        std::vector<ContactPoint> contacts;  // as seen from a
+        Vector3 impulseOnA;
+    };
+    struct ContactEvent {
+        ContactPhase phase;
+        bool trigger;
+        Ref<Collider> a, b;
+        const std::vector<ContactPoint>* contacts;  // as seen from a; null for none
+        Vector3 impulseOnA;
+    };
+    // What one delivery to one side needs; pooled, so a message that leads to another delivery (a
+    // listener destroying a collider) gets buffers of its own.
+    struct SendBuffers {
+        std::vector<Ref<Behaviour>> listeners;
+        Collision collision;
+    };
+    SendBuffers takeSendBuffers();
+    void giveBack(SendBuffers&& b);
+    std::vector<PairNow> pairsNow;
+    std::vector<ContactEvent> events;
+    std::vector<SendBuffers> sendPool;
+
+    // Wheels: one body's contacts, sprung-mass split and the tyre solve's per-wheel constants.
+    struct WheelSolve {
+        btVector3 r, forward, side;  // contact lever from the centre of mass, tyre directions
+        TyreModel::Input tyre;       // with load and effective masses
+        bool enabled = false;
+        bool movingGround = false;   // the ground is a body whose velocity counts
+        bool pushGround = false;     // ... and takes the opposite impulse
+    };
+    std::vector<WheelBase::Contact> wheelContacts;
+    std::vector<Vector3> wheelLocal;
+    std::vector<float> wheelSprung;
+    std::vector<WheelSolve> wheelSolve;
 };
 
 }  // namespace engine

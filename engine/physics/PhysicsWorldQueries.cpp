@@ -4,6 +4,7 @@
 
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
+#include "engine/physics/HeightfieldCollider.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 
 namespace engine {
@@ -18,20 +19,55 @@ struct Filter {
     bool triggers;
     const Rigidbody* ignoreBody;
     const Collider* ignoreCollider;
+    const PhysicsWorld::CastFilter* extra = nullptr;
 
+    bool onlyBody(const Rigidbody* b) const {
+        if (!extra || !extra->onlyBodies) return true;
+        for (int i = 0; i < extra->onlyBodyCount; ++i)
+            if (extra->onlyBodies[i] == b && b) return true;
+        return false;
+    }
     bool accepts(const Collider* c) const {
         if (!c || !PhysicsAccess::registered(c) || c == ignoreCollider) return false;
         if (ignoreBody && PhysicsAccess::owner(c) == ignoreBody) return false;
         if (c->isTrigger() && !triggers) return false;
+        if (extra) {
+            bool field = dynamic_cast<const HeightfieldCollider*>(c) != nullptr;
+            if ((extra->skipHeightfields && field) || (extra->onlyHeightfields && !field)) return false;
+            if (!onlyBody(PhysicsAccess::owner(c))) return false;
+        }
         return LayerMask::contains(mask, PhysicsAccess::layer(c));
     }
     // Cheap test per Bullet object, before its shape is looked at.
     bool mayAccept(const btCollisionObject* o) const {
         if (Collider* c = colliderOfObject(o)) return accepts(c);
-        if (Rigidbody* b = bodyOfObject(o)) return b != ignoreBody && (PhysicsAccess::childLayers(b) & static_cast<uint32_t>(mask));
+        if (Rigidbody* b = bodyOfObject(o)) {
+            if (extra && (extra->onlyHeightfields || !onlyBody(b))) return false;
+            return b != ignoreBody && (PhysicsAccess::childLayers(b) & static_cast<uint32_t>(mask));
+        }
         return false;
     }
 };
+
+// Where the segment origin + direction * [0, length] runs through the box (slab test).
+bool clipToBox(const btVector3& lo, const btVector3& hi, Vector3 origin, Vector3 direction, float length, float& t0,
+               float& t1) {
+    t0 = 0.0f;
+    t1 = length;
+    const float o[3] = {origin.x, origin.y, origin.z}, d[3] = {direction.x, direction.y, direction.z};
+    for (int a = 0; a < 3; ++a) {
+        if (std::fabs(d[a]) < 1e-9f) {
+            if (o[a] < lo[a] || o[a] > hi[a]) return false;
+            continue;
+        }
+        float n = (lo[a] - o[a]) / d[a], f = (hi[a] - o[a]) / d[a];
+        if (n > f) std::swap(n, f);
+        t0 = std::max(t0, n);
+        t1 = std::min(t1, f);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
 
 int childIndexOf(const btCollisionWorld::LocalShapeInfo* info) {
     return info && info->m_shapePart == -1 ? info->m_triangleIndex : -1;
@@ -56,7 +92,9 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
     btVector3 from, to;
     float length;
     bool all;
-    std::vector<RaycastHit>* out;
+    std::vector<RaycastHit>* out = nullptr;  // every hit (all) or the nearest
+    RaycastHit* closest = nullptr;           // or the nearest only, straight into the caller's hit
+    bool found = false;
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return filter.mayAccept(static_cast<const btCollisionObject*>(proxy->m_clientObject));
@@ -64,6 +102,7 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         Collider* c = PhysicsWorld::Impl::resolve(r.m_collisionObject, childIndexOf(r.m_localShapeInfo));
         if (!filter.accepts(c)) return m_closestHitFraction;
+        if (!all && found && !(r.m_hitFraction < m_closestHitFraction)) return m_closestHitFraction;
         btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         RaycastHit h = makeHit(c, fromBt(from.lerp(to, r.m_hitFraction)), fromBt(n), r.m_hitFraction * length);
         if (r.m_localShapeInfo && r.m_localShapeInfo->m_shapePart != -1) h.triangleIndex = r.m_localShapeInfo->m_triangleIndex;
@@ -71,11 +110,11 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
             out->push_back(h);
             return m_closestHitFraction;
         }
-        if (r.m_hitFraction < m_closestHitFraction || out->empty()) {
-            m_closestHitFraction = r.m_hitFraction;
-            m_collisionObject = r.m_collisionObject;
-            out->assign(1, h);
-        }
+        found = true;
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        if (closest) *closest = h;
+        else out->assign(1, h);
         return m_closestHitFraction;
     }
 };
@@ -168,22 +207,73 @@ bool PhysicsWorld::rayQuery(Vector3 origin, Vector3 direction, float maxDistance
     return !out.empty();
 }
 
+bool PhysicsWorld::rayClosest(Vector3 origin, Vector3 direction, float maxDistance, int32_t layerMask,
+                              QueryTriggerInteraction triggers, RaycastHit& hit, const Rigidbody* ignoreBody,
+                              const Collider* ignoreCollider, const CastFilter* extra) {
+    if (!origin.isFinite() || !usableDirection(direction)) return false;
+    float length = clampDistance(maxDistance);
+    if (length <= 0.0f) return false;
+    RayCallback cb;
+    cb.filter = {layerMask, hitsTriggers(triggers), ignoreBody, ignoreCollider, extra};
+    cb.from = toBt(origin);
+    cb.to = toBt(origin + direction * length);
+    cb.length = length;
+    cb.all = false;
+    RaycastHit nearest;
+    cb.closest = &nearest;
+    impl_->world.rayTest(cb.from, cb.to, cb);
+    if (cb.found) hit = nearest;
+    return cb.found;
+}
+
 bool PhysicsWorld::castShape(const btConvexShape& shape, Vector3 origin, Quaternion rotation, Vector3 direction,
                              float maxDistance, int32_t layerMask, QueryTriggerInteraction triggers,
                              std::vector<RaycastHit>& out, bool all, const Rigidbody* ignoreBody,
-                             const Collider* ignoreCollider) {
+                             const Collider* ignoreCollider, const CastFilter* extra) {
     out.clear();
     if (!origin.isFinite() || !rotation.isFinite() || !usableDirection(direction)) return false;
     float length = clampDistance(maxDistance);
+    const Filter filter{layerMask, hitsTriggers(triggers), ignoreBody, ignoreCollider, extra};
+    // Against given bodies only: the part of the path near them is all that can hit.
+    float skip = 0.0f;
+    bool startsNear = true;
+    if (extra && extra->onlyBodies) {
+        btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+        bool any = false;
+        auto addBox = [&](const btCollisionObject* o) {
+            if (!o || !o->getBroadphaseHandle()) return;
+            btVector3 a, b;
+            o->getCollisionShape()->getAabb(o->getWorldTransform(), a, b);
+            lo.setMin(a);
+            hi.setMax(b);
+            any = true;
+        };
+        for (int i = 0; i < extra->onlyBodyCount; ++i) {
+            const Rigidbody* b = extra->onlyBodies[i];
+            if (!b || PhysicsAccess::worldOf(b) != this) continue;
+            if (b->inWorld_) addBox(b->body_.get());
+            for (auto* c : b->satellites_) addBox(c->object_.get());
+        }
+        if (!any) return false;
+        btVector3 reachLo, reachHi;
+        shape.getAabb(btTransform(toBt(rotation.normalized())), reachLo, reachHi);
+        float reach = std::max(reachLo.length(), reachHi.length()) + 0.1f;
+        lo -= btVector3(reach, reach, reach);
+        hi += btVector3(reach, reach, reach);
+        float t0, t1;
+        if (!clipToBox(lo, hi, origin, direction, length, t0, t1)) return false;
+        startsNear = t0 <= 0.0f;
+        skip = t0;
+        length = t1;
+    }
     // What the shape overlaps where it starts counts as hit at distance 0.
     std::vector<Collider*> inside;
-    {
-        Filter f{layerMask, hitsTriggers(triggers), ignoreBody, ignoreCollider};
+    if (startsNear) {
         btCollisionObject probe;
         probe.setCollisionShape(const_cast<btConvexShape*>(&shape));
         probe.setWorldTransform(toBt(origin, rotation));
         OverlapCallback cb;
-        cb.filter = f;
+        cb.filter = filter;
         cb.probe = &probe;
         cb.out = &inside;
         cb.firstOnly = !all;
@@ -193,16 +283,18 @@ bool PhysicsWorld::castShape(const btConvexShape& shape, Vector3 origin, Quatern
         out.push_back(makeHit(c, origin, -direction, 0.0f));
         if (!all) return true;
     }
-    if (length > 0.0f) {
+    if (length - skip > 0.0f) {
         std::vector<RaycastHit> swept;
         SweepCallback cb;
-        cb.filter = {layerMask, hitsTriggers(triggers), ignoreBody, ignoreCollider};
-        cb.length = length;
+        cb.filter = filter;
+        cb.length = length - skip;
         cb.all = all;
         cb.out = &swept;
         cb.skip = &inside;
         Quaternion q = rotation.normalized();
-        impl_->world.convexSweepTest(&shape, toBt(origin, q), toBt(origin + direction * length, q), cb, 0.0f);
+        Vector3 from = origin + direction * skip;
+        impl_->world.convexSweepTest(&shape, toBt(from, q), toBt(origin + direction * length, q), cb, 0.0f);
+        for (auto& h : swept) h.distance += skip;
         out.insert(out.end(), swept.begin(), swept.end());
     }
     sortByDistance(out);
@@ -230,10 +322,7 @@ void PhysicsWorld::overlapShape(const btCollisionShape& shape, Vector3 position,
 bool PhysicsWorld::raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int32_t layerMask,
                            QueryTriggerInteraction triggers) {
     syncTransforms();
-    std::vector<RaycastHit> hits;
-    if (!rayQuery(origin, direction, maxDistance, layerMask, triggers, hits, false, nullptr)) return false;
-    hit = hits.front();
-    return true;
+    return rayClosest(origin, direction, maxDistance, layerMask, triggers, hit, nullptr);
 }
 
 bool PhysicsWorld::raycast(Vector3 origin, Vector3 direction, float maxDistance, int32_t layerMask,
@@ -278,6 +367,23 @@ bool PhysicsWorld::sphereCast(Vector3 origin, float radius, Vector3 direction, R
         return false;
     hit = hits.front();
     return true;
+}
+
+int PhysicsWorld::sphereCastNonAlloc(Vector3 origin, float radius, Vector3 direction, RaycastHit* results,
+                                     int capacity, float maxDistance, int32_t layerMask,
+                                     QueryTriggerInteraction triggers, const CastFilter& filter) {
+    syncTransforms();
+    btSphereShape sphere(std::max(radius, 1e-4f));
+    std::vector<RaycastHit> hits;
+    castShape(sphere, origin, Quaternion::identity(), direction, maxDistance, layerMask, triggers, hits, true, nullptr,
+              nullptr, &filter);
+    return copyOut(hits, results, capacity);
+}
+
+bool PhysicsWorld::raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int32_t layerMask,
+                           QueryTriggerInteraction triggers, const CastFilter& filter) {
+    syncTransforms();
+    return rayClosest(origin, direction, maxDistance, layerMask, triggers, hit, nullptr, nullptr, &filter);
 }
 
 std::vector<RaycastHit> PhysicsWorld::sphereCastAll(Vector3 origin, float radius, Vector3 direction, float maxDistance,

@@ -77,9 +77,10 @@ float effectiveMass(float invMass, const btMatrix3x3& invInertia, const btVector
 }  // namespace
 
 void PhysicsWorld::stepVehicles(float dt) {
-    std::vector<WheelBase::Contact> contacts;
-    std::vector<Vector3> local;
-    std::vector<float> sprung;
+    auto& contacts = impl_->wheelContacts;
+    auto& local = impl_->wheelLocal;
+    auto& sprung = impl_->wheelSprung;
+    auto& solve = impl_->wheelSolve;
     for (Rigidbody* b : bodies_) {
         if (b->wheels_.empty() || !b->inWorld_ || b->kinematic_) continue;
         btRigidBody* rb = b->body_.get();
@@ -97,9 +98,9 @@ void PhysicsWorld::stepVehicles(float dt) {
         if (asleep) continue;
 
         contacts.assign(b->wheels_.size(), {});
-        bool enabled[64] = {};
         size_t count = std::min<size_t>(b->wheels_.size(), 64);
-        for (size_t i = 0; i < count; ++i) enabled[i] = b->wheels_[i]->prepare(dt, contacts[i]);
+        solve.resize(count);
+        for (size_t i = 0; i < count; ++i) solve[i].enabled = b->wheels_[i]->prepare(dt, contacts[i]);
 
         float invMass = rb->getInvMass();
         btMatrix3x3 invI = rb->getInvInertiaTensorWorld();
@@ -125,6 +126,23 @@ void PhysicsWorld::stepVehicles(float dt) {
             }
         }
 
+        // What stays the same through the sub-steps: the body's pose, hence each contact's lever and
+        // effective masses, and the tyre's inputs.
+        for (size_t i = 0; i < count; ++i) {
+            auto& c = contacts[i];
+            auto& ws = solve[i];
+            ws.tyre = c.tyre;
+            if (!ws.enabled || !c.active) continue;
+            ws.r = toBt(c.applyAt) - com;
+            ws.forward = toBt(c.forward);
+            ws.side = toBt(c.side);
+            ws.tyre.load = c.load;
+            ws.tyre.massForward = effectiveMass(invMass, invI, ws.r, ws.forward);
+            ws.tyre.massSide = effectiveMass(invMass, invI, ws.r, ws.side);
+            ws.movingGround = c.groundBody && PhysicsAccess::bullet(c.groundBody);
+            ws.pushGround = ws.movingGround && !c.groundBody->isKinematic();
+        }
+
         // Sub-steps: more of them at low speed, where the tyres are stiffest.
         float speed = (v + dv).length();
         int steps = 1;
@@ -142,31 +160,27 @@ void PhysicsWorld::stepVehicles(float dt) {
             pv += external * h;
             pw += externalAngular * h;
             for (size_t i = 0; i < count; ++i) {
+                auto& ws = solve[i];
+                if (!ws.enabled) continue;
                 auto* wb = b->wheels_[i];
                 auto& c = contacts[i];
-                if (!enabled[i]) continue;
                 if (!c.active) {
-                    TyreModel::spinFree(c.tyre, h, wb->omega_);
+                    TyreModel::spinFree(ws.tyre, h, wb->omega_);
                     continue;
                 }
-                btVector3 r = toBt(c.applyAt) - com;
+                const btVector3& r = ws.r;
                 btVector3 vel = (v + dv + pv) + (w + dw + pw).cross(r);
-                if (c.groundBody && PhysicsAccess::bullet(c.groundBody))
-                    vel -= toBt(c.groundBody->getPointVelocity(c.point));
-                btVector3 f = toBt(c.forward), sd = toBt(c.side);
-                TyreModel::Input in = c.tyre;
-                in.load = c.load;
-                in.massForward = effectiveMass(invMass, invI, r, f);
-                in.massSide = effectiveMass(invMass, invI, r, sd);
-                TyreModel::Result res = TyreModel::step(in, vel.dot(f), vel.dot(sd), h, wb->omega_);
-                btVector3 j = f * res.forwardImpulse + sd * res.sideImpulse;
+                if (ws.movingGround) vel -= toBt(c.groundBody->getPointVelocity(c.point));
+                TyreModel::Result res = TyreModel::step(ws.tyre, vel.dot(ws.forward), vel.dot(ws.side), h, wb->omega_);
+                btVector3 j = ws.forward * res.forwardImpulse + ws.side * res.sideImpulse;
+                btVector3 rj = r.cross(j);
                 impulse += j;
-                angularImpulse += r.cross(j);
+                angularImpulse += rj;
                 dv += j * invMass;
-                dw += invI * r.cross(j);
+                dw += invI * rj;
                 wb->hit_.forwardSlip = res.forwardSlip;
                 wb->hit_.sidewaysSlip = res.sideSlip;
-                if (c.groundBody && PhysicsAccess::bullet(c.groundBody) && !c.groundBody->isKinematic()) {
+                if (ws.pushGround) {
                     btRigidBody* g = PhysicsAccess::bullet(c.groundBody);
                     g->applyImpulse(-j, toBt(c.point) - g->getCenterOfMassPosition());
                 }

@@ -85,11 +85,7 @@ void WheelBase::touchGround(Contact& c, const RaycastHit& ground, Vector3 forwar
 
 bool WheelBase::castGround(Vector3 origin, Vector3 direction, float length, int32_t layerMask, RaycastHit& hit) const {
     if (!world_) return false;
-    std::vector<RaycastHit> hits;
-    if (!world_->rayQuery(origin, direction, length, layerMask, QueryTriggerInteraction::Ignore, hits, false, body_))
-        return false;
-    hit = hits.front();
-    return true;
+    return world_->rayClosest(origin, direction, length, layerMask, QueryTriggerInteraction::Ignore, hit, body_);
 }
 
 }  // namespace engine

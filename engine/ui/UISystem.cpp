@@ -35,9 +35,15 @@ namespace {
 constexpr float kBakedSizes[] = {14.0f, 20.0f, 28.0f, 40.0f, 56.0f};
 constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-// One atlas for the whole process: every runtime's context shares it, so the fonts are baked once.
+// One atlas for the whole process: every runtime's context shares it, so the fonts are baked once,
+// and only when a text is first measured or drawn (a headless start without text never bakes them).
 ImFontAtlas& sharedAtlas() {
     static ImFontAtlas atlas;
+    return atlas;
+}
+
+ImFontAtlas& builtAtlas() {
+    ImFontAtlas& atlas = sharedAtlas();
     static bool built = false;
     if (!built) {
         built = true;
@@ -59,11 +65,17 @@ ImFontAtlas& sharedAtlas() {
             }
         }
         if (!bytes || bytes->empty()) Log::warning("UI font ", kFontPath, " not found; using the built-in font");
-        unsigned char* px = nullptr;
-        int w = 0, h = 0;
-        atlas.GetTexDataAsRGBA32(&px, &w, &h);
+        atlas.Build();
     }
     return atlas;
+}
+
+// The atlas's texture, made for the first draw and kept for the life of the process: the atlas's
+// id points at it.
+void prepareAtlasTexture() {
+    static std::shared_ptr<Texture2D> atlasTexture;
+    builtAtlas();
+    if (!atlasTexture) atlasTexture = ImGuiOverlay::prepareFonts();
 }
 
 ImU32 toImColor(Color c) {
@@ -101,11 +113,6 @@ void UISystem::makeContext() {
     io.LogFilename = nullptr;
     io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
     io.DisplaySize = ImVec2(float(Screen::width()), float(Screen::height()));
-    // The atlas's texture is kept here too: the atlas's id points at it for the life of the process.
-    static std::shared_ptr<Texture2D> atlasTexture;
-    if (!atlasTexture) atlasTexture = ImGuiOverlay::prepareFonts();
-    whiteU_ = atlas.TexUvWhitePixel.x;
-    whiteV_ = atlas.TexUvWhitePixel.y;
     ImGui::SetCurrentContext(previous);
 }
 
@@ -156,6 +163,15 @@ Rect intersect(const Rect& a, const Rect& b) {
     return Rect::minMaxRect(x0, y0, std::max(x0, x1), std::max(y0, y1));
 }
 
+// A node inside a clip whose rect lies wholly outside it (a list row scrolled out of view) is left
+// out with everything below it, from hit tests and drawing alike: a row's contents stay in the row.
+bool culled(GameObject* go, const Camera* cam, const Rect& clip) {
+    auto* rt = RectTransform::of(go);
+    if (!rt || !go->activeInHierarchy()) return false;
+    Rect r = RectTransformUtility::screenRect(rt, cam);
+    return r.xMax() < clip.xMin() || r.xMin() > clip.xMax() || r.yMax() < clip.yMin() || r.yMin() > clip.yMax();
+}
+
 void collect(GameObject* go, Canvas* canvas, const Camera* cam, bool root, bool clipped, Rect clip,
              std::vector<UISystem::GraphicEntry>& out) {
     if (!go->activeInHierarchy()) return;
@@ -170,7 +186,10 @@ void collect(GameObject* go, Canvas* canvas, const Camera* cam, bool root, bool 
         clip = clipped ? intersect(clip, r) : r;
         clipped = true;
     }
-    for (Transform* child : go->transform()->children()) collect(child->gameObject(), canvas, cam, false, clipped, clip, out);
+    for (Transform* child : go->transform()->children()) {
+        if (clipped && culled(child->gameObject(), cam, clip)) continue;
+        collect(child->gameObject(), canvas, cam, false, clipped, clip, out);
+    }
 }
 }  // namespace
 
@@ -204,8 +223,11 @@ void UISystem::refreshLayout() {
     }
 }
 
+float UISystem::whiteU() const { return builtAtlas().TexUvWhitePixel.x; }
+float UISystem::whiteV() const { return builtAtlas().TexUvWhitePixel.y; }
+
 ImFont* UISystem::font(float pixelSize, float& scale) const {
-    ImFontAtlas& atlas = sharedAtlas();
+    ImFontAtlas& atlas = builtAtlas();
     ImFont* best = nullptr;
     for (ImFont* f : atlas.Fonts) {
         best = f;
@@ -233,6 +255,7 @@ struct DrawContext {
     UIMesh mesh;
     std::vector<ImVec2> screen;
     ImVec4 clip;  // the current clip rectangle, ImGui's orientation
+    bool clipped = false;  // inside a mask
 };
 
 // The CanvasGroups on one object, applied to the alpha coming from above.
@@ -323,7 +346,15 @@ void drawObject(GameObject* go, bool root, float alpha, DrawContext& ctx) {
         ctx.list->PushClipRect(ImVec2(r.xMin(), ctx.screenHeight - r.yMax()), ImVec2(r.xMax(), ctx.screenHeight - r.yMin()), true);
         ctx.clip = ctx.list->_ClipRectStack.back();
     }
-    for (Transform* child : go->transform()->children()) drawObject(child->gameObject(), false, alpha, ctx);
+    bool inside = clip || ctx.clipped;
+    bool outerClipped = ctx.clipped;
+    ctx.clipped = inside;
+    Rect screenClip = Rect::minMaxRect(ctx.clip.x, ctx.screenHeight - ctx.clip.w, ctx.clip.z, ctx.screenHeight - ctx.clip.y);
+    for (Transform* child : go->transform()->children()) {
+        if (inside && culled(child->gameObject(), ctx.camera, screenClip)) continue;
+        drawObject(child->gameObject(), false, alpha, ctx);
+    }
+    ctx.clipped = outerClipped;
     if (clip) {
         ctx.list->PopClipRect();
         ctx.clip = outer;
@@ -334,7 +365,7 @@ void drawObject(GameObject* go, bool root, float alpha, DrawContext& ctx) {
 void UISystem::drawCanvas(Canvas& canvas, float screenHeight) {
     ImGuiIO& io = ImGui::GetIO();
     ImDrawList* list = ImGui::GetBackgroundDrawList();
-    DrawContext ctx{list, canvas.eventCamera(), screenHeight, io.Fonts->TexID, ImVec2(whiteU_, whiteV_), {}, {},
+    DrawContext ctx{list, canvas.eventCamera(), screenHeight, io.Fonts->TexID, ImVec2(whiteU(), whiteV()), {}, {},
                     list->_ClipRectStack.back()};
     // A nested canvas drawn on its own still fades with the groups above it.
     float alpha = 1.0f;
@@ -344,6 +375,7 @@ void UISystem::drawCanvas(Canvas& canvas, float screenHeight) {
 
 const ImDrawData* UISystem::buildDrawData() {
     ContextScope scope(context_);
+    prepareAtlasTexture();
     ImGuiIO& io = ImGui::GetIO();
     float w = float(Screen::width()), h = float(Screen::height());
     io.DisplaySize = ImVec2(w, h);

@@ -58,8 +58,8 @@ public:
     float lineHeight(float pixelSize) const;
     float ascent(float pixelSize) const;
     // The atlas's white pixel (uv in ImGui's orientation).
-    float whiteU() const { return whiteU_; }
-    float whiteV() const { return whiteV_; }
+    float whiteU() const;
+    float whiteV() const;
 
     // A graphic with a running colour fade; advanced every frame until it ends.
     void addFade(Graphic* g);
@@ -72,7 +72,6 @@ private:
     std::vector<Canvas*> canvases_;
     std::vector<Ref<Graphic>> fades_;
     const ImDrawData* drawData_ = nullptr;
-    float whiteU_ = 0.0f, whiteV_ = 0.0f;
     bool overlayInstalled_ = false;
     int lastFrame_ = -1;
 };

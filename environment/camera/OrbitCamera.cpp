@@ -101,13 +101,25 @@ void OrbitCamera::probe(Vector3 target, Vector3 f, Vector3& p) const {
     if (!w) return;
     auto& hits = hitBuffer();
     const auto triggers = engine::QueryTriggerInteraction::Ignore;
-    // Own combination: sweep towards the camera point from far behind it; the last own hit is where
-    // the camera leaves the vehicle again.
+    // Own combination: sweep towards the camera point from far behind it, against the combination's
+    // own bodies only (the world cuts the sweep to where they are); the last own hit is where the
+    // camera leaves the vehicle again.
     float d0 = 0.0f;
     bool ownFound = false;
     Vector3 start = p - f * sweepLength;
-    if (followed_) {
-        int n = w->sphereCastNonAlloc(start, radius, f, hits.data(), sweepHits, sweepLength, obstacleMask(), triggers);
+    if (const VehicleUnit* mine = followed()) {
+        std::array<const engine::Rigidbody*, 16> bodies{};
+        int count = 0;
+        int steps = 0;
+        for (const VehicleUnit* u = mine->headOfChain(); u && count < static_cast<int>(bodies.size()) && steps < 64;
+             u = u->towedUnit(), ++steps)
+            if (const engine::Rigidbody* b = u->body.get()) bodies[static_cast<size_t>(count++)] = b;
+        engine::PhysicsWorld::CastFilter own;
+        own.onlyBodies = bodies.data();
+        own.onlyBodyCount = count;
+        int n = count ? w->sphereCastNonAlloc(start, radius, f, hits.data(), sweepHits, sweepLength, obstacleMask(),
+                                              triggers, own)
+                      : 0;
         for (int i = 0; i < n; ++i) {
             const auto& h = hits[static_cast<size_t>(i)];
             if (!h.collider || !ownsCollider(h.collider->gameObject())) continue;
@@ -120,10 +132,14 @@ void OrbitCamera::probe(Vector3 target, Vector3 f, Vector3& p) const {
         p = a;
         return;
     }
-    // Obstacles between the target and the camera point: the nearest one that is not our own.
+    // Obstacles between the target and the camera point: the nearest one that is not our own. The
+    // terrain takes a ray (a sphere swept over a height field tests every triangle under its path),
+    // pulled back to where the sphere would touch the ground's plane.
     float length = (p - target).magnitude();
     if (length <= 1e-4f) return;
-    int n = w->sphereCastNonAlloc(target, radius, -f, hits.data(), sweepHits, length, obstacleMask(), triggers);
+    engine::PhysicsWorld::CastFilter solid;
+    solid.skipHeightfields = true;
+    int n = w->sphereCastNonAlloc(target, radius, -f, hits.data(), sweepHits, length, obstacleMask(), triggers, solid);
     bool found = false;
     float best = 0.0f;
     for (int i = 0; i < n; ++i) {
@@ -131,6 +147,18 @@ void OrbitCamera::probe(Vector3 target, Vector3 f, Vector3& p) const {
         if (h.distance <= d0 || !h.collider || ownsCollider(h.collider->gameObject())) continue;
         if (!found || h.distance < best) best = h.distance;
         found = true;
+    }
+    engine::PhysicsWorld::CastFilter ground;
+    ground.onlyHeightfields = true;
+    engine::RaycastHit g;
+    float reach = found ? best : length;
+    if (w->raycast(target, -f, g, reach + radius * 4.0f, obstacleMask(), triggers, ground)) {
+        float facing = std::max(std::fabs(Vector3::dot(f, g.normal)), 0.25f);
+        float touch = std::max(0.0f, g.distance - radius / facing);
+        if (touch > d0 && (!found || touch < best)) {
+            best = touch;
+            found = true;
+        }
     }
     Vector3 b = target - f * best;
     if (found && Vector3::dot(p - b, -f) > 0.0f) p = b;

@@ -111,6 +111,32 @@ TEST(AudioClip, CreateChecksTheFormat) {
     EXPECT_FLOAT_EQ(c->length(), 2.0f / 8000.0f);
 }
 
+TEST(AudioClip, ALazyClipKnowsItsLengthAndMakesItsSamplesOnceOnFirstUse) {
+    test::TestWorld w;
+    std::atomic<int> made{0};
+    auto c = AudioClip::createLazy("lazy", 3, 1, 8000, [&] {
+        ++made;
+        return std::vector<float>{0.25f, std::nanf(""), 0.5f, 0.75f};  // one too many, one not finite
+    });
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->samples(), 3);
+    EXPECT_FLOAT_EQ(c->length(), 3.0f / 8000.0f);
+    EXPECT_EQ(made, 0) << "nothing computed before it is used";
+    // Two threads reading at once get the same samples, made once.
+    std::thread other([&] { EXPECT_EQ(c->data().size(), 3u); });
+    const auto& d = c->data();
+    other.join();
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(d, (std::vector<float>{0.25f, 0.0f, 0.5f}));
+    EXPECT_EQ(c->data().data(), d.data());
+    // Short of its frames: filled with silence.
+    auto shortClip = AudioClip::createLazy("short", 2, 2, 8000, [] { return std::vector<float>{1.0f}; });
+    ASSERT_TRUE(shortClip);
+    EXPECT_EQ(shortClip->data(), (std::vector<float>{1.0f, 0.0f, 0.0f, 0.0f}));
+    EXPECT_FALSE(AudioClip::createLazy("bad", 4, 0, 8000, [] { return std::vector<float>{}; }));
+    EXPECT_FALSE(AudioClip::createLazy("none", 4, 1, 8000, nullptr));
+}
+
 TEST(AudioClip, DecodesWaveFiles) {
     test::TestWorld w;
     // 16-bit stereo: two frames.

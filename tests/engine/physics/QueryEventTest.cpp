@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Layers.h"
+#include "engine/physics/HeightfieldCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "tests/engine/physics/PhysicsTestUtil.h"
 
@@ -171,6 +172,60 @@ TEST(PhysicsQueries, ShapeCastsAndSweepsStartingInside) {
     ASSERT_TRUE(rb->sweepTest({0, 0, 1}, hit, 20.0f));
     EXPECT_EQ(hit.collider->gameObject(), wall);
     EXPECT_NEAR(hit.distance, 4.0f, 0.05f);
+}
+
+// The camera's filtered casts: given bodies only (cut to their bounds, distances still from the
+// origin), height fields skipped, or height fields only.
+TEST(PhysicsQueries, FilteredCastsHitOnlyWhatTheyAreFor) {
+    test::TestWorld w;
+    auto& pw = PhysicsWorld::get();
+    GameObject* field = GameObject::create("Field");
+    field->transform()->setPosition({-50, 0, -50});
+    field->addComponent<HeightfieldCollider>()->setHeights(3, 100, 100, std::make_shared<std::vector<float>>(9, 0.0f));
+    GameObject* wall = GameObject::create("Wall");
+    wall->transform()->setPosition({0, 1, 10});
+    wall->addComponent<BoxCollider>()->setSize({4, 2, 1});
+    Rigidbody* mine = box({0, 1, 30});
+    mine->setIsKinematic(true);
+    Rigidbody* other = box({0, 1, 20});
+    other->setIsKinematic(true);
+    RaycastHit buf[8];
+    const Rigidbody* only[] = {mine};
+    PhysicsWorld::CastFilter own;
+    own.onlyBodies = only;
+    own.onlyBodyCount = 1;
+    // From far away: the wall and the other box are passed through; the distance counts from the origin.
+    int n = pw.sphereCastNonAlloc({0, 1, -900}, 0.5f, {0, 0, 1}, buf, 8, 999.0f, PhysicsWorld::AllLayers,
+                                  QueryTriggerInteraction::Ignore, own);
+    ASSERT_EQ(n, 1);
+    EXPECT_EQ(buf[0].rigidbody, mine);
+    EXPECT_NEAR(buf[0].distance, 929.0f, 0.05f);  // its near face at z = 29.5, less the radius
+    // A path that never comes near it hits nothing.
+    EXPECT_EQ(pw.sphereCastNonAlloc({0, 40, -900}, 0.5f, {0, 0, 1}, buf, 8, 999.0f, PhysicsWorld::AllLayers,
+                                    QueryTriggerInteraction::Ignore, own),
+              0);
+    // Starting inside it still counts at distance 0.
+    n = pw.sphereCastNonAlloc({0, 1, 30}, 0.5f, {0, 0, 1}, buf, 8, 10.0f, PhysicsWorld::AllLayers,
+                              QueryTriggerInteraction::Ignore, own);
+    ASSERT_GE(n, 1);
+    EXPECT_EQ(buf[0].distance, 0.0f);
+
+    // Down onto the field past the wall's top: without height fields nothing, with them only the field.
+    PhysicsWorld::CastFilter solid;
+    solid.skipHeightfields = true;
+    EXPECT_EQ(pw.sphereCastNonAlloc({5, 5, 0}, 0.5f, {0, -1, 0}, buf, 8, 20.0f, PhysicsWorld::AllLayers,
+                                    QueryTriggerInteraction::Ignore, solid),
+              0);
+    EXPECT_EQ(pw.sphereCastNonAlloc({0, 5, 10}, 0.5f, {0, -1, 0}, buf, 8, 20.0f, PhysicsWorld::AllLayers,
+                                    QueryTriggerInteraction::Ignore, solid),
+              1);
+    PhysicsWorld::CastFilter ground;
+    ground.onlyHeightfields = true;
+    RaycastHit hit;
+    ASSERT_TRUE(pw.raycast({0, 5, 10}, {0, -1, 0}, hit, 20.0f, PhysicsWorld::AllLayers, QueryTriggerInteraction::Ignore,
+                           ground));
+    EXPECT_EQ(hit.collider->gameObject(), field);
+    EXPECT_NEAR(hit.distance, 5.0f, 0.01f);
 }
 
 TEST(PhysicsQueries, LayerMatrixStopsCollisions) {
