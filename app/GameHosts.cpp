@@ -22,6 +22,7 @@
 #include "environment/camera/GameCamera.h"
 #include "environment/player/Player.h"
 #include "roads/GraphMapHost.h"
+#include "world/roads/RoadElement.h"
 #include "ui/AnimatedOverlay.h"
 #include "ui/LoadingScreen.h"
 #include "ui/MapLoadScreen.h"
@@ -264,5 +265,8 @@ void installGameHosts() {
     HostRegistry::install<FleetHost>(std::make_shared<GameFleetHost>());
     HostRegistry::install<WorkshopHost>(std::make_shared<GameWorkshopHost>());
     HostRegistry::install<ModShopHost>(std::make_shared<GameModShopHost>());
-    // GpsMapHost waits for the GPS: until its map blocks exist, map loading has no GPS to tell.
+    // GpsMapHost and GpsMeshHost wait for the GPS: until its map blocks exist, map loading has no GPS
+    // to tell and the sections' baked GPS meshes have nowhere to go.
+    // The authoring pass lays the road elements' lines out again before it strips the map.
+    RoadElement::installAuthoringHooks();
 }
