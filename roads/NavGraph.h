@@ -165,7 +165,7 @@ public:
     // invalid key when there is none. On equal distances the first found stays (cells x outer, z
     // inner, slots in order).
     RoadNodeRef findNearestNode(engine::Vector3 scenePoint, float radius);
-    // Every node of every cell (cells in order, empty slots left out).
+    // Every node of every known cell, stored ones loaded first (cells in order, empty slots left out).
     NodeList allNodes();
     // Builds the graph from its authoring text or point chain and saves it into `data`; the default
     // sourceBuilder. Runs inside loadGraph (directory lock held); the text and the markers are read on

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -200,10 +201,15 @@ void NavGraph::buildFromSources() {
 // ---- labelling ----
 
 NavGraph::NodeList NavGraph::allNodes() {
-    std::vector<engine::Vector2Int> cells;
+    loadGraph();
+    std::set<engine::Vector2Int, CellOrder> cells;
+    {
+        std::lock_guard<Lock> guard(directoryLock_);
+        for (auto& [cell, block] : directory_) cells.insert(cell);
+    }
     {
         std::lock_guard<Lock> guard(nodesLock_);
-        for (auto& [cell, list] : nodes_) cells.push_back(cell);
+        for (auto& [cell, list] : nodes_) cells.insert(cell);
     }
     NodeList out;
     for (engine::Vector2Int c : cells) {

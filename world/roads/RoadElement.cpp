@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/BinaryReader.h"
 #include "engine/io/BinaryWriter.h"
+#include "engine/io/MemoryStream.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Perlin.h"
 #include "engine/math/Ray.h"
@@ -332,27 +333,46 @@ void RoadElement::save(engine::BinaryWriter& w, const IdRemap* idMap) {
     }
 }
 
+RoadElementRecord RoadElementRecord::read(engine::BinaryReader& r) {
+    RoadElementRecord out;
+    out.startSectionId = r.readString();
+    out.startPieceUid = r.readString();
+    out.endSectionId = r.readString();
+    out.endPieceUid = r.readString();
+    out.hasPrevious = r.readBool();
+    out.hasNext = r.readBool();
+    for (Vector3& v : out.controlPoints) v = readVector(r);
+    for (Vector3& v : out.sideVectors) v = readVector(r);
+    out.pathPoints = readList(r);
+    out.pathSides = readList(r);
+    out.pathTangents = readList(r);
+    return out;
+}
+
+std::optional<RoadElementRecord> RoadElementRecord::fromBytes(std::span<const std::uint8_t> bytes) {
+    try {
+        engine::MemoryStream m(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+        engine::BinaryReader r(m);
+        return read(r);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
 void RoadElement::readRecord(engine::BinaryReader& r) {
-    std::string a = r.readString(), b = r.readString(), c = r.readString(), d = r.readString();
-    const bool previous = r.readBool(), next = r.readBool();
-    std::array<Vector3, 4> cp{}, sv{};
-    for (Vector3& v : cp) v = readVector(r);
-    for (Vector3& v : sv) v = readVector(r);
-    std::vector<Vector3> points = readList(r);
-    std::vector<Vector3> sides = readList(r);
-    std::vector<Vector3> tangents = readList(r);
     // Nothing changes until the whole record has been read.
-    startSectionId = std::move(a);
-    startPieceUid = std::move(b);
-    endSectionId = std::move(c);
-    endPieceUid = std::move(d);
-    hasPrevious = previous;
-    hasNext = next;
-    controlPoints = cp;
-    sideVectors = sv;
-    pathPoints = std::move(points);
-    pathSides = std::move(sides);
-    pathTangents = std::move(tangents);
+    RoadElementRecord rec = RoadElementRecord::read(r);
+    startSectionId = std::move(rec.startSectionId);
+    startPieceUid = std::move(rec.startPieceUid);
+    endSectionId = std::move(rec.endSectionId);
+    endPieceUid = std::move(rec.endPieceUid);
+    hasPrevious = rec.hasPrevious;
+    hasNext = rec.hasNext;
+    controlPoints = rec.controlPoints;
+    sideVectors = rec.sideVectors;
+    pathPoints = std::move(rec.pathPoints);
+    pathSides = std::move(rec.pathSides);
+    pathTangents = std::move(rec.pathTangents);
     updateWorldTransforms();
 }
 

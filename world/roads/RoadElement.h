@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,19 @@ class MeshRenderer;
 }  // namespace engine
 class RoadMeshBender;
 class RoadPiece;
+
+// The fields 1 to 11 of a road element's record as plain data: what readRecord reads before it changes
+// anything. `fromBytes` is the whole reader over bytes (a fuzz target calls it): nothing on bad data.
+struct RoadElementRecord {
+    std::string startSectionId, startPieceUid, endSectionId, endPieceUid;
+    bool hasPrevious = false, hasNext = false;
+    std::array<engine::Vector3, 4> controlPoints{}, sideVectors{};
+    std::vector<engine::Vector3> pathPoints, pathSides, pathTangents;
+
+    // Throws ReadError on truncated data or counts beyond the bytes left.
+    static RoadElementRecord read(engine::BinaryReader& reader);
+    static std::optional<RoadElementRecord> fromBytes(std::span<const std::uint8_t> bytes);
+};
 
 // A road line that feeds a navigation graph: its kind, whether a lane change across it is barred
 // (`blockTransition`) and its place across the road (`d`, larger first when the lines are ordered).
