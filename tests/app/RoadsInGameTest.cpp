@@ -7,7 +7,7 @@
 #include "core/runtime/MapOrigin.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/MeshCollider.h"
-#include "engine/physics/WheelCollider.h"
+#include "engine/physics/WheelBase.h"
 #include "roads/NavGraph.h"
 #include "tests/app/GameFixture.h"
 #include "world/roads/RoadElement.h"
@@ -16,7 +16,7 @@ using namespace engine;
 
 namespace {
 // The road element whose collider the wheel stands on, or null.
-RoadElement* roadUnder(const WheelCollider& wheel) {
+RoadElement* roadUnder(const WheelBase& wheel) {
     WheelHit hit;
     if (!wheel.getGroundHit(hit) || !hit.collider) return nullptr;
     return hit.collider->getComponentInParent<RoadElement>(true);
@@ -62,13 +62,13 @@ TEST(RoadsInGameTest, TheStarterTruckDrivesOnTheTownRoad) {
     g.tap(KeyCode::Space);
 
     const Vector3D start = MapOrigin::localToWorld(truck->transform()->position());
-    auto wheels = truck->gameObject()->getComponentsInChildren<WheelCollider>();
+    auto wheels = truck->gameObject()->getComponentsInChildren<WheelBase>();
     ASSERT_FALSE(wheels.empty());
     int onRoad = 0, grounded = 0;
     g.w().input().pressKey(KeyCode::W);
     for (int i = 0; i < 8 * 60; ++i) {
         g.w().step(1);
-        for (WheelCollider* wheel : wheels) {
+        for (WheelBase* wheel : wheels) {
             if (!wheel->isGrounded()) continue;
             ++grounded;
             if (roadUnder(*wheel)) ++onRoad;
