@@ -43,21 +43,15 @@ std::string_view trimRight(std::string_view s) {
     return s;
 }
 
-float parseFloat(std::string_view s) {
+// A whole number of the kind (decimal, invariant); trailing white space such as a carriage return is
+// accepted, anything else is malformed.
+template <class T>
+T parseNumber(std::string_view s) {
     s = trimRight(s);
-    float v = 0.0f;
+    T v{};
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     if (ec != std::errc() || end != s.data() + s.size() || s.empty())
         throw std::invalid_argument("Graph text: \"" + std::string(s) + "\" is not a number");
-    return v;
-}
-
-int parseInt(std::string_view s) {
-    s = trimRight(s);
-    int v = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || end != s.data() + s.size() || s.empty())
-        throw std::invalid_argument("Graph text: \"" + std::string(s) + "\" is not an integer");
     return v;
 }
 }  // namespace
@@ -68,10 +62,10 @@ void NavGraph::parseObjLines(std::string_view text, std::vector<Vector3>& vertic
     for (std::string_view line : split(text, '\n')) {
         std::vector<std::string_view> parts = split(line, ' ');
         if (parts.size() == 4 && parts[0] == "v") {
-            vertices.emplace_back(-parseFloat(parts[1]), parseFloat(parts[2]), parseFloat(parts[3]));
+            vertices.emplace_back(-parseNumber<float>(parts[1]), parseNumber<float>(parts[2]), parseNumber<float>(parts[3]));
         } else if (parts.size() == 3 && parts[0] == "l") {
-            indices.push_back(parseInt(parts[1]) - 1);
-            indices.push_back(parseInt(parts[2]) - 1);
+            indices.push_back(parseNumber<int>(parts[1]) - 1);
+            indices.push_back(parseNumber<int>(parts[2]) - 1);
         }
     }
 }
