@@ -62,17 +62,17 @@ void ObjectScatterer::rebuildFromStart() {
 void ObjectScatterer::regenerateChain() {
     ScatterDefinition* d = def.get();
     if (!d || d->objs.empty()) return;
-    chain.clear();
-    chain.push_back(this);
+    chainLines.clear();
+    chainLines.push_back(this);
     std::set<ObjectScatterer*> seen{this};
-    while (static_cast<int>(chain.size()) < maxChain) {
-        ObjectScatterer* next = step(chain.back(), true);
+    while (static_cast<int>(chainLines.size()) < maxChain) {
+        ObjectScatterer* next = step(chainLines.back(), true);
         if (!next || !seen.insert(next).second) break;
-        chain.push_back(next);
+        chainLines.push_back(next);
     }
     std::vector<Vector3> points, forwards, rights;
     std::vector<int> ends;
-    for (ObjectScatterer* line : chain) {
+    for (ObjectScatterer* line : chainLines) {
         auto held = line->lock();
         const engine::Transform* t = line->transform();
         for (Vector3 p : line->vs()) points.push_back(t->transformPoint(p));
@@ -106,13 +106,13 @@ void ObjectScatterer::regenerateChain() {
     }
     const float gap = d->fitLength && picks.size() > 1 ? (L - picked) / float(picks.size() - 1) : d->minSpace;
     ScatterCursor cursor{walk.index, 0, walk.position, walk.forward, walk.right};
-    for (std::size_t c = 0; c < chain.size(); ++c) {
-        ObjectScatterer* line = chain[c];
+    for (std::size_t c = 0; c < chainLines.size(); ++c) {
+        ObjectScatterer* line = chainLines[c];
         line->placeInElement(points, forwards, rights, picks, ends[c], gap, cursor);
         line->lastAppliedProbability = -1.0f;
         ++line->spawnGeneration_;
         if (c == 0) continue;
-        ObjectScatterer* before = chain[c - 1];
+        ObjectScatterer* before = chainLines[c - 1];
         GenObjEntry marker;
         if (!line->instances.empty() && line->instances.front()) {
             const GenObjInfo& first = *line->instances.front();
@@ -124,7 +124,7 @@ void ObjectScatterer::regenerateChain() {
         }
         before->instances.push_back(marker);
     }
-    chain.back()->instances.push_back(std::nullopt);
+    chainLines.back()->instances.push_back(std::nullopt);
 }
 
 void ObjectScatterer::placeInElement(const std::vector<Vector3>& points, const std::vector<Vector3>& forwards,

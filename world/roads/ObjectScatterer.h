@@ -65,11 +65,15 @@ struct ScatterCursor {
 // idi and, when idi >= 0, pos (3 x float32) and rot (4 x float32); an empty entry is idi -1.
 class ObjectScatterer : public engine::Cloneable<ObjectScatterer, RoadLine>, public TimeSlicedJob {
 public:
+    ObjectScatterer() = default;
+    // A copy has placed nothing and is registered nowhere.
+    ObjectScatterer(const ObjectScatterer& o)
+        : engine::Cloneable<ObjectScatterer, RoadLine>(o), TimeSlicedJob(o), def(o.def), overlapMask(o.overlapMask) {}
     const char* typeName() const override { return "ObjectScatterer"; }
 
     engine::Ref<ScatterDefinition> def;
     float lastAppliedProbability = -1.0f;
-    std::vector<ObjectScatterer*> chain;
+    std::vector<ObjectScatterer*> chainLines;
     std::int32_t overlapMask = 0;
     // This line's instances, then one end marker (the next line's first, in this frame, or empty).
     std::vector<GenObjEntry> instances;

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/io/BinaryReader.h"
 #include "engine/io/BinaryWriter.h"
+#include "engine/io/MemoryStream.h"
 #include "engine/render/MeshFilter.h"
 #include "world/mapfile/WorldMapStore.h"
 #include "world/sections/GpsMeshHost.h"
@@ -88,6 +89,27 @@ void WorldSection::readSkippingPieces(engine::BinaryReader& r) {
         RoadPiece::skipRecord(r, recordVersion);
     }
     GameUtils::seekTo(r, end);
+}
+
+std::optional<std::vector<WorldSection::StoredPiece>> WorldSection::piecesFromBytes(std::span<const std::uint8_t> bytes) {
+    try {
+        engine::MemoryStream m(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+        engine::BinaryReader r(m);
+        GameUtils::readBlockEnd(r);
+        const std::int32_t count = r.readLength(1 + 3);
+        std::vector<StoredPiece> out;
+        for (std::int32_t i = 0; i < count; ++i) {
+            StoredPiece p;
+            p.uid = r.readString();
+            p.roadID = r.readString();
+            p.linkBId = r.readString();
+            p.linkAId = r.readString();
+            out.push_back(std::move(p));
+        }
+        return out;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 void WorldSection::loadGraphData(NavGraphKind, engine::BinaryReader& r) { readSkippingPieces(r); }

@@ -1,6 +1,9 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <optional>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "editor/EditorSelection.h"
@@ -36,6 +39,9 @@ public:
 // section.
 class BlockMeshSet : public engine::Cloneable<BlockMeshSet> {
 public:
+    BlockMeshSet() = default;
+    BlockMeshSet(const BlockMeshSet& o)
+        : engine::Cloneable<BlockMeshSet>(o), sms(o.sms), ets(o.ets), txs(o.txs), ts(o.ts), ts2(o.ts2), mrs(o.mrs) {}
     const char* typeName() const override { return "BlockMeshSet"; }
 
     std::vector<SafeMesh> sms;
@@ -91,6 +97,13 @@ public:
     void loadBaked(engine::Vector2Int cell, engine::BinaryReader& reader) override;
     void initInstance(bool poolCopy) override;
     void stripEditorComponents() override;
+
+    // The sub-record over bytes, as plain data (piece uid, roadID, linkBId, linkAId per entry); nothing
+    // on truncated data or a block length that does not fit. A fuzz target calls it.
+    struct StoredPiece {
+        std::string uid, roadID, linkBId, linkAId;
+    };
+    static std::optional<std::vector<StoredPiece>> piecesFromBytes(std::span<const std::uint8_t> bytes);
 
     void refreshElevationSkirts();
     bool acceptsGroundRay() const override { return !ignoreRaycast; }

@@ -51,7 +51,7 @@ struct ScatterWorld {
         auto* s = w.create("Line")->addComponent<ObjectScatterer>();
         s->uid = "Posts";
         s->def = def;
-        s->chain = &chain;
+        static_cast<RoadLine*>(s)->chain = &chain;
         std::vector<Vector3> p, f, r;
         for (float x = x0; x <= x1 + 1e-3f; x += 1.0f) {
             p.emplace_back(x, 0, 0);

@@ -376,3 +376,43 @@ TEST(GridPolylineTest, DegenerateSegmentsGiveNoNaN) {
     EXPECT_NEAR(mid.fraction, 0.5f, 1e-4f);
     EXPECT_FALSE(line->nearestPoint({500, 0, 0}, 8.0f).polyline) << "nothing within reach";
 }
+
+// A section's sub-record: an empty one is 12 bytes; a piece the reading template lacks is skipped and
+// the reader ends at the block's end.
+TEST(WorldSectionTest, PieceRecordsSkipUnknownUidsAndEndAtTheBlockEnd) {
+    RoadWorld rw;
+    RoadPiece* a = rw.node("Saved", {0, 0, 0});
+    a->linkAId = "R1";
+    a->roadID = "Road";
+    auto* saved = dynamic_cast<WorldSection*>(rw.store->loadedObjects["Saved"].get());
+    ASSERT_TRUE(saved);
+    GameObject* extra = GameObject::create("Q", saved->transform());
+    auto* q = extra->addComponent<RoadPiece>();
+    q->uid = "Q";
+    q->linkBId = "R2";
+    saved->rs.emplace_back(q);
+    MemoryStream m;
+    BinaryWriter w(m);
+    saved->save(w, nullptr);
+    w.writeInt32(12345);  // whatever follows the record
+    m.seek(0);
+    auto* reader = rw.w.create("Reader")->addComponent<RoadPieceObject>();
+    auto* only = GameObject::create("Q", reader->transform())->addComponent<RoadPiece>();
+    only->uid = "Q";
+    reader->rs.emplace_back(only);
+    BinaryReader r(m);
+    reader->load(r);
+    EXPECT_EQ(only->linkBId, "R2");
+    EXPECT_EQ(r.readInt32(), 12345);
+
+    auto* empty = rw.w.create("Empty")->addComponent<RoadPieceObject>();
+    MemoryStream e;
+    BinaryWriter ew(e);
+    empty->save(ew, nullptr);
+    const auto bytes = e.bytes();
+    const std::size_t header = bytes.size() - 12;
+    auto pieces = WorldSection::piecesFromBytes(std::vector<std::uint8_t>(bytes.begin() + long(header), bytes.end()));
+    ASSERT_TRUE(pieces);
+    EXPECT_TRUE(pieces->empty());
+    EXPECT_FALSE(WorldSection::piecesFromBytes(std::vector<std::uint8_t>{40, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0}));
+}
