@@ -226,7 +226,10 @@ GameObject* buildSinglePiece(const char* uid, bool intermediate) {
     s->uid = uid;
     s->section = SectionKind::Connection;
     if (intermediate) s->type = WorldObjectType::RoadPoint;
-    piece(g, s, "Piece", {0, RoadContent::surfaceHeight, 0}, 0.0f, intermediate);
+    RoadPiece* p = piece(g, s, "Piece", {0, RoadContent::surfaceHeight, 0}, 0.0f, intermediate);
+    // A free node faces back along its chain: the roads through it run along its negated forward,
+    // which is where its right-hand side vector points the lanes the right way on both roads.
+    if (intermediate) p->axis = {0, 0, -1};
     return g;
 }
 

@@ -286,7 +286,7 @@ bool layRoads(const MapLayout& layout, WorldMapStore& store, std::vector<Vector2
             if (!p) return false;
             pieces.push_back(p);
         }
-        // A free node faces against the way its chain runs.
+        // A free node faces against the way its chain runs (its axis points back along its forward).
         for (std::size_t i = 1; i + 1 < pieces.size(); ++i) {
             if (!pieces[i]->intermadiate) continue;
             Vector3 run = pieces[i + 1]->transform()->position() - pieces[i - 1]->transform()->position();
