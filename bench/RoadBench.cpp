@@ -37,8 +37,8 @@ struct RoadRig {
         road = copy->getComponent<RoadElement>();
         road->original = tpl->getComponent<RoadElement>();
         road->initInstance(false);
-        // A kilometre-long S bend.
-        road->controlPoints = {Vector3(0, 0, 0), Vector3(0, 0, 600), Vector3(500, 0, 400), Vector3(500, 0, 1000)};
+        // An S bend of about a kilometre.
+        road->controlPoints = {Vector3(0, 0, 0), Vector3(0, 0, 400), Vector3(300, 0, 550), Vector3(300, 0, 950)};
         road->sideVectors = {Vector3(1, 0, 0), Vector3(), Vector3(), Vector3(1, 0, 0)};
         road->sampleCurve();
         road->updateWorldTransforms();
@@ -90,7 +90,8 @@ struct ListChain : RoadLine::Chain {
     RoadLine* nextLine(const RoadLine& l) override { return step(l, 1); }
 };
 
-// 10 km of fence: 100 chained lines of 100 m (a point every 4 m), a 2 m post every 3 m.
+// 10 km of posts: 100 chained lines of 100 m (a point every 4 m), a 2 m post every 10 m, which is
+// about the 999 picks a chain takes at most.
 void BM_ScatterTenKilometres(benchmark::State& state) {
     RoadRig rig;
     ListChain chain;
@@ -98,7 +99,7 @@ void BM_ScatterTenKilometres(benchmark::State& state) {
     Primitives::createChild(post->transform(), PrimitiveType::Cube, "Body", nullptr, {0, 0.5f, 0}, {0.2f, 1, 2}, Quaternion::identity());
     auto* def = GameObject::create("Definition")->addComponent<ScatterDefinition>();
     def->objs = {post};
-    def->minSpace = 1.0f;
+    def->minSpace = 8.0f;
     std::vector<ObjectScatterer*> lines;
     for (int i = 0; i < 100; ++i) {
         auto* s = GameObject::create("Fence")->addComponent<ObjectScatterer>();
