@@ -22,6 +22,7 @@
 #include "environment/camera/GameCamera.h"
 #include "environment/player/Player.h"
 #include "roads/GraphMapHost.h"
+#include "world/roads/RoadElement.h"
 #include "ui/AnimatedOverlay.h"
 #include "ui/LoadingScreen.h"
 #include "ui/MapLoadScreen.h"
@@ -279,4 +280,6 @@ void installGameHosts() {
     HostRegistry::install<WorkshopHost>(std::make_shared<GameWorkshopHost>());
     HostRegistry::install<ModShopHost>(std::make_shared<GameModShopHost>());
     HostRegistry::install<GpsMapHost>(std::make_shared<GameGpsMapHost>());
+    // The authoring pass lays the road elements' lines out again before it strips the map.
+    RoadElement::installAuthoringHooks();
 }

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -169,10 +170,55 @@ public:
     // Where saveGraph puts built-in graph assets (default: the content data folder + "/Graphs").
     static void setAuthoringFolder(std::filesystem::path folder);
     static std::filesystem::path authoringFolder();
-    // Turns the authoring sources into nodes (the graph builder installs it); called while the
-    // directory lock is held, and ends with saveGraph. Empty: a graph without a stored stream stays
-    // empty.
+    // Turns the authoring sources into nodes; called while the directory lock is held, and ends with
+    // saveGraph. Starts as buildFromSources; tests may replace it. Empty: a graph without a stored
+    // stream stays empty.
     static std::function<void(NavGraph&)>& sourceBuilder();
+
+    // ---- building, labelling and merging ----
+    // Authoring text: "v x y z" appends the vertex (-x, y, z); "l a b" appends the pair (a - 1, b - 1)
+    // (the text counts vertices from 1). Other lines are skipped. A malformed number in a matching line
+    // throws std::invalid_argument.
+    static void parseObjLines(std::string_view text, std::vector<engine::Vector3>& vertices, std::vector<int>& indices);
+    // Frame thread: appends the chain of `pointsSrc` (graph frame) and its pairs (i, i + 1).
+    void collectPointSources(std::vector<engine::Vector3>& vertices, std::vector<int>& indices);
+    // One node per vertex (graph frame), then two-way links for every index pair. Checks everything
+    // before it builds: an odd index list, an index that names no vertex, or a cell that would hold
+    // more nodes than a key can number (32767) logs the fault and builds nothing (false).
+    bool buildFromLines(const std::vector<engine::Vector3>& vertices, const std::vector<int>& indices);
+    // Labels lanes from every unlabelled node with exactly one link.
+    void labelFromEnds();
+    // Frame thread: labels from the GraphPointTag markers among the graph object's children.
+    void applyChildMarkers();
+    // Walks the lane through `start` towards `next` both ways, deciding for every node reached which
+    // neighbours lie ahead, behind, on the right and on the left lane, and which one goes straight on.
+    // The walk stops at junctions (two neighbours ahead or two behind). Returns the nodes labelled.
+    NodeList labelLanes(const std::string& pathName, RoadNodeRef start, RoadNodeRef next);
+    // labelLanes("Path", start, next) when canLabelPair(start, next).
+    void labelLanesFrom(RoadNodeRef start, RoadNodeRef next);
+    // Both nodes exist and neither is labelled.
+    bool canLabelPair(RoadNodeRef a, RoadNodeRef b);
+    // A new empty node at a graph-frame point, in the first free slot of its cell; invalid when the
+    // cell is full.
+    RoadNodeRef addNodeAt(engine::Vector3 graphPoint);
+    static bool isEmptySlot(const NodePtr& slot) { return !slot; }
+    // Within `weldDistance` of a node of this graph, an open end of the piece (no forward or no
+    // backward links) is welded onto an open end here: one node gets the links of both. Everything
+    // else is copied in as new nodes. Returns, in the piece's node order, this graph's keys of the
+    // piece's nodes that found a node here within the weld distance. Merges into one graph run one at
+    // a time; any thread.
+    static constexpr float weldDistance = 0.1f;
+    KeyList mergeGraph(NavGraph& other);
+    // The nearest node closer than `radius` to a scene point (3D distance in the graph frame); the
+    // invalid key when there is none. On equal distances the first found stays (cells x outer, z
+    // inner, slots in order).
+    RoadNodeRef findNearestNode(engine::Vector3 scenePoint, float radius);
+    // Every node of every known cell, stored ones loaded first (cells in order, empty slots left out).
+    NodeList allNodes();
+    // Builds the graph from its authoring text or point chain and saves it into `data`; the default
+    // sourceBuilder. Runs inside loadGraph (directory lock held); the text and the markers are read on
+    // the frame thread.
+    void buildFromSources();
 
     // ---- diagnostics (tests, benchmarks) ----
     // How many cell blocks were read from the stream.
@@ -236,6 +282,10 @@ private:
     std::atomic<int> lastExpansions_{0};
     std::mutex randomLock_;
     std::vector<float> randomTable_;
+    // The cells a build from sources filled: they count as loaded, so the build's own labelling and
+    // save read them as they are.
+    void markCellsLoaded(const std::vector<engine::Vector2Int>& cells);
+    std::mutex mergeLock_;
 
     std::atomic<int> blockReads_{0};
     bool registered_ = false;

@@ -38,7 +38,7 @@ std::filesystem::path NavGraph::authoringFolder() {
 }
 
 std::function<void(NavGraph&)>& NavGraph::sourceBuilder() {
-    static std::function<void(NavGraph&)> builder;
+    static std::function<void(NavGraph&)> builder = [](NavGraph& g) { g.buildFromSources(); };
     return builder;
 }
 

@@ -4,7 +4,10 @@
 
 #include "core/persistence/ProfileManager.h"
 #include "core/persistence/ProfileStore.h"
+#include "core/runtime/MapOrigin.h"
+#include "engine/render/LineRenderer.h"
 #include "environment/gps/GpsNavigator.h"
+#include "roads/NavGraph.h"
 #include "tests/app/GameFixture.h"
 #include "world/gps/GpsMapBlocks.h"
 
@@ -46,6 +49,31 @@ TEST(GpsGameTest, TheGameMakesItsGpsBlocksAndFollowsAChosenTarget) {
     EXPECT_EQ(gps->getTargetPlace(), (PlaceRef{someId, "child"}));
     const int before = gps->searches();
     EXPECT_TRUE(g.waitFor([&] { return gps->searches() > before; })) << "the worker searches for the new target";
+
+    // A place by the road far from the truck: the GPS routes there along the built-in roads.
+    NavGraph* graph = NavGraph::graphOfKind(NavGraphKind::GPS);
+    ASSERT_NE(graph, nullptr);
+    const engine::Vector3 truckAt = test::Game::truck()->transform()->position();
+    std::string farId;
+    float farthest = 0.0f;
+    for (const auto& [id, record] : store->preObjects) {
+        const engine::Vector3 at = MapOrigin::worldToLocal(record->pos);
+        const float d = (at - truckAt).magnitude();
+        if (d > farthest && !graph->nearestLanePosition(at, gps->roadDistanceThreshold).isInvalid()) {
+            farthest = d;
+            farId = id;
+        }
+    }
+    ASSERT_FALSE(farId.empty()) << "some place lies by a road";
+    ASSERT_GT(farthest, 100.0f);
+    gps->setUserTarget({farId, ""});
+    ASSERT_TRUE(g.waitFor([&] { return gps->getRoutePoints().size() >= 2; })) << "a route to " << farId;
+    const auto route = gps->getRoutePoints();
+    float length = 0.0f;
+    for (std::size_t i = 1; i < route.size(); ++i) length += (route[i] - route[i - 1]).magnitude();
+    EXPECT_GT(length, farthest * 0.5f) << "the route runs the roads towards the place";
+    g.w().step(2);
+    EXPECT_TRUE(gps->lines->enabled()) << "the route line is drawn";
     gps->clearUserTarget();
     EXPECT_TRUE(gps->getTargetPlace().isEmpty());
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <set>
 #include <thread>
 
 #include "core/runtime/MainThreadDispatcher.h"
@@ -280,5 +282,52 @@ TEST(MapBuilderTest, BadLayoutsRefused) {
         std::string error;
         EXPECT_FALSE(MapLayout::parse(text, error)) << text;
         EXPECT_FALSE(error.empty()) << text;
+    }
+}
+
+// The built-in map's shipped road graphs are its roads: lanes that run through the town crossing and
+// round the bends, so a vehicle on the town road's eastbound lane can follow forward links to the
+// depot and to the farm.
+TEST(MapBuilderTest, TheBuiltInRoadGraphsLeadFromTheTownToTheDepotAndTheFarm) {
+    test::TestWorld w;
+    w.create("Dispatcher")->addComponent<MainThreadDispatcher>();
+    for (const char* name : {"Road", "GPS"}) {
+        auto bytes = FileSystem::readAllBytes(test::TestWorld::contentDir() / "Graphs" / (std::string(name) + ".bytes"));
+        ASSERT_TRUE(bytes) << name;
+        GameObject* o = w.create(name);
+        o->setActive(false);
+        auto* g = o->addComponent<NavGraph>();
+        g->data = NavGraph::encodeBase64(*bytes);
+        o->setActive(true);
+        const auto nodes = g->allNodes();
+        EXPECT_GT(nodes.size(), 600u) << name;
+        auto nearest = [&](float x, float z) {
+            std::shared_ptr<RoadGraphNode> best;
+            float bestD = INFINITY;
+            for (const auto& n : nodes) {
+                const float d = std::hypot(n->position.x - x, n->position.z - z);
+                if (d < bestD) {
+                    bestD = d;
+                    best = n;
+                }
+            }
+            EXPECT_LT(bestD, 3.0f) << name << " " << x << ", " << z;
+            return best;
+        };
+        auto reachable = [&](const std::shared_ptr<RoadGraphNode>& from) {
+            std::set<RoadGraphNode*> seen{from.get()};
+            std::vector<std::shared_ptr<RoadGraphNode>> open{from};
+            while (!open.empty()) {
+                auto n = open.back();
+                open.pop_back();
+                for (RoadNodeRef k : n->forwardLinks)
+                    if (auto m = g->getNode(k); m && seen.insert(m.get()).second) open.push_back(m);
+            }
+            return seen;
+        };
+        // The eastbound lane of the town road (right of the way it runs: -z).
+        const auto seen = reachable(nearest(604, 666));
+        EXPECT_TRUE(seen.count(nearest(1235, 573).get()) || seen.count(nearest(1235, 577).get())) << name << ": the depot";
+        EXPECT_TRUE(seen.count(nearest(638, 1330).get()) || seen.count(nearest(642, 1330).get())) << name << ": the farm";
     }
 }

@@ -26,8 +26,11 @@
 #include "roads/NavGraph.h"
 #include "world/mapfile/MapFile.h"
 #include "world/mapfile/MapInfo.h"
+#include "app/GameHosts.h"
 #include "world/mapfile/WorldMapStore.h"
 #include "world/objects/WorldObject.h"
+#include "world/roads/RoadElement.h"
+#include "world/sections/RoadPiece.h"
 #include "world/terrain/TerrainManager.h"
 #include "world/terrain/TerrainTile.h"
 
@@ -264,6 +267,63 @@ private:
     int tilesX_ = 1, tilesZ_ = 1;
 };
 
+// The layout's road chains: free nodes turned along their chain, then one road between each two
+// neighbouring pieces (ids numbered by chain, so a build is repeatable), rebuilt by the editor's own
+// per-frame step and their meshes applied before the map is saved.
+bool layRoads(const MapLayout& layout, WorldMapStore& store, std::vector<Vector2>& keepClear, MapBuilder::Result& result) {
+    auto pieceOf = [&](const std::pair<std::string, std::string>& name) -> RoadPiece* {
+        WorldObject* o = store.findLoadedObject(name.first);
+        auto* p = o ? dynamic_cast<RoadPiece*>(o->findElement(name.second)) : nullptr;
+        if (!p) Log::error("Map builder: no road piece \"", name.first, "/", name.second, "\"");
+        return p;
+    };
+    std::vector<RoadElement*> roads;
+    for (std::size_t c = 0; c < layout.roads.size(); ++c) {
+        const auto& names = layout.roads[c].pieces;
+        std::vector<RoadPiece*> pieces;
+        for (const auto& n : names) {
+            RoadPiece* p = pieceOf(n);
+            if (!p) return false;
+            pieces.push_back(p);
+        }
+        // A free node faces against the way its chain runs (its axis points back along its forward).
+        for (std::size_t i = 1; i + 1 < pieces.size(); ++i) {
+            if (!pieces[i]->intermadiate) continue;
+            Vector3 run = pieces[i + 1]->transform()->position() - pieces[i - 1]->transform()->position();
+            run.y = 0.0f;
+            WorldObject* owner = pieces[i]->owner();
+            owner->transform()->setRotation(Quaternion::lookRotation(-run.normalized()));
+            owner->storeTransform();
+        }
+        for (std::size_t i = 0; i + 1 < pieces.size(); ++i) {
+            WorldObject* tpl = pieces[i]->getRoadTemplate();
+            if (!tpl || tpl != pieces[i + 1]->getRoadTemplate()) {
+                Log::error("Map builder: the pieces ", names[i].first, " and ", names[i + 1].first, " carry no common road");
+                return false;
+            }
+            const Vector3 a = pieces[i]->transform()->position(), b = pieces[i + 1]->transform()->position();
+            auto* road = dynamic_cast<RoadElement*>(store.placeNewObject(tpl, (a + b) * 0.5f, Quaternion::identity(),
+                                                                         Log::concat("Road", c + 1, "_", i + 1)));
+            if (!road) return false;
+            road->connect(pieces[i], pieces[i + 1]);
+            roads.push_back(road);
+            for (float t = 0.0f; t <= 1.0f; t += 0.02f) keepClear.push_back({a.x + (b.x - a.x) * t, a.z + (b.z - a.z) * t});
+        }
+    }
+    // The editor rebuilds dirty roads in its frame; a second frame applies their meshes.
+    Runtime::current().runFrame();
+    Runtime::current().runFrame();
+    for (RoadElement* road : roads) {
+        if (road->dirt != 0 || road->pathPoints.size() < 2) {
+            Log::error("Map builder: road ", road->id, " was not laid out");
+            return false;
+        }
+        result.roadLength += RoadElement::pathLength(road->pathPoints);
+    }
+    result.roads = static_cast<int>(roads.size());
+    return true;
+}
+
 // Step one: the map in an editor scene, saved into the scratch map folder.
 bool buildEditorMap(const MapLayout& layout, std::uint32_t seed, const std::filesystem::path& folder,
                     MapBuilder::Result& result) {
@@ -310,6 +370,7 @@ bool buildEditorMap(const MapLayout& layout, std::uint32_t seed, const std::file
         Log::warning("Map builder: no template \"", uid, "\" in this build; ", count, " object(s) skipped");
         result.skipped += count;
     }
+    if (!layRoads(layout, *store, keepClear, result)) return false;
     shaper.plant(keepClear);
     shaper.dropCellsOutside();
     result.trees = shaper.treeCount();
@@ -330,6 +391,8 @@ bool exportGraphs(const std::filesystem::path& mapFolder, const std::filesystem:
     WorldMapStore* store = root->addComponent<WorldMapStore>();
     store->folder = mapFolder;
     store->authoring = true;
+    // The graphs ask the map store for the pieces of the roads in each cell, as the game does.
+    installGameHosts();
     root->setActive(true);
     GameObject* terrain = GameObject::create("Terrain");
     terrain->setActive(false);
@@ -345,6 +408,7 @@ bool exportGraphs(const std::filesystem::path& mapFolder, const std::filesystem:
         g->type = kind;
         g->isMain = true;
         // No source: the export starts from the map's objects alone, never from an earlier export.
+        g->loadFromObjects = true;
         if (kind == NavGraphKind::Human) human = g;
     }
     graphs->setActive(true);
@@ -360,11 +424,24 @@ bool exportGraphs(const std::filesystem::path& mapFolder, const std::filesystem:
         result.bakedCells = static_cast<int>(manager->blocksKeys.size());
         result.bakedTiles = static_cast<int>(baked.size());
     }
-    // The store exports the road and GPS graphs; the walkers' graph has no export of its own yet.
+    // The store exports the road and GPS graphs; the walkers' graph is exported here, from the same
+    // cells.
     if (ok && human) {
+        for (const auto& [id, record] : store->preObjects) human->ensureBlockLoaded(human->cellOf(record->pos.toVector3()));
         human->fileSrc = "Human";
         human->saveGraph();
+        human->loadFromObjects = false;
     }
+    for (NavGraphKind kind : {NavGraphKind::Road, NavGraphKind::GPS, NavGraphKind::Human})
+        if (NavGraph* g = NavGraph::graphOfKind(kind)) {
+            int nodes = 0, links = 0;
+            for (const auto& n : g->allNodes()) {
+                ++nodes;
+                links += static_cast<int>(n->links.size());
+            }
+            result.graphNodes.push_back(nodes);
+            result.graphLinks.push_back(links);
+        }
     NavGraph::setAuthoringFolder({});
     return ok;
 }
@@ -428,7 +505,8 @@ MapBuilder::Result MapBuilder::build(const MapLayout& layout, const Options& opt
     }
     result.ok = ok;
     if (ok)
-        Log::info("Map builder: ", layout.name, " with ", result.tiles, " tiles, ", result.objects, " objects and ",
+        Log::info("Map builder: ", layout.name, " with ", result.tiles, " tiles, ", result.objects, " objects, ", result.roads,
+                  " roads (", int(result.roadLength), " m) and ",
                   result.trees, " trees in ", options.mapFolder.string(), "; the final-map bake keeps ", result.bakedTiles,
                   " merged tiles for ", result.bakedCells, " cells");
     return result;

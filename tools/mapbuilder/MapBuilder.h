@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "tools/mapbuilder/MapLayout.h"
 
@@ -35,6 +36,11 @@ public:
         // not flat tiles that show them.
         int bakedCells = 0;
         int bakedTiles = 0;
+        // The roads laid and their length (metres); the nodes and links (counted from each end) of
+        // the exported Road, GPS and Human graphs, in that order.
+        int roads = 0;
+        float roadLength = 0.0f;
+        std::vector<int> graphNodes, graphLinks;
     };
 
     // Runs both steps in runtimes of its own: no engine runtime may be running when it is called.

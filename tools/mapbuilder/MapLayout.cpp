@@ -95,6 +95,18 @@ std::optional<MapLayout> MapLayout::parse(std::string_view text, std::string& er
         std::set<std::string> ids;
         for (const Object& o : l.objects)
             if (o.id.empty() || !ids.insert(o.id).second) throw std::runtime_error("object id '" + o.id + "' is empty or used twice");
+        for (const json& r : j.value("roads", json::array())) {
+            RoadChain chain;
+            for (const json& p : r.at("chain")) {
+                const std::string name = p.get<std::string>();
+                const auto slash = name.find('/');
+                if (slash == std::string::npos || !ids.count(name.substr(0, slash)))
+                    throw std::runtime_error("road piece '" + name + "' names no placed object");
+                chain.pieces.emplace_back(name.substr(0, slash), name.substr(slash + 1));
+            }
+            if (chain.pieces.size() < 2) throw std::runtime_error("a road chain needs two pieces");
+            l.roads.push_back(std::move(chain));
+        }
         return l;
     } catch (const std::exception& e) {
         error = e.what();

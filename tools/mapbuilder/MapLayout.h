@@ -51,6 +51,12 @@ struct MapLayout {
     float treeClearance = 20.0f;
     // Every placed object, rows and scatters already expanded (ids unique).
     std::vector<Object> objects;
+    // A chain of roads through road pieces, each named "object id/piece uid": one road between each
+    // two neighbours. Free road nodes inside a chain are turned to fit it by the builder.
+    struct RoadChain {
+        std::vector<std::pair<std::string, std::string>> pieces;
+    };
+    std::vector<RoadChain> roads;
 
     // Parses the layout text; on a malformed file the error says what and nothing is returned.
     static std::optional<MapLayout> parse(std::string_view text, std::string& error);

@@ -54,6 +54,11 @@ int main(int argc, char** argv) {
     if (result.ok)
         std::cout << "Map " << layout->name << ": " << result.tiles << " tiles, " << result.objects << " objects ("
                   << result.skipped << " skipped), " << result.trees << " trees; final-map bake: " << result.bakedTiles
-                  << " merged tiles for " << result.bakedCells << " cells\n";
+                  << " merged tiles for " << result.bakedCells << " cells; " << result.roads << " roads ("
+                  << int(result.roadLength) << " m); graph nodes/links Road " << (result.graphNodes.size() > 0 ? result.graphNodes[0] : 0) << "/"
+                  << (result.graphLinks.size() > 0 ? result.graphLinks[0] : 0) << ", GPS " << (result.graphNodes.size() > 1 ? result.graphNodes[1] : 0)
+                  << "/" << (result.graphLinks.size() > 1 ? result.graphLinks[1] : 0) << ", Human "
+                  << (result.graphNodes.size() > 2 ? result.graphNodes[2] : 0) << "/" << (result.graphLinks.size() > 2 ? result.graphLinks[2] : 0)
+                  << "\n";
     return result.ok ? 0 : 1;
 }

@@ -196,7 +196,9 @@ public:
     // be read. Any thread.
     void requestGraphLoad(NavGraphKind kind, const RecordPtr& record, engine::Vector2Int cell);
     void requestBakedLoad(const RecordPtr& record, engine::Vector2Int cell);
-    // The hidden copy of a kind that serves graph and GPS reads; frame thread.
+    // The hidden copy of a kind that serves graph and GPS reads; frame thread. Every read into it (the
+    // block worker's and one made at once on a requesting thread) runs under the map file's lock, so
+    // the one copy is never filled by two threads at once.
     WorldObject* poolInstance(const std::string& uid);
     std::size_t queuedRequests();
     // Stops and joins the block worker (scene unload, destruction); frame thread.

@@ -13,7 +13,11 @@
 #include "engine/io/ReadError.h"
 #include "engine/render/MeshRenderer.h"
 #include "roads/GraphPointTag.h"
+#include "roads/GridPolyline.h"
 #include "roads/NavGraph.h"
+#include "world/roads/RoadElement.h"
+#include "world/roads/RoadMeshBender.h"
+#include "world/sections/RoadPiece.h"
 #include "core/runtime/MapOrigin.h"
 #include "world/mapfile/WorldMapStore.h"
 #include "world/terrain/TerrainManager.h"
@@ -193,12 +197,16 @@ void WorldObject::stripComponentsOfType(bool wholeObject) {
 }
 
 void WorldObject::stripEditorComponents() {
-    // In this order; the authoring-only kinds of roads, snapping and GPS baking join the list as they
-    // are built (AIPointRule, SnapConnector, RoadPiece, SnapPlacer, GridPolyline, RoadLinkInfo before
-    // the skirts; BlockMeshSet with them; RoadMeshBender before the toggles).
+    // In this order; the snapping kinds join the list as they are built (AIPointRule, SnapConnector and
+    // SnapPlacer beside the road pieces).
     stripComponentsOfType<GraphPointTag>(false);
     stripComponentsOfType<NavGraph>(false);
+    stripComponentsOfType<RoadPiece>(false);
+    stripComponentsOfType<GridPolyline>(false);
+    stripComponentsOfType<RoadLinkInfo>(false);
     stripComponentsOfType<ElevationSkirt>(true);
+    stripComponentsOfType<BlockMeshSet>(true);
+    stripComponentsOfType<RoadMeshBender>(false);
     stripComponentsOfType<BehaviourToggle>(false);
     for (const auto& ref : os)
         if (EditorObjectOption* option = ref.get()) option->stripForPlay();
