@@ -393,29 +393,24 @@ LanePosition::Curvature NavGraph::curvatureAhead(LanePosition p, float distance,
     return out;
 }
 
-LanePosition::LaneInfo NavGraph::rightLaneInfo(RoadNodeRef key) {
-    NodePtr n = getNode(key);
-    NodePtr nf = n ? getNode(n->straightForward) : nullptr;
+namespace {
+// The parallel lane on one side of a node: whether it runs on, runs the other way, and how far it
+// lies to that side (positive on its own side).
+LanePosition::LaneInfo laneInfo(NavGraph& g, RoadNodeRef key, RoadNodeRef RoadGraphNode::* side, float sign) {
+    NavGraph::NodePtr n = g.getNode(key);
+    NavGraph::NodePtr nf = n ? g.getNode(n->straightForward) : nullptr;
     if (!n || !nf) return {};
-    NodePtr r = getNode(n->rightLane);
-    NodePtr rf = r ? getNode(r->straightForward) : nullptr;
-    if (!r || !rf) return {false, false, 1.0f};
-    const Vector3 v = nf->position - n->position, w = rf->position - r->position;
-    const Vector3 right = Vector3{v.z, 0.0f, -v.x}.normalized();
-    return {true, Vector3::dot(v, w) < 0.0f, Vector3::dot(right, r->position - n->position)};
-}
-
-LanePosition::LaneInfo NavGraph::leftLaneInfo(RoadNodeRef key) {
-    NodePtr n = getNode(key);
-    NodePtr nf = n ? getNode(n->straightForward) : nullptr;
-    if (!n || !nf) return {};
-    NodePtr l = getNode(n->leftLane);
-    NodePtr lf = l ? getNode(l->straightForward) : nullptr;
+    NavGraph::NodePtr l = g.getNode((*n).*side);
+    NavGraph::NodePtr lf = l ? g.getNode(l->straightForward) : nullptr;
     if (!l || !lf) return {false, false, 1.0f};
     const Vector3 v = nf->position - n->position, w = lf->position - l->position;
     const Vector3 right = Vector3{v.z, 0.0f, -v.x}.normalized();
-    return {true, Vector3::dot(v, w) < 0.0f, -Vector3::dot(right, l->position - n->position)};
+    return {true, Vector3::dot(v, w) < 0.0f, sign * Vector3::dot(right, l->position - n->position)};
 }
+}  // namespace
+
+LanePosition::LaneInfo NavGraph::rightLaneInfo(RoadNodeRef key) { return laneInfo(*this, key, &RoadGraphNode::rightLane, 1.0f); }
+LanePosition::LaneInfo NavGraph::leftLaneInfo(RoadNodeRef key) { return laneInfo(*this, key, &RoadGraphNode::leftLane, -1.0f); }
 
 LanePosition::PointAhead NavGraph::trafficPointAhead(LanePosition p, float distance, const VehicleKindFlags* kinds, int vehicle) {
     LanePosition::PointAhead out;
