@@ -175,6 +175,8 @@ void LoadingStation::transferLoad(bool skip) {
     if (AdsManager* ads = AdsManager::instance) ads->requestInterstitial();
     Role r = role();
     std::shared_ptr<Contract> c = r.contract;
+    engine::Log::info("Transfer at ", stationRef().objectId, " ", stationRef().childId, r.isStart ? " (loading " : r.isEnd ? " (unloading " : " (",
+                      collected.size(), " units)");
     if (c) {
         CargoHost& cargo = host<CargoHost>();
         ContractPricing* pricing = ContractPricing::instance;

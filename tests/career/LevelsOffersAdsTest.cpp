@@ -245,10 +245,10 @@ TEST_F(AdsTest, AnInterstitialWaitsForTheCountdownAndTheTutorial) {
 }
 
 TEST_F(AdsTest, AVideoThatNeverOpensGivesTheTimeBackAndAnswersNo) {
+    // The network hands over a video that reports loaded but never opens.
     auto silent = std::make_shared<SilentAds>();
-    engine::AdService::setInstance(silent);
-    ads->rewardedTimer = 30.0f;
-    world.step(3);
+    ads->rewardedVideo = silent->video;
+    ASSERT_TRUE(ads->isRewardedVideoReady());
     std::vector<bool> answers;
     ads->showRewardedVideo([&](bool earned) { answers.push_back(earned); }, "");
     EXPECT_EQ(adsHost->locks.count(ads), 1u);

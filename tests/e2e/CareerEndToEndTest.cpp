@@ -13,8 +13,10 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "tests/app/GameFixture.h"
 #include "ui/MessageDialog.h"
+#include "ui/ScreenTransition.h"
 #include "vehicles/fleet/VehicleSet.h"
 #include "vehicles/unit/VehicleUnit.h"
 
@@ -92,13 +94,26 @@ TEST(CareerEndToEndTest, AContractIsTakenLoadedDeliveredAndPaid) {
     auto arriveAt = [&](const PlaceRef& place) -> ::testing::AssertionResult {
         LoadingStation* station = stationOf(place);
         if (!station || !station->vehicleTrigger) return ::testing::AssertionFailure() << "no station " << place.objectId;
+        // The last transfer's screen transition has played out (a new one is not started over it).
+        if (!game.waitFor([] { return !ScreenTransition::instance || !ScreenTransition::instance->isRunning(); }, 60.0))
+            return ::testing::AssertionFailure() << "the screen transition never ended";
         Vector3 at = station->vehicleTrigger->transform()->position();
         truck->teleport(at + Vector3(0, 0.6f, 0), station->transform()->rotation());
         set->holdUntilGround(nullptr);
         if (!game.waitFor([&] { return !set->holdingForGround(); })) return ::testing::AssertionFailure() << "no ground";
         if (!game.waitFor([&] { return press("YES"); }, 60.0)) return ::testing::AssertionFailure() << "no question at " << place.objectId;
         // The transfer runs behind the screen transition, then tells what moved.
-        if (!game.waitFor([&] { return press("OK"); }, 60.0)) return ::testing::AssertionFailure() << "no transfer message";
+        if (!game.waitFor([&] { return press("OK"); }, 60.0)) {
+            std::string tail;
+            const auto& lines = game.w().log().lines();
+            for (const std::string& l : lines)
+                if (l.find("Saving") == std::string::npos && l.find("Save") == std::string::npos &&
+                    l.find("save vehicle") == std::string::npos)
+                    tail += l + "\n";
+            MessageDialog* d = MessageDialog::instance;
+            std::string shown = d && d->isShown() && d->text ? d->text->text() : std::string("(none)");
+            return ::testing::AssertionFailure() << "no transfer message; dialog: " << shown << "\n" << tail;
+        }
         return ::testing::AssertionSuccess();
     };
 
