@@ -137,19 +137,42 @@ LoadingStation* CompanySite::randomDestinationFor(LoadType load) {
 
 std::unique_ptr<OfferRoutine> CompanySite::offerContracts() { return generateContracts(); }
 
-std::unique_ptr<OfferRoutine> CompanySite::generateContracts() {
-    const int level = playerLevel();
-    const bool stale = !offers || now() - lastGenerationTime > 60.0;
-    const bool regenerate = (!destinations.empty() && stale) || level != lastLevel;
-    engine::Ref<CompanySite> self(this);
-    if (!regenerate) return std::make_unique<OfferRoutine>(self, true, OfferRoutine::Settings{}, nullptr);
-
+std::unique_ptr<OfferRoutine> CompanySite::replayUnless(bool regenerate, int level) {
+    if (!regenerate) return std::make_unique<OfferRoutine>(engine::Ref<CompanySite>(this), true, OfferRoutine::Settings{}, nullptr);
     lastLevel = level;
     lastGenerationTime = now();
     offers.emplace();
     usedPairs_.clear();
-    auto distance = std::make_shared<std::optional<float>>();
-    auto tryOnce = [this, level, distance](std::shared_ptr<Contract>& made) {
+    return nullptr;
+}
+
+OfferRoutine::Try CompanySite::priceOffer(LoadingStation& source, LoadingStation& dest, LoadType load, int level,
+                                          const std::optional<CargoHost::SetInfo>& vehicle, float priceFactor,
+                                          std::optional<float> maxAmount, std::shared_ptr<Contract>& made) {
+    std::optional<float> distance;
+    source.routeDistance(dest, [&distance](float d) { distance = d; });
+    if (!distance) return OfferRoutine::Try::Nothing;  // comes later (never with the estimate)
+    ContractPricing* pricing = ContractPricing::instance;
+    if (!pricing) return OfferRoutine::Try::Failed;
+    try {
+        float amount = pricing->randomAmountForLevel(load, level, *distance);
+        if (maxAmount) amount = std::clamp(amount, 0.0f, *maxAmount);
+        if (*distance < 25.0f || !pricing->lastTravelFullEnough(load, amount)) return OfferRoutine::Try::Nothing;
+        float price = pricing->contractPrice(load, amount, *distance) * priceFactor;
+        made = Contract::createJob(load, source.stationRef(), dest.stationRef(), vehicle, price, amount, *distance);
+    } catch (const std::exception& e) {
+        engine::Log::error("No offer of ", loadTypeName(load), ": ", e.what());
+        return OfferRoutine::Try::Failed;
+    }
+    rememberPair(&source, &dest);
+    return OfferRoutine::Try::Offer;
+}
+
+std::unique_ptr<OfferRoutine> CompanySite::generateContracts() {
+    const int level = playerLevel();
+    const bool stale = !offers || now() - lastGenerationTime > 60.0;
+    if (auto replay = replayUnless((!destinations.empty() && stale) || level != lastLevel, level)) return replay;
+    auto tryOnce = [this, level](std::shared_ptr<Contract>& made) {
         engine::Ref<LoadingStation>* sourceRef = pickRandom(destinations);
         LoadingStation* source = sourceRef ? sourceRef->get() : nullptr;
         if (!source) return OfferRoutine::Try::Failed;
@@ -157,22 +180,7 @@ std::unique_ptr<OfferRoutine> CompanySite::generateContracts() {
         if (!load) return OfferRoutine::Try::Failed;
         LoadingStation* dest = randomDestinationFor(*load);
         if (!dest || !pairAllowed(source, dest)) return OfferRoutine::Try::Failed;
-        distance->reset();
-        source->routeDistance(*dest, [distance](float d) { *distance = d; });
-        if (!*distance) return OfferRoutine::Try::Nothing;
-        ContractPricing* pricing = ContractPricing::instance;
-        if (!pricing) return OfferRoutine::Try::Failed;
-        try {
-            float amount = pricing->randomAmountForLevel(*load, level, **distance);
-            if (**distance < 25.0f || !pricing->lastTravelFullEnough(*load, amount)) return OfferRoutine::Try::Nothing;
-            float price = pricing->contractPrice(*load, amount, **distance) * 1.4f;
-            made = Contract::createJob(*load, source->stationRef(), dest->stationRef(), std::nullopt, price, amount, **distance);
-        } catch (const std::exception& e) {
-            engine::Log::error("No offer of ", loadTypeName(*load), ": ", e.what());
-            return OfferRoutine::Try::Failed;
-        }
-        rememberPair(source, dest);
-        return OfferRoutine::Try::Offer;
+        return priceOffer(*source, *dest, *load, level, std::nullopt, 1.4f, std::nullopt, made);
     };
-    return std::make_unique<OfferRoutine>(self, false, OfferRoutine::Settings{10, 3600}, tryOnce);
+    return std::make_unique<OfferRoutine>(engine::Ref<CompanySite>(this), false, OfferRoutine::Settings{10, 3600}, tryOnce);
 }

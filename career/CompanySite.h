@@ -91,6 +91,15 @@ protected:
     void rememberPair(LoadingStation* source, LoadingStation* dest);
     // A station of a site that takes the load, or null.
     static LoadingStation* randomDestinationFor(LoadType load);
+    // When `regenerate` is false: a routine that yields the stored offers. Otherwise a new generation
+    // starts (level and time remembered, offers and pairs emptied) and null is returned.
+    std::unique_ptr<OfferRoutine> replayUnless(bool regenerate, int level);
+    // The distance, amount and price steps of one try between two stations: an offer (its pair
+    // remembered), nothing this step (too short, or a last travel too empty), or a failure. The
+    // amount is held to `maxAmount`; the price is the contract price times `priceFactor`.
+    OfferRoutine::Try priceOffer(LoadingStation& source, LoadingStation& dest, LoadType load, int level,
+                                 const std::optional<CargoHost::SetInfo>& vehicle, float priceFactor,
+                                 std::optional<float> maxAmount, std::shared_ptr<Contract>& made);
     std::vector<std::pair<std::string, std::string>> usedPairs_;
 
 private:

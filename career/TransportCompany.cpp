@@ -233,19 +233,12 @@ void TransportCompanyDepot::update() {
 
 std::unique_ptr<OfferRoutine> TransportCompanyDepot::offerContracts() {
     const int level = playerLevel();
-    const bool regenerate = !offers || now() - lastGenerationTime > 60.0 || level != lastLevel;
-    engine::Ref<CompanySite> self(this);
-    if (!regenerate) return std::make_unique<OfferRoutine>(self, true, OfferRoutine::Settings{}, nullptr);
-    lastLevel = level;
-    lastGenerationTime = now();
-    offers.emplace();
-    usedPairs_.clear();
+    if (auto replay = replayUnless(!offers || now() - lastGenerationTime > 60.0 || level != lastLevel, level)) return replay;
     auto sources = std::make_shared<std::vector<engine::Ref<CompanySite>>>();
     if (ContractPricing* pricing = ContractPricing::instance)
         for (const LoadTypeInfo& info : pricing->infos)
             for (CompanySite* s : CompanySite::sitesWithOutput(info.type)) sources->emplace_back(s);
-    auto distance = std::make_shared<std::optional<float>>();
-    auto tryOnce = [this, level, sources, distance](std::shared_ptr<Contract>& made) {
+    auto tryOnce = [this, level, sources](std::shared_ptr<Contract>& made) {
         // Sites listed at the start may have gone since.
         std::vector<CompanySite*> live;
         for (const auto& s : *sources)
@@ -277,24 +270,15 @@ std::unique_ptr<OfferRoutine> TransportCompanyDepot::offerContracts() {
         CargoHost::SetInfo* vehicle = pickRandom(candidates);
         if (!vehicle) return OfferRoutine::Try::Failed;
         const bool companyVehicle = TransportCompanyRegistry::instance && TransportCompanyRegistry::instance->getCompanyVehicle();
-
-        distance->reset();
-        source->routeDistance(*dest, [distance](float d) { *distance = d; });
-        if (!*distance) return OfferRoutine::Try::Nothing;
         ContractPricing* pricing = ContractPricing::instance;
         if (!pricing) return OfferRoutine::Try::Failed;
+        float fits = vehicle->maxBulk;
         try {
-            float amount = pricing->randomAmountForLevel(*load, level, **distance);
-            amount = std::clamp(amount, 0.0f, std::min(vehicle->maxBulk, pricing->bulkForWeight(*load, vehicle->maxWeight)));
-            if (**distance < 25.0f || !pricing->lastTravelFullEnough(*load, amount)) return OfferRoutine::Try::Nothing;
-            float price = pricing->contractPrice(*load, amount, **distance) * (companyVehicle ? 1.0f : 1.2f);
-            made = Contract::createJob(*load, source->stationRef(), dest->stationRef(), *vehicle, price, amount, **distance);
-        } catch (const std::exception& e) {
-            Log::error("No depot offer of ", loadTypeName(*load), ": ", e.what());
+            fits = std::min(vehicle->maxBulk, pricing->bulkForWeight(*load, vehicle->maxWeight));
+        } catch (const std::exception&) {
             return OfferRoutine::Try::Failed;
         }
-        rememberPair(source, dest);
-        return OfferRoutine::Try::Offer;
+        return priceOffer(*source, *dest, *load, level, *vehicle, companyVehicle ? 1.0f : 1.2f, fits, made);
     };
-    return std::make_unique<OfferRoutine>(self, false, OfferRoutine::Settings{15, 3600}, tryOnce);
+    return std::make_unique<OfferRoutine>(engine::Ref<CompanySite>(this), false, OfferRoutine::Settings{15, 3600}, tryOnce);
 }
