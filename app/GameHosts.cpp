@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "app/GameApp.h"
-#include "career/CareerHost.h"
+#include "career/AdsManager.h"
+#include "career/ContractManager.h"
+#include "career/TransportCompany.h"
 #include "core/components/AppHost.h"
 #include "core/input/OnScreenControls.h"
 #include "core/persistence/CloudSaveManager.h"
@@ -116,25 +118,6 @@ struct GameMapLoadHost final : MapLoadHost {
     }
 };
 
-struct GameCareerHost final : CareerHost {
-    void showOk(const std::string& text) override {
-        if (MessageDialog* d = MessageDialog::instance) d->showOk(text, nullptr);
-        else CareerHost::Null().showOk(text);
-    }
-    double currentTime() override { return GameClock::currentTime(); }
-    std::optional<Visitor> playerOnFoot() override {
-        Player* p = Player::instance;
-        if (!p || !p->gameObject()->activeInHierarchy()) return std::nullopt;
-        return Visitor{p->transform()->position(), p->getSpeed().magnitude()};
-    }
-    std::optional<Visitor> drivenVehicle() override {
-        DrivableVehicle* v = DrivableVehicle::actual;
-        if (!v) return std::nullopt;
-        engine::Rigidbody* body = v->body.get();
-        return Visitor{v->transform()->position(), body ? body->velocity().magnitude() : 0.0f};
-    }
-};
-
 // The map store of the played map; graphs read without one find nothing.
 struct GameGraphMapHost final : GraphMapHost {
     std::vector<RecordPtr> objectsInArea(engine::Vector3D min, engine::Vector3D max) override {
@@ -178,8 +161,10 @@ struct GameVehicleHost final : VehicleHost {
         else OnScreenControls::show(OnScreenControls::Layout::Player);
     }
     void playSound(std::string_view sound, Vector3 position) override { playClip(sound, position); }
-    // The game keeps no contracts yet.
-    std::shared_ptr<Contract> findContract(std::string_view) override { return nullptr; }
+    std::shared_ptr<Contract> findContract(std::string_view uid) override {
+        ContractManager* m = ContractManager::instance;
+        return m ? m->findContract(uid) : nullptr;
+    }
     // No weather yet: the roads stay dry.
     float roadWetness() override { return 0.0f; }
 };
@@ -201,7 +186,10 @@ struct GameFleetHost final : FleetHost {
     }
     // No garage service yet.
     std::optional<bool> garageHasRoom() override { return std::nullopt; }
-    void showInterstitial() override { without.showInterstitial(); }
+    void showInterstitial() override {
+        if (AdsManager* ads = AdsManager::instance) ads->requestInterstitial();
+        else without.showInterstitial();
+    }
     void screenTransition(std::function<void()> action) override {
         if (ScreenTransition* t = ScreenTransition::instance) t->startTransition(std::move(action));
         else if (action) action();
@@ -236,12 +224,18 @@ struct GameWorkshopHost final : WorkshopHost {
 
 struct GameModShopHost final : ModShopHost {
     ModShopHost::Null without;
-    // No transport company yet.
-    int companyVehicleOwnIndex() override { return -1; }
-    // No adverts manager yet: the developer flag stands for a ready video.
-    bool isRewardedVideoReady() override { return without.isRewardedVideoReady(); }
+    int companyVehicleOwnIndex() override {
+        TransportCompanyRegistry* r = TransportCompanyRegistry::instance;
+        auto v = r ? r->getCompanyVehicle() : std::nullopt;
+        return v ? v->ownIndex : -1;
+    }
+    bool isRewardedVideoReady() override {
+        if (AdsManager* ads = AdsManager::instance) return ads->isRewardedVideoReady();
+        return without.isRewardedVideoReady();
+    }
     void showRewardedVideo(std::function<void(bool)> done, std::string_view placement) override {
-        without.showRewardedVideo(std::move(done), placement);
+        if (AdsManager* ads = AdsManager::instance) ads->showRewardedVideo(std::move(done), std::string(placement));
+        else without.showRewardedVideo(std::move(done), placement);
     }
     // No social-media catalogue yet.
     std::optional<SocialMediaAccount> findSocialMedia(std::string_view) override { return std::nullopt; }
@@ -273,7 +267,7 @@ void installGameHosts() {
     HostRegistry::install<AppHost>(std::make_shared<GameAppHost>());
     HostRegistry::install<ProfileHost>(std::make_shared<GameProfileHost>());
     HostRegistry::install<MapLoadHost>(std::make_shared<GameMapLoadHost>());
-    HostRegistry::install<CareerHost>(std::make_shared<GameCareerHost>());
+    installCareerHosts();
     HostRegistry::install<GraphMapHost>(std::make_shared<GameGraphMapHost>());
     HostRegistry::install<VehicleHost>(std::make_shared<GameVehicleHost>());
     HostRegistry::install<FleetHost>(std::make_shared<GameFleetHost>());

@@ -5,3 +5,6 @@
 // cameras, the menus, the screens, the map store, ...) when it is called, so installing does not
 // depend on what exists yet. Once per runtime; a second call changes nothing.
 void installGameHosts();
+
+// The career's seams (app/CareerHosts.cpp); part of installGameHosts().
+void installCareerHosts();

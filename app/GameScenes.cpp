@@ -1,6 +1,11 @@
 #include "app/GameScenes.h"
 
+#include "career/AdsManager.h"
+#include "career/ContractManager.h"
 #include "career/ContractPricing.h"
+#include "career/ExperienceLevels.h"
+#include "career/TransportCompany.h"
+#include "ui/AdCountdownScreen.h"
 #include "app/GameApp.h"
 #include "app/GameHosts.h"
 #include "ui/LoadingScreen.h"
@@ -134,7 +139,8 @@ void makeApplication() {
     o->setActive(true);
     for (const char* path : {LoadingScreen::templatePath, MapLoadScreen::templatePath, ProfileListScreen::templatePath,
                              MapListScreen::templatePath, MessageDialog::templatePath, TextInputDialog::templatePath,
-                             AnimatedOverlay::templatePath, ToastMessage::templatePath, ScreenTransition::templatePath})
+                             AnimatedOverlay::templatePath, ToastMessage::templatePath, ScreenTransition::templatePath,
+                             AdCountdownScreen::templatePath})
         if (engine::GameObject* screen = instantiateTemplate(path)) engine::dontDestroyOnLoad(screen);
 }
 
@@ -222,6 +228,22 @@ void makeFleet() {
 
 }  // namespace
 
+namespace {
+
+// The career of the played map: the contracts, the levels, the transport companies and the adverts.
+// Configured before they wake: the levels log their table, the adverts start their client then.
+void makeCareer() {
+    auto* o = engine::GameObject::create("Career");
+    o->setActive(false);
+    o->addComponent<ContractManager>()->configure("Career/ContractManager");
+    o->addComponent<ExperienceLevels>()->configure("Career/Experience");
+    o->addComponent<TransportCompanyRegistry>()->configure("Career/TransportCompanies");
+    o->addComponent<AdsManager>()->configure("Career/Ads");
+    o->setActive(true);
+}
+
+}  // namespace
+
 void registerGameScenes() {
     // The first scene: the managers, the application and its screens, then the logo, which starts
     // the game through the loading screen.
@@ -240,6 +262,7 @@ void registerGameScenes() {
         makeClock();
         makeWorld(false);
         makeFleet();
+        makeCareer();
         // The in-game menus: the main menu with quit and the options, the controls menu, the garage's
         // selection screen, and the on-screen controls that follow seat and feet.
         instantiateTemplate(MenuNavigator::templatePath);

@@ -1,7 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 
+#include "career/CargoHost.h"
 #include "career/LoadType.h"
 #include "career/PlaceRef.h"
 
@@ -56,16 +59,45 @@ struct Contract {
     std::int32_t earnings() const;
     std::int32_t earnedXp() const;
     std::int32_t totalXp() const;
-    // 0 for a completed contract, else the fine on the share not delivered.
+    // 0 for a completed contract, else the fine on the share not delivered (never below 0, so an
+    // over-delivery cannot turn the fine into a bonus).
     std::int32_t fineDue() const;
     bool isFullyDelivered() const;
     // Whether the game clock has passed the deadline (strictly).
     bool isExpired() const;
 
+    // A new offer: a reward bonus r drawn uniformly from [0, 0.2] raises the price and shortens the
+    // deadline; the fine and the experience follow the base price alone. `vehicle` comes with it.
+    static std::shared_ptr<Contract> createJob(LoadType load, const PlaceRef& start, const PlaceRef& end,
+                                               const std::optional<CargoHost::SetInfo>& vehicle, float basePrice,
+                                               float amount, float distance);
+    // The same with the bonus given.
+    static std::shared_ptr<Contract> createJobWithBonus(float bonus, LoadType load, const PlaceRef& start,
+                                                        const PlaceRef& end,
+                                                        const std::optional<CargoHost::SetInfo>& vehicle,
+                                                        float basePrice, float amount, float distance);
+
+    // The vehicle set that comes with the contract: the owned set at vehicleIndex, else the
+    // catalogue set named vehicleId, else none.
+    std::optional<CargoHost::SetInfo> getVehicle() const;
+    bool hasVehicle() const { return getVehicle().has_value(); }
+    void setVehicle(const std::optional<CargoHost::SetInfo>& set);
+    // A depot trailer still in the catalogue is brought out at the depot and becomes the vehicle.
+    std::optional<CargoHost::SetInfo> spawnVehicle();
+    // A lent set leaves the owned fleet (never the company's own vehicle); the vehicle becomes none.
+    void releaseVehicle();
+    // 0 a suitable vehicle is at hand (or the contract brings one), 1 suitable vehicles are all put
+    // away, 2 the player owns none.
+    int vehicleAvailability() const;
+    // Where the GPS should lead now; an empty place for none.
+    PlaceRef getGpsTarget() const;
+    // Pays earnings less the fine due and the experience, then saves the profile with upload.
+    void payOut() const;
+
     // The contract's keys in the profile, each followed by the index (as decimal text), in the
-    // order of the stored list.
-    void saveToProfile(ProfileStore& profile, int index) const;
+    // order of the stored list; `prefix` goes in front of every key (kept results use one).
+    void saveToProfile(ProfileStore& profile, int index, const std::string& prefix = {}) const;
     // Reads the contract stored at the index; missing keys read their defaults. The result is
     // accepted and running.
-    static Contract loadFromProfile(ProfileStore& profile, int index);
+    static Contract loadFromProfile(ProfileStore& profile, int index, const std::string& prefix = {});
 };

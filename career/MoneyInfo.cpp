@@ -1,6 +1,7 @@
 #include "career/MoneyInfo.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 
 #include "career/CareerHost.h"
@@ -22,6 +23,11 @@ std::int32_t wrapAdd(std::int32_t a, std::uint32_t b) {
 }
 std::int32_t wrapSub(std::int32_t a, std::uint32_t b) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - b);
+}
+
+// Balances hold at the ends of the 32-bit range instead of wrapping round to the other end.
+std::int32_t saturated(std::int64_t v) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
 void refuse() { host<CareerHost>().showOk(Localization::translate("no_enough_money")); }
@@ -83,12 +89,12 @@ bool MoneyInfo::spend(std::int32_t amount, std::string_view reason, std::string_
             Log::error(e.what());
         }
     }
-    setValue(wrapSub(balance, static_cast<std::uint32_t>(amount)));
+    setValue(saturated(static_cast<std::int64_t>(balance) - amount));
     return true;
 }
 
 void MoneyInfo::earn(std::int32_t amount) const {
-    setValue(wrapAdd(value(), static_cast<std::uint32_t>(amount)));
+    setValue(saturated(static_cast<std::int64_t>(value()) + amount));
     std::string currency = moneyTypeName(type);
     Log::info("Analytics EarnVirtualCurrency: ", currency, " ", amount);
     try {

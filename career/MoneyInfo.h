@@ -33,7 +33,8 @@ struct MoneyInfo {
     // small it shows "no_enough_money", changes nothing and returns false. An empty reason or item
     // name counts as none.
     bool spend(std::int32_t amount, std::string_view reason = {}, std::string_view itemName = {}) const;
-    // Adds the amount (wrapping as 32-bit arithmetic; no upper limit) and reports the earning.
+    // Adds the amount and reports the earning; the balance holds at the largest (and smallest) 32-bit
+    // value instead of wrapping.
     void earn(std::int32_t amount) const;
 
     // The fixed offset masking stored balances. Profiles depend on it: it never changes.

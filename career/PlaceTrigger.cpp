@@ -17,9 +17,13 @@ bool PlaceTrigger::inside(Vector3 p) const {
 
 bool PlaceTrigger::occupied() const {
     if (manual) return activated_;
+    return present(requireStopped);
+}
+
+bool PlaceTrigger::present(bool stoppedOnly) const {
     CareerHost& world = host<CareerHost>();
-    auto counts = [this](const std::optional<CareerHost::Visitor>& v) {
-        return v && inside(v->position) && (!requireStopped || v->speed <= maxSpeed);
+    auto counts = [this, stoppedOnly](const std::optional<CareerHost::Visitor>& v) {
+        return v && inside(v->position) && (!stoppedOnly || v->speed <= maxSpeed);
     };
     return (forPlayer && counts(world.playerOnFoot())) || (forVehicle && counts(world.drivenVehicle()));
 }
@@ -46,6 +50,6 @@ void PlaceTrigger::appendHighlightName(engine::GameObject* area, const std::stri
 }
 
 void PlaceTrigger::update() {
-    // Leaving the place clears it for the next arrival.
-    if (fired_ && !manual && !occupied()) fired_ = false;
+    // Leaving the place clears it for the next arrival; rolling on inside it does not.
+    if (fired_ && !manual && !present(false)) fired_ = false;
 }

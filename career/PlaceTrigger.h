@@ -44,6 +44,8 @@ public:
 
 private:
     bool inside(engine::Vector3 worldPoint) const;
+    // Whether someone who counts is inside, standing still or (without stoppedOnly) at any speed.
+    bool present(bool stoppedOnly) const;
     bool fired_ = false;
     bool activated_ = false;
 };

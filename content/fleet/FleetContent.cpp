@@ -78,8 +78,9 @@ GameObject* worldRoot(std::string_view uid) {
     return g;
 }
 
-GameObject* buildParking(std::string_view uid, const json& a) {
-    GameObject* g = worldRoot(uid);
+// A placed area (a world object of the map), or a loading station's area ("Areas/" + type).
+GameObject* buildParking(std::string_view uid, const json& a, bool placed = true) {
+    GameObject* g = placed ? worldRoot(uid) : GameObject::createTemplate(std::string(uid));
     const json& size = a.at("size");
     float width = size.at(0).get<float>(), length = size.at(1).get<float>();
     Color c = color(a);
@@ -186,6 +187,23 @@ void registerTemplates() {
         Resources::registerTemplate(std::string("Editor/Final/") + uid, [uid] { return buildArea(uid); });
         Resources::registerTemplate(std::string("Editor/Objects/") + uid, [uid] { return buildArea(uid); });
     }
+    // The areas a loading station asks each unit to park in, by the unit's cargo area type.
+    for (const char* type : {"Bus", "Truck", "Trailer", "TrailerLong"})
+        Resources::registerTemplate(std::string("Areas/") + type, [type]() -> GameObject* {
+            const json* data = record(areasData);
+            if (!data) return nullptr;
+            try {
+                for (const json& a : data->at("areas"))
+                    if (a.at("uid").get<std::string>() == "LoadingArea") {
+                        json area = a;
+                        area["type"] = type;
+                        return buildParking(type, area, false);
+                    }
+            } catch (const std::exception& e) {
+                Log::error("Invalid fleet data '", areasData, "': ", e.what());
+            }
+            return nullptr;
+        });
     Resources::registerTemplate("Editor/Final/ServiceArea", buildServiceArea);
     Resources::registerTemplate("Editor/Objects/ServiceArea", buildServiceArea);
 }

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <exception>
 
+#include "career/Contract.h"
+#include "career/ContractManager.h"
 #include "core/persistence/GameSettings.h"
 #include "core/persistence/ProfileManager.h"
 #include "core/persistence/ProfileStore.h"
@@ -106,14 +108,18 @@ void GpsNavigator::clearUserTarget() {
     }
 }
 
-PlaceRef GpsNavigator::getTargetPlace() const { return getUserTarget(); }
+// A place the player chose leads; otherwise the active contract's next place (its station, its
+// destination or the depot, as its progress says).
+PlaceRef GpsNavigator::getTargetPlace() const {
+    const PlaceRef user = getUserTarget();
+    ContractManager* contracts = ContractManager::instance;
+    if (!contracts || !contracts->actual || !user.objectId.empty()) return user;
+    return contracts->actual->getGpsTarget();
+}
 
 void GpsNavigator::applyTarget(const PlaceRef& place) {
-    std::vector<Vector3> points;
-    if (!place.isEmpty())
-        if (WorldMapStore* store = WorldMapStore::instance)
-            if (WorldObject* o = store->findLoadedObject(place.objectId)) points.push_back(o->transform()->position());
-    setRouteWaypoints(points);
+    // The place's map point gives the GPS positions (through the career's GPS target host).
+    place.setGpsTarget();
 }
 
 std::vector<Vector3> GpsNavigator::getRoutePoints() const {
@@ -157,6 +163,16 @@ void GpsNavigator::start() {
 
 void GpsNavigator::update() {
     if (editorMode()) return;
+    // A newly active contract takes over from a place the player chose.
+    if (ContractManager* contracts = ContractManager::instance) {
+        const std::string uid = contracts->actual ? contracts->actual->uid : std::string();
+        if (uid != activeContract_) {
+            // Not on the first frame: a contract read back with the profile leaves the choice as it was.
+            if (!uid.empty() && contractSeen_) clearUserTarget();
+            activeContract_ = uid;
+        }
+        contractSeen_ = true;
+    }
     const PlaceRef target = getTargetPlace();
     if (!hasTarget_ || !(target == currentTarget_)) {
         hasTarget_ = true;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "career/PlaceRef.h"
@@ -101,6 +102,8 @@ private:
     std::vector<engine::Vector3> routePoints_;
 
     PlaceRef currentTarget_;
+    std::string activeContract_;
+    bool contractSeen_ = false;
     bool hasTarget_ = false;
     std::map<MarkerKind, engine::Ref<MapMarkerIcon>> markers_;
     std::shared_ptr<GpsMapBlocks> blocks_;

@@ -4,7 +4,7 @@
 
 #include "core/persistence/ProfileManager.h"
 #include "core/persistence/ProfileStore.h"
-#include "core/runtime/MapOrigin.h"
+#include "career/TransportCompany.h"
 #include "engine/render/LineRenderer.h"
 #include "environment/gps/GpsNavigator.h"
 #include "roads/NavGraph.h"
@@ -47,31 +47,22 @@ TEST(GpsGameTest, TheGameMakesItsGpsBlocksAndFollowsAChosenTarget) {
     EXPECT_EQ(profile->getString(GpsNavigator::targetIdKey, ""), someId);
     EXPECT_EQ(profile->getString(GpsNavigator::targetChildKey, ""), "child");
     EXPECT_EQ(gps->getTargetPlace(), (PlaceRef{someId, "child"}));
-    const int before = gps->searches();
-    EXPECT_TRUE(g.waitFor([&] { return gps->searches() > before; })) << "the worker searches for the new target";
+    // That record is no map point: there is nothing to lead to, and the route stays empty.
 
-    // A place by the road far from the truck: the GPS routes there along the built-in roads.
-    NavGraph* graph = NavGraph::graphOfKind(NavGraphKind::GPS);
-    ASSERT_NE(graph, nullptr);
-    const engine::Vector3 truckAt = test::Game::truck()->transform()->position();
-    std::string farId;
-    float farthest = 0.0f;
-    for (const auto& [id, record] : store->preObjects) {
-        const engine::Vector3 at = MapOrigin::worldToLocal(record->pos);
-        const float d = (at - truckAt).magnitude();
-        if (d > farthest && !graph->nearestLanePosition(at, gps->roadDistanceThreshold).isInvalid()) {
-            farthest = d;
-            farId = id;
-        }
-    }
-    ASSERT_FALSE(farId.empty()) << "some place lies by a road";
+    // The transport depot at the end of the depot road: the GPS routes there along the roads.
+    TransportCompanyDepot* depot = TransportCompanyDepot::instance;
+    ASSERT_NE(depot, nullptr) << "the built-in map has the depot";
+    const float farthest = (depot->transform()->position() - test::Game::truck()->transform()->position()).magnitude();
     ASSERT_GT(farthest, 100.0f);
-    gps->setUserTarget({farId, ""});
-    ASSERT_TRUE(g.waitFor([&] { return gps->getRoutePoints().size() >= 2; })) << "a route to " << farId;
+    const int before = gps->searches();
+    gps->setUserTarget(depot->placeRef());
+    EXPECT_TRUE(g.waitFor([&] { return gps->searches() > before; })) << "the worker searches for the new target";
+    ASSERT_TRUE(g.waitFor([&] { return gps->getRoutePoints().size() >= 2; })) << "a route to the depot";
     const auto route = gps->getRoutePoints();
     float length = 0.0f;
     for (std::size_t i = 1; i < route.size(); ++i) length += (route[i] - route[i - 1]).magnitude();
-    EXPECT_GT(length, farthest * 0.5f) << "the route runs the roads towards the place";
+    EXPECT_GT(length, farthest * 0.5f) << "the route runs the roads towards the depot";
+    EXPECT_LT((route.back() - depot->transform()->position()).magnitude(), 40.0f) << "and ends at its gate";
     g.w().step(2);
     EXPECT_TRUE(gps->lines->enabled()) << "the route line is drawn";
     gps->clearUserTarget();

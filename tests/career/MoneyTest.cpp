@@ -82,9 +82,15 @@ TEST_F(MoneyTest, AFreshProfileReadsTheStartValueAndBalancesAreStoredMasked) {
     // A balance decoding below the floor reads as the floor.
     money().setValue(-5000);
     EXPECT_EQ(money().value(), -1000);
-    // Earning wraps as 32-bit arithmetic (and stays defined behaviour).
+    // Earning past the 32-bit range holds the balance at its top instead of wrapping to a debt, and
+    // a loss past the bottom holds it at the floor.
     money().setValue(INT_MAX);
     money().earn(1);
+    EXPECT_EQ(money().value(), INT_MAX);
+    money().earn(INT_MAX);
+    EXPECT_EQ(money().value(), INT_MAX);
+    money().setValue(-900);
+    money().earn(INT_MIN);
     EXPECT_EQ(money().value(), -1000);
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "career/CareerHost.h"
+#include "engine/core/GameObject.h"
 #include "core/tutorial/TutorialHost.h"
 #include "core/tutorial/TutorialStep.h"
 
@@ -32,8 +34,44 @@ struct FakeCareerHost : CareerHost {
     std::function<std::optional<Visitor>()> player = [] { return std::nullopt; };
     std::function<std::optional<Visitor>()> vehicle = [] { return std::nullopt; };
     std::vector<std::string> messages;
+    std::vector<std::string> toasts;
     double time = 0.0;
+    // The question on screen and its answers; a message's close callback waits in `closeMessage`.
+    std::string question;
+    std::function<void()> yes, no, closeMessage;
+    // Placed objects by id, and the id of each object's place (found upward through its parents).
+    std::map<std::string, engine::GameObject*> placed;
     void showOk(const std::string& text) override { messages.push_back(text); }
+    void showMessage(const std::string& text, std::function<void()> closed) override {
+        messages.push_back(text);
+        closeMessage = std::move(closed);
+    }
+    void askYesNo(const std::string& text, std::function<void()> y, std::function<void()> n) override {
+        question = text;
+        yes = std::move(y);
+        no = std::move(n);
+    }
+    bool dialogShown() override { return static_cast<bool>(closeMessage); }
+    void showToast(const std::string& text, float) override { toasts.push_back(text); }
+    void screenTransition(std::function<void()> action) override {
+        if (action) action();
+    }
+    std::string placedObjectId(const engine::GameObject* object) override {
+        for (const engine::GameObject* g = object; g; g = g->parentObject())
+            for (auto& [id, o] : placed)
+                if (o == g) return id;
+        return {};
+    }
+    engine::GameObject* findPlacedObject(const std::string& id) override {
+        auto it = placed.find(id);
+        return it == placed.end() ? nullptr : it->second;
+    }
+    // Closes the message on screen as the player would.
+    void closeShownMessage() {
+        auto c = std::move(closeMessage);
+        closeMessage = nullptr;
+        if (c) c();
+    }
     double currentTime() override { return time; }
     std::optional<Visitor> playerOnFoot() override { return player(); }
     std::optional<Visitor> drivenVehicle() override { return vehicle(); }

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/FileSystem.h"
+#include "tools/mapbuilder/CareerPlaces.h"
 #include "tools/mapbuilder/MapBuilder.h"
 
 int main(int argc, char** argv) {
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
         engine::Log::error("Map builder: ", layoutFile.string(), ": ", error);
         return 1;
     }
+    addCareerPlaces(*layout);
     MapBuilder::Result result = MapBuilder::build(*layout, options);
     if (result.ok)
         std::cout << "Map " << layout->name << ": " << result.tiles << " tiles, " << result.objects << " objects ("

@@ -1,0 +1,24 @@
+#include "career/CareerText.h"
+
+#include <cstdio>
+
+namespace CareerText {
+
+std::string fill(std::string_view text, std::initializer_list<std::string> args) {
+    std::string out(text);
+    int i = 0;
+    for (const std::string& a : args) {
+        std::string mark = "{" + std::to_string(i++) + "}";
+        for (size_t at = out.find(mark); at != std::string::npos; at = out.find(mark, at + a.size()))
+            out.replace(at, mark.size(), a);
+    }
+    return out;
+}
+
+std::string oneDecimal(double value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.1f", value);
+    return buffer;
+}
+
+}  // namespace CareerText

@@ -1,0 +1,7 @@
+#include "career/CargoHost.h"
+
+#include <algorithm>
+
+bool CargoHost::SetInfo::acceptsLoad(LoadType load) const {
+    return std::find(compatibleLoads.begin(), compatibleLoads.end(), load) != compatibleLoads.end();
+}

@@ -1,0 +1,211 @@
+#include "career/LoadingStation.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "career/AdsManager.h"
+#include "career/CareerHost.h"
+#include "career/CareerText.h"
+#include "career/CargoHost.h"
+#include "career/ContractManager.h"
+#include "career/ContractPricing.h"
+#include "career/PlaceTrigger.h"
+#include "core/persistence/ProfileManager.h"
+#include "core/runtime/HostRegistry.h"
+#include "core/text/Localization.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/math/Random.h"
+#include "engine/resources/Resources.h"
+
+using engine::GameObject;
+
+std::map<std::pair<std::string, std::string>, float>& LoadingStation::distanceCache() {
+    static std::map<std::pair<std::string, std::string>, float> cache;
+    return cache;
+}
+
+PlaceRef LoadingStation::stationRef() {
+    if (!place_) place_ = PlaceRef{host<CareerHost>().placedObjectId(gameObject()), uid};
+    return *place_;
+}
+
+void LoadingStation::routeDistance(LoadingStation& other, const std::function<void(float)>& callback) {
+    const PlaceRef here = stationRef(), there = other.stationRef();
+    auto& cache = distanceCache();
+    // Keyed by the pair of placed objects, never by their joined names.
+    auto it = cache.find({there.objectId, here.objectId});
+    if (it == cache.end()) it = cache.find({here.objectId, there.objectId});
+    if (it != cache.end()) {
+        if (callback) callback(it->second);
+        return;
+    }
+    float d = PlaceRef::estimateDistance(here, there);
+    cache[{here.objectId, there.objectId}] = d;
+    if (callback) callback(d);
+}
+
+void LoadingStation::awake() {
+    if (areasPos.empty()) areasPos.emplace_back(transform());
+    engine::Transform* at = vehicleAreaPos ? vehicleAreaPos.get() : transform();
+    if (const GameObject* tpl = engine::Resources::load<GameObject>(triggerPath)) {
+        GameObject* t = engine::instantiate(tpl, at);
+        t->transform()->setPosition(at->position());
+        t->transform()->setRotation(engine::Quaternion::identity());
+        t->setActive(true);
+        vehicleTrigger = t;
+    } else {
+        engine::Log::error("Missing ", triggerPath, " for the loading station ", uid);
+    }
+}
+
+void LoadingStation::onDisable() { clearParkingAreas(); }
+
+LoadingStation::Role LoadingStation::role() {
+    Role r;
+    ContractManager* manager = ContractManager::instance;
+    r.contract = manager ? manager->actual : nullptr;
+    if (!r.contract) return r;
+    const PlaceRef here = stationRef();
+    r.isStart = r.contract->start == here;
+    r.isEnd = r.contract->end == here;
+    r.active = (r.isStart || r.isEnd) && r.contract->getGpsTarget() == here;
+    return r;
+}
+
+void LoadingStation::update() {
+    Role r = role();
+    if (GameObject* t = vehicleTrigger.get()) {
+        t->setActive(r.active && parkingAreas.empty());
+        if (r.active && parkingAreas.empty() && PlaceTrigger::triggered(t, true)) {
+            collectUnits(r);
+            engine::Ref<LoadingStation> self(this);
+            CareerHost& ui = host<CareerHost>();
+            auto transfer = [self](bool skip) {
+                host<CareerHost>().screenTransition([self, skip] {
+                    if (LoadingStation* s = self.get()) s->transferLoad(skip);
+                });
+            };
+            if (forceSkip) {
+                transfer(true);
+            } else {
+                CargoHost& cargo = host<CargoHost>();
+                int sum = 0;
+                for (auto& u : collected)
+                    if (u) sum += cargo.loadXpBonus(u.get(), *r.contract);
+                ui.askYesNo(CareerText::fill(Localization::translate("ask_skip_load"), {std::to_string(sum)}),
+                            [transfer] { transfer(true); },
+                            [self] {
+                                if (LoadingStation* s = self.get()) s->spawnParkingAreas();
+                            });
+            }
+        }
+    }
+    if (!parkingAreas.empty()) checkParking();
+}
+
+void LoadingStation::collectUnits(const Role& r) {
+    collected.clear();
+    CargoHost& cargo = host<CargoHost>();
+    for (engine::Component* u : cargo.liveUnits()) {
+        bool take = (r.isStart && cargo.canTakeContract(u, *r.contract)) || (r.isEnd && cargo.carriesContract(u, *r.contract));
+        if (take) collected.emplace_back(u);
+    }
+}
+
+void LoadingStation::checkParking() {
+    CargoHost& cargo = host<CargoHost>();
+    bool allValid = true, allStopped = true;
+    for (auto& area : parkingAreas) {
+        GameObject* a = area.get();
+        if (!a) continue;
+        bool valid = false;
+        for (auto& u : collected)
+            if (u && cargo.areaHolds(a, u.get())) {
+                valid = true;
+                if (!cargo.isStopped(u.get())) allStopped = false;
+            }
+        cargo.setAreaValid(a, valid);
+        allValid = allValid && valid;
+    }
+    if (allValid && allStopped) {
+        clearParkingAreas();
+        engine::Ref<LoadingStation> self(this);
+        host<CareerHost>().screenTransition([self] {
+            if (LoadingStation* s = self.get()) s->transferLoad(false);
+        });
+    }
+}
+
+void LoadingStation::spawnParkingAreas() {
+    std::vector<int> chosen;
+    for (size_t n = 0; n < collected.size() && chosen.size() < areasPos.size(); ++n) {
+        int slot;
+        do slot = engine::Random::range(0, static_cast<int>(areasPos.size()));
+        while (std::find(chosen.begin(), chosen.end(), slot) != chosen.end());
+        chosen.push_back(slot);
+    }
+    clearParkingAreas();
+    CargoHost& cargo = host<CargoHost>();
+    for (size_t i = 0; i < chosen.size(); ++i) {
+        engine::Transform* slot = areasPos[static_cast<size_t>(chosen[i])].get();
+        if (!slot || !collected[i]) continue;
+        std::string path = "Areas/" + cargo.areaTypeName(collected[i].get());
+        const GameObject* tpl = engine::Resources::load<GameObject>(path);
+        if (!tpl) {
+            engine::Log::error("Missing parking area ", path);
+            continue;
+        }
+        GameObject* a = engine::instantiate(tpl, transform());
+        a->transform()->setPosition(slot->position());
+        a->transform()->setRotation(slot->rotation());
+        a->setActive(true);
+        parkingAreas.emplace_back(a);
+    }
+}
+
+void LoadingStation::clearParkingAreas() {
+    for (auto& a : parkingAreas)
+        if (GameObject* g = a.get()) engine::destroy(g);
+    parkingAreas.clear();
+}
+
+void LoadingStation::transferLoad(bool skip) {
+    if (AdsManager* ads = AdsManager::instance) ads->requestInterstitial();
+    Role r = role();
+    std::shared_ptr<Contract> c = r.contract;
+    engine::Log::info("Transfer at ", stationRef().objectId, " ", stationRef().childId, r.isStart ? " (loading " : r.isEnd ? " (unloading " : " (",
+                      collected.size(), " units)");
+    if (c) {
+        CargoHost& cargo = host<CargoHost>();
+        ContractPricing* pricing = ContractPricing::instance;
+        auto label = [&](float amount) {
+            try {
+                if (pricing) return pricing->amountLabel(c->load, amount);
+            } catch (const std::exception&) {
+            }
+            return CareerText::oneDecimal(amount);
+        };
+        CareerHost& ui = host<CareerHost>();
+        if (r.isStart) {
+            float loaded = 0.0f;
+            for (auto& u : collected)
+                if (u) loaded += cargo.loadCargo(u.get(), c, skip);
+            std::string amount = CareerText::fill("{0} ({1}%)", {label(loaded), CareerText::oneDecimal(loaded / c->totalAmount * 100.0f)});
+            ui.showOk(CareerText::fill(Localization::translate("load_msg"), {amount}));
+        } else if (r.isEnd) {
+            float unloaded = 0.0f;
+            for (auto& u : collected)
+                if (u) unloaded += cargo.deliverCargo(u.get(), *c, skip);
+            if (c->isFullyDelivered())
+                ui.showOk(CareerText::fill(Localization::translate(c->hasVehicle() ? "unload_msg_complete_employe" : "unload_msg_complete"),
+                                           {label(unloaded)}));
+            else
+                ui.showOk(CareerText::fill(Localization::translate("unload_msg_more"),
+                                           {label(unloaded), label(c->totalAmount - c->delivered)}));
+        }
+    }
+    collected.clear();
+    if (ProfileManager* pm = ProfileManager::instance) pm->save(false);
+}

@@ -1,0 +1,158 @@
+#pragma once
+// A career without the floors above it: a profile, the pricing and currencies, the levels and the
+// contract manager, with the vehicles and the screens played by fakes a test arranges.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "career/CareerHost.h"
+#include "career/CargoHost.h"
+#include "career/Contract.h"
+#include "career/ContractManager.h"
+#include "career/ContractPricing.h"
+#include "career/ExperienceLevels.h"
+#include "career/MoneyRegistry.h"
+#include "core/persistence/ProfileManager.h"
+#include "core/runtime/HostRegistry.h"
+#include "core/text/Localization.h"
+#include "engine/core/GameObject.h"
+#include "engine/services/FakeAnalytics.h"
+#include "engine/services/ServiceRegistry.h"
+#include "tests/support/FakeHosts.h"
+#include "tests/support/TestWorld.h"
+
+namespace test {
+
+// A vehicle unit as the economy sees it: what it takes, what it carries, whether it is driven.
+struct FakeUnit : engine::Cloneable<FakeUnit> {
+    const char* typeName() const override { return "FakeUnit"; }
+    LoadType accepts = LoadType::Gravel;
+    float capacity = 30.0f;
+    float xpFactor = 0.1f;
+    std::shared_ptr<Contract> contract;
+    float load = 0.0f;
+};
+
+// The fleet as a test arranges it.
+struct FakeCargoHost : CargoHost::Null {
+    std::vector<FakeUnit*> units;
+    std::vector<SetInfo> owned;
+    std::vector<int> live;
+    bool drivable = true;
+    static FakeUnit* unit(engine::Component* c) { return dynamic_cast<FakeUnit*>(c); }
+    std::vector<engine::Component*> liveUnits() override { return {units.begin(), units.end()}; }
+    bool canTakeContract(engine::Component* u, const Contract& c) override { return !unit(u)->contract && unit(u)->accepts == c.load; }
+    bool carriesContract(engine::Component* u, const Contract& c) override {
+        return unit(u)->contract && unit(u)->contract->uid == c.uid;
+    }
+    int loadXpBonus(engine::Component* u, const Contract& c) override {
+        return static_cast<int>(std::ceil(static_cast<float>(c.xp) * unit(u)->xpFactor));
+    }
+    float loadCargo(engine::Component* u, const std::shared_ptr<Contract>& c, bool skipped) override {
+        FakeUnit* f = unit(u);
+        float amount = std::min(f->capacity, c->remaining);
+        if (amount <= 0) return 0;
+        c->remaining -= amount;
+        f->contract = c;
+        f->load = amount;
+        if (!skipped) c->xpBonus += loadXpBonus(u, *c);
+        return amount;
+    }
+    float deliverCargo(engine::Component* u, const Contract& c, bool skipped) override {
+        FakeUnit* f = unit(u);
+        if (!carriesContract(u, c)) return 0;
+        float amount = f->load;
+        f->contract->delivered += amount;
+        if (!skipped) f->contract->xpBonus += loadXpBonus(u, c);
+        f->contract.reset();
+        f->load = 0;
+        return amount;
+    }
+    bool hasLiveDrivable() override { return drivable; }
+    float drivenLoadFor(const Contract& c) override {
+        float sum = 0;
+        for (FakeUnit* u : units)
+            if (u->contract && u->contract->uid == c.uid) sum += u->load;
+        return sum;
+    }
+    std::optional<SetInfo> ownedSet(int i) override {
+        if (i < 0 || i >= static_cast<int>(owned.size())) return std::nullopt;
+        return owned[static_cast<size_t>(i)];
+    }
+    std::vector<int> ownIndicesForLoad(LoadType load) override {
+        std::vector<int> out;
+        for (const SetInfo& s : owned)
+            if (s.acceptsLoad(load)) out.push_back(s.ownIndex);
+        return out;
+    }
+    std::vector<int> liveOwnIndices() override { return live; }
+};
+
+class CareerFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Localization::reset();
+        profiles = world.create("Profiles")->addComponent<ProfileManager>();
+        folder = world.dataDir() / "Profile 1";
+        std::filesystem::create_directories(folder);
+        profiles->profile = std::make_shared<ProfileStore>(folder.string());
+        engine::ServiceRegistry::get().analytics = analytics;
+        ui = &installHost<CareerHost, FakeCareerHost>();
+        cargo = &installHost<CargoHost, FakeCargoHost>();
+
+        engine::GameObject* economy = world.create("Economy");
+        pricing = economy->addComponent<ContractPricing>();
+        LoadTypeInfo gravel;
+        gravel.type = LoadType::Gravel;
+        gravel.bulkWeight = 1000;
+        pricing->infos = {gravel};
+        money = economy->addComponent<MoneyRegistry>();
+        money->moneys = {{MoneyType::Money, "Money", "", 10000}};
+        levels = economy->addComponent<ExperienceLevels>();
+        levels->levelUpStart = 100;
+        levels->levelUpFactor = 2.0f;
+        manager = makeManager();
+    }
+    void TearDown() override { Localization::reset(); }
+
+    ContractManager* makeManager() {
+        auto* m = world.create("Contracts")->addComponent<ContractManager>();
+        world.step();  // started: registered and loaded
+        return m;
+    }
+    std::int32_t balance() { return money->getMoney(MoneyType::Money).value(); }
+    ProfileStore& profile() { return *profiles->profile; }
+    // A contract of 45 gravel between two places, price 1000, experience 90, fine 200.
+    std::shared_ptr<Contract> gravelContract(PlaceRef start = {"SiteA", "Dock1"}, PlaceRef end = {"SiteB", "Dock1"}) {
+        auto c = std::make_shared<Contract>();
+        c->uid = "C" + std::to_string(++made);
+        c->load = LoadType::Gravel;
+        c->price = 1000;
+        c->xp = 90;
+        c->fine = 200;
+        c->totalAmount = 45;
+        c->remaining = 45;
+        c->start = start;
+        c->end = end;
+        c->expiresTime = 100;
+        return c;
+    }
+
+    TestWorld world;
+    std::filesystem::path folder;
+    ProfileManager* profiles = nullptr;
+    std::shared_ptr<engine::FakeAnalytics> analytics = std::make_shared<engine::FakeAnalytics>();
+    FakeCareerHost* ui = nullptr;
+    FakeCargoHost* cargo = nullptr;
+    ContractPricing* pricing = nullptr;
+    MoneyRegistry* money = nullptr;
+    ExperienceLevels* levels = nullptr;
+    ContractManager* manager = nullptr;
+    int made = 0;
+};
+
+}  // namespace test

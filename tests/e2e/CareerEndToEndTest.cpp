@@ -1,0 +1,152 @@
+// A contract through the real game on its built-in map: offered by a company site, accepted, loaded
+// at its station, delivered at the other company, paid when its result is closed; the money, the
+// experience and the saved profile show it.
+#include <gtest/gtest.h>
+
+#include "career/CompanySite.h"
+#include "career/ContractManager.h"
+#include "career/ExperienceLevels.h"
+#include "career/LoadingStation.h"
+#include "career/MoneyRegistry.h"
+#include "career/TransportCompany.h"
+#include "core/persistence/ProfileManager.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "tests/app/GameFixture.h"
+#include "ui/MessageDialog.h"
+#include "ui/ScreenTransition.h"
+#include "vehicles/fleet/VehicleSet.h"
+#include "vehicles/unit/VehicleUnit.h"
+
+using engine::Vector3;
+
+namespace {
+
+CompanySite* site(const std::string& id) {
+    for (CompanySite* s : engine::findObjectsOfType<CompanySite>())
+        if (s->destinations.size() > 0 && s->destinations.front()->stationRef().objectId == id) return s;
+    return nullptr;
+}
+
+// Presses the dialog's button of that name ("YES", "OK"); false when the dialog does not show it.
+bool press(const char* name) {
+    MessageDialog* d = MessageDialog::instance;
+    if (!d || !d->isShown()) return false;
+    for (engine::GameObject* b : d->buttons())
+        if (b->name() == name)
+            if (auto* button = b->getComponentInChildren<engine::Button>()) {
+                button->press();
+                return true;
+            }
+    return false;
+}
+
+LoadingStation* stationOf(const PlaceRef& place) {
+    for (LoadingStation* s : engine::findObjectsOfType<LoadingStation>())
+        if (s->stationRef() == place) return s;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(CareerEndToEndTest, AContractIsTakenLoadedDeliveredAndPaid) {
+    test::Game game;
+    ASSERT_TRUE(game.waitFor([&] { return game.playing(); })) << "the map and the starter truck";
+    ASSERT_TRUE(game.waitFor([] { return site("Sawmill") && site("BuildersYard") && TransportCompanyDepot::instance; }))
+        << "the company sites and the depot come with the map";
+    ContractManager* manager = ContractManager::instance;
+    ASSERT_NE(manager, nullptr);
+    ASSERT_NE(ExperienceLevels::instance, nullptr);
+    ASSERT_NE(TransportCompanyRegistry::instance, nullptr);
+
+    // Into the starter truck.
+    DrivableVehicle* truck = test::Game::truck();
+    game.w().stepSeconds(2.0);
+    Player::instance->teleport(truck->exitPos.get(), Vector3::zero());
+    game.w().step(5);
+    game.tap(engine::KeyCode::F);
+    ASSERT_EQ(DrivableVehicle::actual, truck);
+    auto* set = dynamic_cast<VehicleSet*>(truck->group());
+    ASSERT_NE(set, nullptr);
+
+    // The sawmill offers; take one its trailer can carry.
+    std::shared_ptr<Contract> offer;
+    auto routine = site("Sawmill")->offerContracts();
+    for (int i = 0; i < 1000 && !offer; ++i) {
+        OfferRoutine::Step s = routine->next();
+        if (s == OfferRoutine::Step::End) break;
+        if (s == OfferRoutine::Step::Offer && set->acceptsLoad(routine->current()->load)) offer = routine->current();
+    }
+    ASSERT_TRUE(offer) << "the sawmill offers boards or MDF to the builders' yard";
+    EXPECT_EQ(offer->end.objectId, "BuildersYard");
+    ASSERT_TRUE(manager->tryAcceptContract(offer));
+    ASSERT_EQ(manager->actual, offer);
+    EXPECT_EQ(offer->getGpsTarget(), offer->start) << "the GPS leads to the loading station";
+
+    MoneyInfo& money = MoneyRegistry::instance->getMoney(MoneyType::Money);
+    const std::int32_t moneyBefore = money.value();
+    const int xpBefore = ExperienceLevels::instance->getXp();
+
+    // Stands the truck in a station's vehicle area, waits for the ground and the question, and skips
+    // the parking.
+    auto arriveAt = [&](const PlaceRef& place) -> ::testing::AssertionResult {
+        LoadingStation* station = stationOf(place);
+        if (!station || !station->vehicleTrigger) return ::testing::AssertionFailure() << "no station " << place.objectId;
+        // The last transfer's screen transition has played out (a new one is not started over it).
+        if (!game.waitFor([] { return !ScreenTransition::instance || !ScreenTransition::instance->isRunning(); }, 60.0))
+            return ::testing::AssertionFailure() << "the screen transition never ended";
+        Vector3 at = station->vehicleTrigger->transform()->position();
+        truck->teleport(at + Vector3(0, 0.6f, 0), station->transform()->rotation());
+        set->holdUntilGround(nullptr);
+        if (!game.waitFor([&] { return !set->holdingForGround(); })) return ::testing::AssertionFailure() << "no ground";
+        if (!game.waitFor([&] { return press("YES"); }, 60.0)) return ::testing::AssertionFailure() << "no question at " << place.objectId;
+        // The transfer runs behind the screen transition, then tells what moved.
+        if (!game.waitFor([&] { return press("OK"); }, 60.0)) {
+            std::string tail;
+            const auto& lines = game.w().log().lines();
+            for (const std::string& l : lines)
+                if (l.find("Saving") == std::string::npos && l.find("Save") == std::string::npos &&
+                    l.find("save vehicle") == std::string::npos)
+                    tail += l + "\n";
+            MessageDialog* d = MessageDialog::instance;
+            std::string shown = d && d->isShown() && d->text ? d->text->text() : std::string("(none)");
+            return ::testing::AssertionFailure() << "no transfer message; dialog: " << shown << "\n" << tail;
+        }
+        return ::testing::AssertionSuccess();
+    };
+
+    for (int travel = 0; travel < 4 && !offer->isFullyDelivered(); ++travel) {
+        ASSERT_TRUE(arriveAt(offer->start));
+        EXPECT_GT(truck->loadedBulkFor(*offer), 0.0f) << "loaded";
+        EXPECT_EQ(offer->getGpsTarget(), offer->end) << "now to the destination";
+        ASSERT_TRUE(arriveAt(offer->end));
+        EXPECT_FLOAT_EQ(truck->loadedBulkFor(*offer), 0.0f) << "delivered";
+    }
+    ASSERT_TRUE(offer->isFullyDelivered());
+
+    // The contract ends and its result shows; closing it pays.
+    ASSERT_TRUE(game.waitFor([&] { return !manager->results.empty() || offer->status != ContractStatus::Running; }));
+    EXPECT_EQ(offer->status, ContractStatus::Completed);
+    EXPECT_EQ(manager->actual, nullptr);
+    EXPECT_EQ(money.value(), moneyBefore) << "not paid before the result is closed";
+    ASSERT_TRUE(game.waitFor([&] { return press("OK"); }, 60.0)) << "the result window";
+    EXPECT_TRUE(manager->results.empty());
+    EXPECT_EQ(money.value(), moneyBefore + offer->earnings());
+    EXPECT_GT(offer->earnings(), 0);
+    ExperienceLevels* levels = ExperienceLevels::instance;
+    const std::int64_t gained = offer->earnedXp() + offer->xpBonus;
+    EXPECT_GT(gained, 0);
+    EXPECT_TRUE(levels->getXp() == xpBefore + gained || levels->getLevel() > 0) << "the experience went in";
+
+    // The profile on disk holds it: no contract left, nothing more to pay, the new balance.
+    game.w().step(5);  // the save routine runs
+    ProfileStore* current = ProfileManager::currentStore();
+    ASSERT_NE(current, nullptr);
+    ProfileStore saved(current->folder);
+    EXPECT_EQ(saved.getInt(ContractManager::countKey, -1), 0);
+    EXPECT_EQ(saved.getInt(ContractManager::resultCountKey, -1), 0);
+    EXPECT_EQ(saved.getInt(ExperienceLevels::xpKey, -1), levels->getXp());
+    EXPECT_TRUE(game.w().logContains("Analytics FinishContract: Completed"));
+}
