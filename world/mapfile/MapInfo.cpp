@@ -66,12 +66,17 @@ void MapInfo::parseInfo(std::string_view text) {
     name = piece(1);
     extraText = piece(2);
     auto date = parseDate(piece(3));
-    if (!date) throw std::runtime_error("Invalid date in map information: " + piece(3));
+    if (!date) {
+        unreadDate = piece(3);
+        throw std::runtime_error("Invalid date in map information: " + piece(3));
+    }
     created = *date;
+    unreadDate.clear();
 }
 
 std::string MapInfo::infoText() const {
-    return escapeField(uid) + ", " + escapeField(name) + ", " + escapeField(extraText) + ", " + formatDate(created);
+    return escapeField(uid) + ", " + escapeField(name) + ", " + escapeField(extraText) + ", " +
+           (unreadDate.empty() ? formatDate(created) : escapeField(unreadDate));
 }
 
 bool MapInfo::save() const { return engine::FileSystem::writeAllText(getFullPath() / "Info.txt", infoText()); }
@@ -131,9 +136,14 @@ std::optional<MapInfo::Clock::time_point> MapInfo::parseDate(std::string_view te
         if (s.fail()) continue;
         s >> std::ws;
         if (!s.eof()) continue;
+        // The clock counts nanoseconds in 64 bits: it holds only the years 1678 to 2262 (to April), and a date
+        // outside them would wrap round to another one.
+        if (tm.tm_year < minYear - 1900 || tm.tm_year > maxYear - 1900) return std::nullopt;
         tm.tm_isdst = -1;
         std::time_t tt = std::mktime(&tm);
         if (tt == static_cast<std::time_t>(-1)) continue;
+        constexpr std::time_t clockSeconds = std::chrono::duration_cast<std::chrono::seconds>(Clock::duration::max()).count();
+        if (tt <= -clockSeconds || tt >= clockSeconds) return std::nullopt;  // the last months of 2262
         return Clock::from_time_t(tt);
     }
     return std::nullopt;
