@@ -1,0 +1,42 @@
+// A map file ("map.dat") as the game opens it: header, free list, object records, terrain and camera
+// sections, through the store's whole load routine.
+#include <filesystem>
+
+#include "core/runtime/MainThreadDispatcher.h"
+#include "engine/io/FileSystem.h"
+#include "fuzz/support/FuzzWorld.h"
+#include "world/mapfile/WorldMapStore.h"
+#include "world/terrain/TerrainManager.h"
+#include "world/terrain/TerrainTemplate.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::nextInput();
+    static const std::filesystem::path folder = fuzz::world().dataDir() / "Map";
+    static WorldMapStore* store = [] {
+        engine::FileSystem::createDirectories(folder);
+        engine::GameObject* root = fuzz::world().create("Map");
+        root->addComponent<MainThreadDispatcher>();
+        WorldMapStore* s = root->addComponent<WorldMapStore>();
+        s->folder = folder;
+        // The terrain section is read by the terrain manager when there is one (tiles are not placed:
+        // no camera, no view distance).
+        engine::GameObject* t = fuzz::world().create("Terrain");
+        TerrainTemplate::Settings settings;
+        settings.size = {100, 50, 100};
+        settings.heightmapResolution = 9;
+        settings.alphamapResolution = 4;
+        settings.layers = 2;
+        t->setActive(false);
+        auto* terrain = t->addComponent<TerrainManager>();
+        terrain->templateObject = TerrainTemplate::build(settings);
+        terrain->poolSize = 2;
+        terrain->viewDistance = -1.0f;
+        t->setActive(true);
+        fuzz::world().step(1);
+        return s;
+    }();
+    fuzz::check(engine::FileSystem::writeAllBytes(folder / WorldMapStore::mapFileName, fuzz::bytes(data, size)),
+                "the map file is written");
+    if (!store->loadMap()) fuzz::check(!store->loadFailure().empty(), "a refused map says why");
+    return 0;
+}
