@@ -1,6 +1,7 @@
 // A map file ("map.dat") as the game opens it: header, free list, object records, terrain and camera
 // sections, through the store's whole load routine.
 #include <filesystem>
+#include <fstream>
 
 #include "core/runtime/MainThreadDispatcher.h"
 #include "engine/io/FileSystem.h"
@@ -35,8 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::world().step(1);
         return s;
     }();
-    fuzz::check(engine::FileSystem::writeAllBytes(folder / WorldMapStore::mapFileName, fuzz::bytes(data, size)),
-                "the map file is written");
+    {
+        // A plain write: the game's atomic replace syncs the disk, which would be most of each run.
+        std::ofstream out(folder / WorldMapStore::mapFileName, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
+        fuzz::check(bool(out), "the map file is written");
+    }
     if (!store->loadMap()) fuzz::check(!store->loadFailure().empty(), "a refused map says why");
     return 0;
 }

@@ -42,7 +42,8 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan-suppressions.txt"
 
 run_target() {  # run_target <name>: replays, then fuzzes; prints one summary line
-    local name="$1" bin="$dir/fuzz/fuzz_$name" log="$dir/logs/$name.log"
+    local name="$1"
+    local bin="$dir/fuzz/fuzz_$name" log="$dir/logs/$name.log"
     local seeds="$root/fuzz/corpus/$name" regressions="$root/fuzz/regressions/$name"
     local work="$dir/corpus/$name" artifacts="$dir/artifacts/$name/"
     mkdir -p "$work" "$artifacts" "$(dirname "$log")"

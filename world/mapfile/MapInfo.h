@@ -46,7 +46,7 @@ public:
     static constexpr int maxYear = 2262;
     static std::string formatDate(Clock::time_point t);
     static std::optional<Clock::time_point> parseDate(std::string_view text);
-    // Splits at unescaped commas and trims each piece.
+    // Splits at unescaped commas and trims each piece; carriage returns are dropped.
     static std::vector<std::string> splitFields(std::string_view line);
     static std::string escapeField(std::string_view field);
 };

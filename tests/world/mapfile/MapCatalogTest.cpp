@@ -66,7 +66,7 @@ TEST(MapInfoTest, InfoLinesRoundTripAndTypedCommasStayInTheirField) {
 // round to another date, and a save writes the text back as it stood.
 TEST(MapInfoTest, DatesTheClockCannotHoldAreRefused) {
     for (const char* date : {"1012-01-01", "1677-12-31 23:59:59", "2263-01-01", "2262-12-31", "9999-12-31 00:00:00",
-                             "2", "1/1/1012 1:00:00 AM"}) {
+                             "2", "1/1/1012 1:00:00 AM", "1911", "2024-05", "5/"}) {
         SCOPED_TRACE(date);
         EXPECT_FALSE(MapInfo::parseDate(date).has_value());
     }
@@ -84,6 +84,35 @@ TEST(MapInfoTest, DatesTheClockCannotHoldAreRefused) {
     EXPECT_EQ(info.infoText(), "u, n, x, 1012-01-01") << "a save writes the unread date back as it stood";
     info.parseInfo("u, n, x, 2024-05-06 07:08:09");
     EXPECT_EQ(info.infoText(), "u, n, x, 2024-05-06 07:08:09");
+}
+
+// Lines fuzzing found whose saved form read back differently: a carriage return inside a field (the
+// writer drops it), and a byte-order mark after a blank (the reader drops it only at the start).
+TEST(MapInfoTest, WhatASaveWritesReadsBackToTheSameLine) {
+    const struct {
+        const char* line;
+        const char* saved;
+    } cases[] = {
+        {"1, A\rB, x, 2024-05-06 07:08:09", "1, AB, x, 2024-05-06 07:08:09"},
+        {"1, n, x, 19\r\r11", "1, n, x, 1911"},
+        {"1, n, x, 1902-05-\r6", "1, n, x, 1902-05-06 00:00:00"},
+        {" \xEF\xBB\xBF" "7, n, x, 2024-05-06 07:08:09", "7, n, x, 2024-05-06 07:08:09"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        MapInfo first;
+        try {
+            first.parseInfo(c.line);
+        } catch (const std::runtime_error&) {
+        }
+        EXPECT_EQ(first.infoText(), c.saved);
+        MapInfo again;
+        try {
+            again.parseInfo(first.infoText());
+        } catch (const std::runtime_error&) {
+        }
+        EXPECT_EQ(again.infoText(), first.infoText());
+    }
 }
 
 TEST(MapCatalogTest, ListsBuiltInMapsOnceMakesTheirFoldersAndKeepsThemOnLaterRuns) {
