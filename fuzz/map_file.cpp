@@ -7,8 +7,6 @@
 #include "engine/io/FileSystem.h"
 #include "fuzz/support/FuzzWorld.h"
 #include "world/mapfile/WorldMapStore.h"
-#include "world/terrain/TerrainManager.h"
-#include "world/terrain/TerrainTemplate.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::nextInput();
@@ -21,19 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         s->folder = folder;
         // The terrain section is read by the terrain manager when there is one (tiles are not placed:
         // no camera, no view distance).
-        engine::GameObject* t = fuzz::world().create("Terrain");
-        TerrainTemplate::Settings settings;
-        settings.size = {100, 50, 100};
-        settings.heightmapResolution = 9;
-        settings.alphamapResolution = 4;
-        settings.layers = 2;
-        t->setActive(false);
-        auto* terrain = t->addComponent<TerrainManager>();
-        terrain->templateObject = TerrainTemplate::build(settings);
-        terrain->poolSize = 2;
-        terrain->viewDistance = -1.0f;
-        t->setActive(true);
-        fuzz::world().step(1);
+        fuzz::addSmallTerrain();
         return s;
     }();
     {

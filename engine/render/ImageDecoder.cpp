@@ -14,7 +14,9 @@ namespace {
 
 constexpr uint8_t pngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 
-bool pngSize(std::span<const uint8_t> bytes, int& width, int& height, std::string& error) {
+// Only the header when `rows` is null; else the whole image, refused when larger than `limits`.
+bool pngRun(std::span<const uint8_t> bytes, const ImageLimits* limits, int& width, int& height,
+            std::vector<uint8_t>* rows, std::string& error) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -24,36 +26,26 @@ bool pngSize(std::span<const uint8_t> bytes, int& width, int& height, std::strin
     }
     width = image.width > 0x7fffffffu ? 0 : static_cast<int>(image.width);
     height = image.height > 0x7fffffffu ? 0 : static_cast<int>(image.height);
-    png_image_free(&image);
-    return true;
-}
-
-bool pngDecode(std::span<const uint8_t> bytes, const ImageLimits& limits, DecodedImage& out, std::string& error) {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
-        error = std::string("damaged PNG: ") + image.message;
-        return false;
+    if (!rows) {
+        png_image_free(&image);
+        return true;
     }
-    if (image.width == 0 || image.height == 0 || image.width > unsigned(limits.maxWidth) ||
-        image.height > unsigned(limits.maxHeight)) {
+    if (image.width == 0 || image.height == 0 || image.width > unsigned(limits->maxWidth) ||
+        image.height > unsigned(limits->maxHeight)) {
         error = "PNG of " + std::to_string(image.width) + " x " + std::to_string(image.height) + " is larger than " +
-                std::to_string(limits.maxWidth) + " x " + std::to_string(limits.maxHeight);
+                std::to_string(limits->maxWidth) + " x " + std::to_string(limits->maxHeight);
         png_image_free(&image);
         return false;
     }
     image.format = PNG_FORMAT_RGBA;
-    out.width = static_cast<int>(image.width);
-    out.height = static_cast<int>(image.height);
     try {
-        out.rgba.assign(PNG_IMAGE_SIZE(image), 0);
+        rows->assign(PNG_IMAGE_SIZE(image), 0);
     } catch (const std::bad_alloc&) {
         png_image_free(&image);
         error = "out of memory";
         return false;
     }
-    if (!png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr)) {
+    if (!png_image_finish_read(&image, nullptr, rows->data(), 0, nullptr)) {
         error = std::string("damaged PNG: ") + image.message;
         png_image_free(&image);
         return false;
@@ -162,7 +154,7 @@ ImageFormat ImageDecoder::formatOf(std::span<const uint8_t> bytes) {
 bool ImageDecoder::readSize(std::span<const uint8_t> bytes, int& width, int& height, std::string& error) {
     width = height = 0;
     switch (formatOf(bytes)) {
-        case ImageFormat::Png: return pngSize(bytes, width, height, error);
+        case ImageFormat::Png: return pngRun(bytes, nullptr, width, height, nullptr, error);
         case ImageFormat::Jpeg: return jpegRun(bytes, nullptr, width, height, nullptr, error);
         case ImageFormat::Unknown: break;
     }
@@ -179,7 +171,7 @@ std::optional<DecodedImage> ImageDecoder::decode(std::span<const uint8_t> bytes,
     DecodedImage out;
     bool ok = false;
     switch (formatOf(bytes)) {
-        case ImageFormat::Png: ok = pngDecode(bytes, limits, out, error); break;
+        case ImageFormat::Png: ok = pngRun(bytes, &limits, out.width, out.height, &out.rgba, error); break;
         case ImageFormat::Jpeg: ok = jpegRun(bytes, &limits, out.width, out.height, &out.rgba, error); break;
         case ImageFormat::Unknown: error = "not a PNG or JPEG image"; break;
     }

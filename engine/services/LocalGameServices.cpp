@@ -130,6 +130,8 @@ void LocalGameServices::signIn(std::function<void(bool)> done) {
         if (ok && !signedIn_) {
             signedIn_ = true;
             Log::info("Signed in as ", userId_);
+            // A run killed while it wrote a snapshot left its temporary file beside it.
+            FileSystem::removeStaleTemporaries(userFolder());
             signedIn.invoke(userId_);
         } else if (!ok) {
             Log::warning("Cannot sign in: this machine has no user name");

@@ -138,7 +138,7 @@ void languages() {
         copyContent("language", std::string("Language_") + code + ".xml", fs::path("Languages") / (std::string("Language_") + code + ".xml"));
 }
 
-// An editor map of two records and two small terrain tiles, saved by the store: the map file, and
+// An editor map of two records and one small terrain tile, saved by the store: the map file, and
 // the tile block it holds.
 void mapAndTile() {
     test::TestWorld& w = fuzz::world();
@@ -150,18 +150,7 @@ void mapAndTile() {
     root->addComponent<EditorSelection>()->isEditor = true;
     auto* store = root->addComponent<WorldMapStore>();
     store->folder = folder;
-    engine::GameObject* t = w.create("Terrain");
-    TerrainTemplate::Settings s;
-    s.size = {100, 50, 100};
-    s.heightmapResolution = 9;
-    s.alphamapResolution = 4;
-    s.layers = 2;
-    t->setActive(false);
-    auto* terrain = t->addComponent<TerrainManager>();
-    terrain->templateObject = TerrainTemplate::build(s);
-    terrain->poolSize = 2;
-    terrain->viewDistance = -1.0f;
-    t->setActive(true);
+    TerrainManager* terrain = fuzz::addSmallTerrain();
     auto* camera = w.create("EditorCamera")->addComponent<EditorCamera>();
     w.step(1);
     if (!store->loadMap()) {
@@ -199,7 +188,7 @@ void mapAndTile() {
     tile->writeBlock(block.writer, 1);
     put("terrain_tile", "tile-9x9", block.stream.bytes());
     engine::destroy(root);
-    engine::destroy(t);
+    engine::destroy(terrain->gameObject());
     engine::destroy(camera->gameObject());
     w.step(1);
 }

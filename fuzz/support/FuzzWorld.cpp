@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <memory>
 
+#include "world/terrain/TerrainManager.h"
+#include "world/terrain/TerrainTemplate.h"
+
 namespace fuzz {
 
 test::TestWorld& world() {
@@ -21,6 +24,23 @@ test::TestWorld& world() {
         return made;
     }();
     return *w;
+}
+
+TerrainManager* addSmallTerrain() {
+    engine::GameObject* t = world().create("Terrain");
+    TerrainTemplate::Settings s;
+    s.size = {100, 50, 100};
+    s.heightmapResolution = 9;
+    s.alphamapResolution = 4;
+    s.layers = 2;
+    t->setActive(false);
+    auto* terrain = t->addComponent<TerrainManager>();
+    terrain->templateObject = TerrainTemplate::build(s);
+    terrain->poolSize = 2;
+    terrain->viewDistance = -1.0f;
+    t->setActive(true);
+    world().step(1);
+    return terrain;
 }
 
 void nextInput() {

@@ -9,11 +9,17 @@
 
 // What the fuzz targets share. A target is one file fuzz/<name>.cpp defining LLVMFuzzerTestOneInput;
 // it may use this world, made once per process.
+class TerrainManager;
+
 namespace fuzz {
 
 // A quiet headless engine (its own empty data folder, the log captured and not echoed), made on
 // first use and kept for the run.
 test::TestWorld& world();
+
+// A terrain manager on small tiles (100 x 50 x 100 m, 9 height samples, 4 splat samples, two
+// layers) in the world; it places no tile by itself (no view distance).
+TerrainManager* addSmallTerrain();
 
 // Call at the start of each input: empties the captured log, so a run of millions of inputs keeps
 // no history, and runs a frame so objects destroyed by the last input are gone.

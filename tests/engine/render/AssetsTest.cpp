@@ -148,7 +148,7 @@ TEST(TextureTest, PlayerImagesArePngOrJpegAndHostileOnesAreRefused) {
     auto src = Texture2D::create(16, 8, TextureFormat::RGBA32, false);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 16; ++x) src->setPixel(x, y, y < 4 ? Color::fromBytes(200, 30, 30, 255) : Color::fromBytes(20, 40, 220, 255));
-    std::vector<uint8_t> rows = src->bytes();  // bottom row first: the JPEG comes out upside down
+    std::vector<uint8_t> rows = src->bytes();  // bottom row first
     std::vector<uint8_t> jpeg = stb::encodeJpegRgba8(rows.data(), 16, 8, 95);
     ASSERT_EQ(ImageDecoder::formatOf(jpeg), ImageFormat::Jpeg);
     int jw = 0, jh = 0;
@@ -160,10 +160,12 @@ TEST(TextureTest, PlayerImagesArePngOrJpegAndHostileOnesAreRefused) {
     ASSERT_TRUE(t->loadImage(jpeg));
     EXPECT_EQ(t->width(), 16);
     EXPECT_EQ(t->height(), 8);
+    // The encoder took row 0 (red) as the image's top row, which the texture keeps at the top.
     Color top = t->getPixel(5, 7), bottom = t->getPixel(5, 0);
-    EXPECT_NEAR(top.r, 20 / 255.0f, 0.06f);
-    EXPECT_NEAR(top.b, 220 / 255.0f, 0.06f);
-    EXPECT_NEAR(bottom.r, 200 / 255.0f, 0.06f);
+    EXPECT_NEAR(top.r, 200 / 255.0f, 0.06f);
+    EXPECT_NEAR(top.b, 30 / 255.0f, 0.06f);
+    EXPECT_NEAR(bottom.r, 20 / 255.0f, 0.06f);
+    EXPECT_NEAR(bottom.b, 220 / 255.0f, 0.06f);
     EXPECT_NEAR(bottom.a, 1.0f, 1e-6f);
 
     ImageLimits saved = Texture2D::imageLimits();
