@@ -83,7 +83,8 @@ for t in "${targets[@]}"; do
     fi
 done
 wait
-failed=$(grep -l 1 "$status_dir"/* 2>/dev/null | wc -l)
+failed=0
+for f in "$status_dir"/*; do [ "$(cat "$f")" = 0 ] || failed=$((failed + 1)); done
 if [ "$failed" -ne 0 ]; then
     echo "== $failed fuzz targets failed"
     exit 1
