@@ -6,7 +6,8 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config ccache
     libsdl2-dev libepoxy-dev libgl-dev libbullet-dev libimgui-dev libstb-dev
-    nlohmann-json3-dev libssl-dev libexpat1-dev
+    nlohmann-json3-dev libssl-dev libexpat1-dev libpng-dev libjpeg62-turbo-dev
+    clang libclang-rt-14-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth libgl1-mesa-dri mesa-utils fonts-dejavu-core
     locales-all

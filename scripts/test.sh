@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds and runs every test, then again under AddressSanitizer + UndefinedBehaviorSanitizer, and the
-# threaded ones under ThreadSanitizer.
+# threaded ones under ThreadSanitizer, and last every fuzz target for a short while.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 "$root/scripts/setup.sh"
@@ -30,4 +30,6 @@ if [ -n "$tsan_targets" ]; then
     ninja -C "$root/build-tsan" -j "$jobs" openhaul $tsan_targets
     TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 run_tests "$root/build-tsan" -L tsan
 fi
+echo "== fuzz targets (short run of each on its seeds and regression inputs)"
+"$root/scripts/fuzz.sh" short
 echo "== all tests passed"

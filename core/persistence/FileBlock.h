@@ -8,8 +8,11 @@ struct FileBlock {
     std::int64_t length = 0;
 
     constexpr std::int64_t start() const { return pos; }
-    // The last byte of the block (inclusive).
-    constexpr std::int64_t end() const { return pos + length - 1; }
+    // The last byte of the block (inclusive). Worked out without signed overflow: a range read from a
+    // damaged file may name any two numbers, and its log line must still be safe to write.
+    constexpr std::int64_t end() const {
+        return static_cast<std::int64_t>(static_cast<std::uint64_t>(pos) + static_cast<std::uint64_t>(length) - 1u);
+    }
     constexpr bool empty() const { return length <= 0; }
 
     static constexpr FileBlock fromRange(std::int64_t first, std::int64_t last) { return {first, last - first + 1}; }

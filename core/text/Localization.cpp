@@ -3,6 +3,7 @@
 #include <expat.h>
 
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <unordered_map>
@@ -88,26 +89,12 @@ std::optional<Table> readLanguage(const std::string& code, std::string& error) {
         error = "no resource " + path;
         return std::nullopt;
     }
-    Parser s;
-    XML_Parser p = XML_ParserCreate("UTF-8");
-    if (!p) {
-        error = "out of memory";
+    Table table;
+    if (!Localization::parseLanguage(asset->view(), table, error)) {
+        error = path + ": " + error;
         return std::nullopt;
     }
-    s.parser = p;
-    XML_SetUserData(p, &s);
-    XML_SetElementHandler(p, &Parser::start, &Parser::end);
-    XML_SetCharacterDataHandler(p, &Parser::text);
-    auto view = asset->view();
-    bool ok = XML_Parse(p, view.data(), static_cast<int>(view.size()), XML_TRUE) == XML_STATUS_OK;
-    if (!ok && s.error.empty())
-        s.error = Log::concat(XML_ErrorString(XML_GetErrorCode(p)), " at line ", XML_GetCurrentLineNumber(p));
-    XML_ParserFree(p);
-    if (!s.error.empty()) {
-        error = path + ": " + s.error;
-        return std::nullopt;
-    }
-    return std::move(s.table);
+    return table;
 }
 
 bool systemLanguageIsPortuguese() {
@@ -152,6 +139,34 @@ std::string Localization::translate(std::string_view key) {
     }
     auto it = s.table.find(std::string(key));
     return it == s.table.end() ? std::string(key) : it->second;
+}
+
+bool Localization::parseLanguage(std::string_view xml, std::unordered_map<std::string, std::string>& table,
+                                 std::string& error) {
+    if (xml.size() > std::size_t(std::numeric_limits<int>::max())) {
+        error = "the file is too large";
+        return false;
+    }
+    Parser s;
+    XML_Parser p = XML_ParserCreate("UTF-8");
+    if (!p) {
+        error = "out of memory";
+        return false;
+    }
+    s.parser = p;
+    XML_SetUserData(p, &s);
+    XML_SetElementHandler(p, &Parser::start, &Parser::end);
+    XML_SetCharacterDataHandler(p, &Parser::text);
+    bool ok = XML_Parse(p, xml.data(), static_cast<int>(xml.size()), XML_TRUE) == XML_STATUS_OK;
+    if (!ok && s.error.empty())
+        s.error = Log::concat(XML_ErrorString(XML_GetErrorCode(p)), " at line ", XML_GetCurrentLineNumber(p));
+    XML_ParserFree(p);
+    if (!s.error.empty()) {
+        error = s.error;
+        return false;
+    }
+    table = std::move(s.table);
+    return true;
 }
 
 std::string Localization::currentLanguage() { return state().language; }

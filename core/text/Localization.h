@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 // Turns text keys into the texts of the current language, read once from the language resource
 // "Languages/Language_" + code (XML: one child element per entry, attribute "name" = key, child
@@ -21,6 +22,11 @@ public:
     static std::string currentLanguage();
     // Forgets the table and the forced language (tests).
     static void reset();
+
+    // The entries of a language file's text; false (with the reason, the table untouched) when it
+    // is not well-formed or an entry lacks its name or value or repeats a name.
+    static bool parseLanguage(std::string_view xml, std::unordered_map<std::string, std::string>& table,
+                              std::string& error);
 
     // "{0}" in the text replaced by the value (the version text and similar).
     static std::string format(std::string_view text, std::string_view value);

@@ -17,6 +17,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/io/FileSystem.h"
 #include "engine/io/Paths.h"
 #include "engine/math/Random.h"
 #include "engine/resources/Resources.h"
@@ -229,6 +230,8 @@ int Application::run(const std::string& firstScene) {
         std::string why;
         if (!Log::openFile(logFilePath(data), &why))
             Log::warning("No log file in ", logFilePath(data).parent_path().string(), ": ", why);
+        // A run killed during a save leaves its temporary file beside the file it was replacing.
+        FileSystem::removeStaleTemporaries(data);
     }
     Paths::setContentPath(options_.contentDir.empty() ? std::filesystem::path(OPENHAUL_CONTENT_DIR)
                                                       : options_.contentDir);

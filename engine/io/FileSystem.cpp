@@ -1,11 +1,13 @@
 #include "engine/io/FileSystem.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -25,6 +27,14 @@ fs::path uniqueTempPath(const fs::path& target) {
     auto name = target.filename().string() + ".tmp" + std::to_string(::getpid()) + "-" +
                 std::to_string(salt) + "-" + std::to_string(counter++);
     return target.parent_path() / name;
+}
+
+// Reads the digits at `at` as a number and moves past them; false when there are none (or too many).
+bool takeNumber(std::string_view s, std::size_t& at, unsigned long long& value) {
+    std::size_t from = at;
+    value = 0;
+    while (at < s.size() && at - from < 19 && s[at] >= '0' && s[at] <= '9') value = value * 10 + unsigned(s[at++] - '0');
+    return at > from && (at == s.size() || s[at] < '0' || s[at] > '9');
 }
 
 // Makes the rename itself durable; failure here is not worth failing the save over.
@@ -118,6 +128,41 @@ bool FileSystem::writeAllBytes(const Path& path, std::span<const std::uint8_t> b
 
 bool FileSystem::writeAllText(const Path& path, std::string_view text) {
     return atomicReplace(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+FileSystem::Path FileSystem::temporaryPathFor(const Path& target) { return uniqueTempPath(target); }
+
+bool FileSystem::processAlive(long pid) {
+    if (pid <= 0) return false;
+    // EPERM: it runs, under another user.
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+bool FileSystem::isStaleTemporary(std::string_view name) {
+    std::size_t mark = name.rfind(".tmp");
+    if (mark == std::string_view::npos || mark == 0) return false;
+    std::size_t at = mark + 4;
+    unsigned long long pid = 0, salt = 0, n = 0;
+    if (!takeNumber(name, at, pid) || at >= name.size() || name[at++] != '-') return false;
+    if (!takeNumber(name, at, salt) || at >= name.size() || name[at++] != '-') return false;
+    if (!takeNumber(name, at, n) || at != name.size()) return false;
+    if (pid > 0x7fffffffULL) return false;
+    return !processAlive(static_cast<long>(pid));
+}
+
+int FileSystem::removeStaleTemporaries(const Path& folder) {
+    int removed = 0;
+    std::error_code ec;
+    fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        std::error_code fileEc;
+        if (!it->is_regular_file(fileEc) || !isStaleTemporary(it->path().filename().string())) continue;
+        if (fs::remove(it->path(), fileEc)) {
+            ++removed;
+            Log::info("Removed the temporary file ", it->path().string(), " a stopped run left behind");
+        }
+    }
+    return removed;
 }
 
 bool FileSystem::atomicReplace(const Path& target, std::span<const std::uint8_t> bytes) {

@@ -35,6 +35,15 @@ public:
     // logged and false returned.
     static bool atomicReplace(const Path& target, std::span<const std::uint8_t> bytes);
     static bool atomicReplace(const Path& target, const std::function<bool(Stream&)>& write);
+    // The temporary file atomicReplace writes beside `target` ("<name>.tmp<pid>-<salt>-<n>").
+    static Path temporaryPathFor(const Path& target);
+    // True when `name` is one of those temporaries and the process that made it has ended (a killed
+    // save leaves it behind).
+    static bool isStaleTemporary(std::string_view name);
+    // Removes the stale temporaries in `folder` and its sub-folders; returns how many.
+    static int removeStaleTemporaries(const Path& folder);
+    // True while a process of that id runs.
+    static bool processAlive(long pid);
 
     // Entries of `dir` whose name matches `pattern` ('*' any run, '?' one character), sorted by name.
     // A missing folder gives an empty list.

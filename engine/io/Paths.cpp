@@ -118,6 +118,8 @@ void Paths::setTemporaryCachePath(const Path& path) {
 }
 
 std::optional<Paths::Path> Paths::resolveInside(const Path& root, std::string_view relative) {
+    // The OS stops a name at a NUL byte, so "..\0" would name the parent while reading as a plain name here.
+    if (relative.find('\0') != std::string_view::npos) return std::nullopt;
     fs::path rel = fs::path(relative).lexically_normal();
     if (relative.empty() || rel.is_absolute() || rel.has_root_name() || rel.has_root_directory()) return std::nullopt;
     if (rel == "." || rel.empty()) return std::nullopt;

@@ -17,8 +17,6 @@
 #define STBI_NO_STDIO
 #define STBI_ONLY_PNG
 #define STBI_ONLY_JPEG
-#define STBI_ONLY_BMP
-#define STBI_ONLY_TGA
 #include <stb_image.h>
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -33,12 +31,6 @@
 #include "engine/render/StbWrappers.h"
 
 namespace engine::stb {
-
-bool imageInfo(const uint8_t* bytes, size_t size, int& width, int& height) {
-    if (!bytes || size == 0 || size > 0x7fffffff) return false;
-    int comp = 0;
-    return stbi_info_from_memory(bytes, static_cast<int>(size), &width, &height, &comp) != 0;
-}
 
 std::vector<uint8_t> decodeRgba8(const uint8_t* bytes, size_t size, int& width, int& height, std::string& error) {
     std::vector<uint8_t> out;
@@ -66,6 +58,17 @@ std::vector<uint8_t> encodePngRgba8(const uint8_t* rgba, int width, int height) 
         v->insert(v->end(), d, d + n);
     };
     if (width > 0 && height > 0) stbi_write_png_to_func(sink, &out, width, height, 4, rgba, width * 4);
+    return out;
+}
+
+std::vector<uint8_t> encodeJpegRgba8(const uint8_t* rgba, int width, int height, int quality) {
+    std::vector<uint8_t> out;
+    auto sink = [](void* ctx, void* data, int n) {
+        auto* v = static_cast<std::vector<uint8_t>*>(ctx);
+        auto* d = static_cast<uint8_t*>(data);
+        v->insert(v->end(), d, d + n);
+    };
+    if (width > 0 && height > 0) stbi_write_jpg_to_func(sink, &out, width, height, 4, rgba, quality);
     return out;
 }
 

@@ -6,12 +6,13 @@
 
 namespace engine::stb {
 
-// Size of an encoded image without decoding it; false when the header is not an image stb reads.
-bool imageInfo(const uint8_t* bytes, size_t size, int& width, int& height);
-// Decodes to RGBA8 rows, top row first. Empty on failure, with the reason in `error`.
+// Decodes PNG or JPEG to RGBA8 rows, top row first. Empty on failure, with the reason in `error`.
+// Only for images the game made itself (screenshots): files from outside go through ImageDecoder.
 std::vector<uint8_t> decodeRgba8(const uint8_t* bytes, size_t size, int& width, int& height, std::string& error);
 // PNG of RGBA8 rows given top row first.
 std::vector<uint8_t> encodePngRgba8(const uint8_t* rgba, int width, int height);
+// Baseline JPEG of RGBA8 rows given top row first (alpha dropped); quality 1..100.
+std::vector<uint8_t> encodeJpegRgba8(const uint8_t* rgba, int width, int height, int quality = 90);
 
 // Glyph baking for text meshes: ASCII 32..126 into a single-channel atlas.
 struct BakedGlyph {

@@ -161,31 +161,14 @@ ImageLimits Texture2D::imageLimits() {
 }
 
 bool Texture2D::loadImage(std::span<const uint8_t> bytes) {
-    ImageLimits limits = imageLimits();
-    if (bytes.size() > limits.maxBytes) {
-        Log::warning("Image refused: ", bytes.size(), " bytes is more than the limit of ", limits.maxBytes);
-        return false;
-    }
-    int w = 0, h = 0;
-    if (!stb::imageInfo(bytes.data(), bytes.size(), w, h)) {
-        Log::warning("Image refused: not a readable PNG or JPEG image");
-        return false;
-    }
-    if (w <= 0 || h <= 0 || w > limits.maxWidth || h > limits.maxHeight) {
-        Log::warning("Image refused: ", w, " x ", h, " is larger than ", limits.maxWidth, " x ", limits.maxHeight);
-        return false;
-    }
     std::string error;
-    std::vector<uint8_t> rgba;
-    try {
-        rgba = stb::decodeRgba8(bytes.data(), bytes.size(), w, h, error);
-    } catch (const std::bad_alloc&) {
-        error = "out of memory";
-    }
-    if (rgba.empty()) {
+    std::optional<DecodedImage> image = ImageDecoder::decode(bytes, imageLimits(), error);
+    if (!image) {
         Log::warning("Image refused: ", error);
         return false;
     }
+    const int w = image->width, h = image->height;
+    const std::vector<uint8_t>& rgba = image->rgba;
     bool wasFloat = isFloat();
     reinitialize(w, h, wasFloat ? TextureFormat::RGBA32 : format_, mipChain_);
     // Images come top row first; ours start at the bottom.

@@ -6,6 +6,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/render/Color32.h"
+#include "engine/render/ImageDecoder.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -17,12 +18,6 @@ struct RectInt {
     bool operator==(const RectInt&) const = default;
 };
 
-// Largest image `loadImage` accepts; larger ones are refused before decoding.
-struct ImageLimits {
-    int maxWidth = 8192;
-    int maxHeight = 8192;
-    size_t maxBytes = 64u << 20;
-};
 
 // A texture with CPU pixels, row 0 at the bottom. 8-bit formats keep bytes, half and float formats keep
 // floats; `apply` hands the pixels to the GPU on the next draw.
@@ -56,8 +51,9 @@ public:
     // Kept for callers that compress textures: pixels stay as they are.
     void compress(bool /*highQuality*/) {}
 
-    // Decodes PNG or JPEG bytes into this texture, which takes the image's size. A corrupt image, or one
-    // larger than the limits, is refused with a log line and leaves the texture as it was.
+    // Decodes PNG or JPEG bytes into this texture, which takes the image's size. A corrupt image, one of
+    // another format, or one larger than the limits (imageLimits) is refused with a log line and leaves
+    // the texture as it was. Safe for files the player supplies (see ImageDecoder).
     bool loadImage(std::span<const uint8_t> bytes);
     std::vector<uint8_t> encodeToPNG() const;
 

@@ -25,12 +25,10 @@ constexpr char kMagic[4] = {'O', 'H', 'S', 'N'};
 constexpr std::uint32_t kVersion = 1;
 constexpr const char* kExtension = ".snapshot";
 
-struct SnapshotFile {
-    SnapshotMetadata meta;
-    std::vector<std::uint8_t> bytes;
-};
+}  // namespace
 
-std::vector<std::uint8_t> encode(const SnapshotMetadata& m, const std::vector<std::uint8_t>& bytes) {
+std::vector<std::uint8_t> LocalGameServices::encodeSnapshotFile(const SnapshotMetadata& m,
+                                                                const std::vector<std::uint8_t>& bytes) {
     MemoryStream s;
     BinaryWriter w(s);
     w.writeBytes({reinterpret_cast<const std::uint8_t*>(kMagic), 4});
@@ -45,7 +43,8 @@ std::vector<std::uint8_t> encode(const SnapshotMetadata& m, const std::vector<st
 }
 
 // The metadata alone, or with the data as well.
-std::optional<SnapshotFile> decode(std::span<const std::uint8_t> raw, bool withData) {
+std::optional<LocalGameServices::SnapshotFile> LocalGameServices::decodeSnapshotFile(std::span<const std::uint8_t> raw,
+                                                                                  bool withData) {
     try {
         auto s = MemoryStream::readOnly(raw);
         BinaryReader r(s);
@@ -67,6 +66,8 @@ std::optional<SnapshotFile> decode(std::span<const std::uint8_t> raw, bool withD
         return std::nullopt;
     }
 }
+
+namespace {
 
 std::int64_t nowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -129,6 +130,8 @@ void LocalGameServices::signIn(std::function<void(bool)> done) {
         if (ok && !signedIn_) {
             signedIn_ = true;
             Log::info("Signed in as ", userId_);
+            // A run killed while it wrote a snapshot left its temporary file beside it.
+            FileSystem::removeStaleTemporaries(userFolder());
             signedIn.invoke(userId_);
         } else if (!ok) {
             Log::warning("Cannot sign in: this machine has no user name");
@@ -177,7 +180,7 @@ void LocalGameServices::openSnapshot(const std::string& name, SnapshotSource, Sn
         auto path = fileOf(name);
         if (FileSystem::exists(path)) {
             auto raw = FileSystem::readAllBytes(path);
-            auto f = raw ? decode(*raw, false) : std::nullopt;
+            auto f = raw ? decodeSnapshotFile(*raw, false) : std::nullopt;
             if (!f) return done(SnapshotStatus::IoError, nullptr);
             meta = f->meta;
             meta.name = name;
@@ -195,7 +198,7 @@ void LocalGameServices::readSnapshot(const std::shared_ptr<SavedGame>& game,
         auto path = fileOf(game->metadata().name);
         if (!FileSystem::exists(path)) return done(SnapshotStatus::Success, {});
         auto raw = FileSystem::readAllBytes(path);
-        auto f = raw ? decode(*raw, true) : std::nullopt;
+        auto f = raw ? decodeSnapshotFile(*raw, true) : std::nullopt;
         if (!f) return done(SnapshotStatus::IoError, {});
         done(SnapshotStatus::Success, std::move(f->bytes));
     });
@@ -212,7 +215,7 @@ void LocalGameServices::commitSnapshot(const std::shared_ptr<SavedGame>& game, c
         meta.totalPlayedSeconds = std::max(0.0, update.playedSeconds);
         meta.lastModifiedMs = nowMs();
         auto path = fileOf(meta.name);
-        if (!FileSystem::createDirectories(path.parent_path()) || !FileSystem::atomicReplace(path, encode(meta, bytes))) {
+        if (!FileSystem::createDirectories(path.parent_path()) || !FileSystem::atomicReplace(path, encodeSnapshotFile(meta, bytes))) {
             Log::error("Snapshot '", meta.name, "' could not be written");
             return done(SnapshotStatus::IoError, nullptr);
         }
@@ -230,7 +233,7 @@ void LocalGameServices::listSnapshots(std::function<void(SnapshotStatus, std::ve
         std::vector<SnapshotMetadata> out;
         for (const auto& p : FileSystem::listFiles(userFolder(), std::string("*") + kExtension)) {
             auto raw = FileSystem::readAllBytes(p);
-            if (auto f = raw ? decode(*raw, false) : std::nullopt) {
+            if (auto f = raw ? decodeSnapshotFile(*raw, false) : std::nullopt) {
                 f->meta.name = p.stem().string();
                 out.push_back(std::move(f->meta));
             }

@@ -1,6 +1,8 @@
 #pragma once
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,16 @@ public:
     // The folder of the signed-in user's snapshots.
     std::filesystem::path userFolder() const;
     static bool isValidSnapshotName(const std::string& name);
+
+    // A snapshot file: "OHSN", uint32 version 1, name, description, float64 played seconds, int64
+    // last change (ms), int64 n and n bytes of data.
+    struct SnapshotFile {
+        SnapshotMetadata meta;
+        std::vector<std::uint8_t> bytes;
+    };
+    static std::vector<std::uint8_t> encodeSnapshotFile(const SnapshotMetadata& meta, const std::vector<std::uint8_t>& bytes);
+    // The metadata alone, or with the data as well; nothing (logged) for a damaged file.
+    static std::optional<SnapshotFile> decodeSnapshotFile(std::span<const std::uint8_t> raw, bool withData);
 
 private:
     void later(std::function<void()> f) { pending_.push_back(std::move(f)); }

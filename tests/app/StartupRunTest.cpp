@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -28,6 +31,27 @@ TEST(StartupRunTest, TheGameGoesFromTheLogoThroughTheLoadingScreenToTheGameScene
     EXPECT_TRUE(std::is_sorted(at.begin(), at.end())) << r.output;
     EXPECT_EQ(r.output.find("Analytics configuration 'Config/Analytics' not found"), std::string::npos);
     EXPECT_EQ(r.output.find("Missing built-in template"), std::string::npos) << r.output;
+}
+
+// A run killed during a save leaves "<file>.tmp<pid>-<salt>-<n>" beside the file; the next start
+// removes those of ended processes, and nothing else.
+TEST(StartupRunTest, TemporariesOfKilledSavesAreRemovedAtStart) {
+    namespace fs = std::filesystem;
+    test::TempDir data;
+    const std::string dead = std::to_string(test::endedProcessId()), alive = std::to_string(::getpid());
+    const std::vector<fs::path> stale = {data / ("Settings.txt.tmp" + dead + "-12345-0"),
+                                         data.path() / "Profiles" / "1" / ("ProfileCrypt.dat.tmp" + dead + "-7-3")};
+    const std::vector<fs::path> kept = {data / ("Settings.txt.tmp" + alive + "-12345-0"), data / "notes.tmp",
+                                        data / ("Settings.txt.tmp" + dead + "-12345-0.txt")};
+    for (const auto& f : stale) {
+        fs::create_directories(f.parent_path());
+        std::ofstream(f) << "half a save";
+    }
+    for (const auto& f : kept) std::ofstream(f) << "not ours to remove";
+    test::GameRun r = test::runGame("--headless --frames 5 --seed 1 --data " + data.path().string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    for (const auto& f : stale) EXPECT_FALSE(fs::exists(f)) << f;
+    for (const auto& f : kept) EXPECT_TRUE(fs::exists(f)) << f;
 }
 
 TEST(StartupRunTest, WithTheProfileSwitchTheGameStopsAtTheProfileList) {

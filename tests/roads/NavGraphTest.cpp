@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <random>
 #include <thread>
 
@@ -147,6 +148,16 @@ TEST(NavGraphFileTest, ADamagedBlockIsLoggedAndItsCellStillCompletes) {
     EXPECT_EQ(g->getNode({{-1, 2}, 0}), nullptr);
     EXPECT_TRUE(gw.w.logContains("cell -1, 2 block"));
     EXPECT_NE(g->getNode({{0, 0}, 2}), nullptr);
+
+    // A block at the end of all positions: refused, and its log line is worked out safely.
+    MemoryStream far;
+    BinaryWriter fw(far);
+    fw.writeInt32(1), fw.writeInt32(4), fw.writeInt32(4);
+    fw.writeInt64(std::numeric_limits<std::int64_t>::max()), fw.writeInt64(2);
+    NavGraph* f = gw.graph(far.takeBytes(), "Far");
+    f->ensureBlockLoaded({4, 4});
+    EXPECT_TRUE(f->isCellLoaded({4, 4}));
+    EXPECT_TRUE(gw.w.logContains("cell 4, 4 block"));
 
     // A directory longer than its stream.
     std::vector<std::uint8_t> lying = {0xff, 0xff, 0, 0};

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cmath>
 #include <set>
+#include <fstream>
+#include <functional>
 #include <thread>
 
 #include "core/runtime/MainThreadDispatcher.h"
@@ -57,11 +61,13 @@ struct Built {
     std::filesystem::path graphs() const { return dir / "graphs"; }
 };
 
-std::unique_ptr<Built> build(std::optional<std::uint32_t> seed = std::nullopt) {
+std::unique_ptr<Built> build(std::optional<std::uint32_t> seed = std::nullopt,
+                             const std::function<void(const Built&)>& before = {}) {
     auto b = std::make_unique<Built>();
     LogCapture capture;
     Log::setEcho(false);
     std::filesystem::create_directories(b->map());
+    if (before) before(*b);
     MapBuilder::Options o;
     o.contentDir = test::TestWorld::contentDir();
     o.mapFolder = b->map();
@@ -142,6 +148,33 @@ TEST(MapBuilderTest, SameSeedSameBytes) {
     EXPECT_EQ(a->result.tiles, 4);
     EXPECT_EQ(a->result.objects, 7);
     EXPECT_GT(a->result.trees, 100);
+}
+
+// A killed build leaves its scratch folder in the temporary directory and "map.dat.tmp..." beside the
+// map; the next build removes those of ended processes and nothing else.
+TEST(MapBuilderTest, LeftoversOfKilledBuildsAreRemoved) {
+    namespace fs = std::filesystem;
+    const std::string dead = std::to_string(test::endedProcessId()), alive = std::to_string(::getpid());
+    test::TempDir temp;
+    const std::string prefix = MapBuilder::scratchPrefix;
+    for (const std::string& name : {prefix + dead + "-42", prefix + alive + "-42", prefix + "x-1", prefix + dead})
+        fs::create_directories(temp / name / "map");
+    std::ofstream(temp / (prefix + dead + "-42") / "map" / "map.dat") << "scratch";
+    EXPECT_EQ(MapBuilder::removeStaleScratch(temp.path()), 1);
+    EXPECT_FALSE(fs::exists(temp / (prefix + dead + "-42")));
+    for (const std::string& name : {prefix + alive + "-42", prefix + "x-1", prefix + dead})
+        EXPECT_TRUE(fs::exists(temp / name)) << name;
+
+    fs::path stale, live;
+    auto b = build(std::nullopt, [&](const Built& built) {
+        stale = built.map() / ("map.dat.tmp" + dead + "-99-0");
+        live = built.map() / ("map.dat.tmp" + alive + "-99-0");
+        std::ofstream(stale) << "half a map";
+        std::ofstream(live) << "another build's map";
+    });
+    ASSERT_TRUE(b->result.ok);
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(live));
 }
 
 // The authoring load bakes the ground for the final-map mode: the four hilly tiles of the layout

@@ -60,7 +60,7 @@ struct Scratch {
     Scratch() {
         std::random_device rd;
         path = std::filesystem::temp_directory_path() /
-               ("openhaul-mapbuilder-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
+               (MapBuilder::scratchPrefix + std::to_string(::getpid()) + "-" + std::to_string(rd()));
         std::filesystem::create_directories(path / "map");
         std::filesystem::create_directories(path / "graphs");
         std::filesystem::create_directories(path / "data");
@@ -461,8 +461,39 @@ bool install(const std::filesystem::path& from, const std::filesystem::path& to)
 }
 }  // namespace
 
+int MapBuilder::removeStaleScratch(const std::filesystem::path& tempDir) {
+    namespace fs = std::filesystem;
+    const std::string prefix = scratchPrefix;
+    int removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(tempDir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        // "<pid>-<random>", both all digits: anything else is not ours.
+        const std::string rest = name.substr(prefix.size());
+        const std::size_t dash = rest.find('-');
+        auto digits = [](std::string_view s) {
+            return !s.empty() && s.size() <= 10 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+        };
+        if (dash == std::string::npos || !digits(std::string_view(rest).substr(0, dash)) ||
+            !digits(std::string_view(rest).substr(dash + 1)))
+            continue;
+        std::error_code dirEc;
+        if (!it->is_directory(dirEc) || FileSystem::processAlive(std::stol(rest.substr(0, dash)))) continue;
+        if (fs::remove_all(it->path(), dirEc) > 0 && !dirEc) {
+            ++removed;
+            Log::info("Map builder: removed the scratch folder ", it->path().string(), " of a stopped build");
+        }
+    }
+    return removed;
+}
+
 MapBuilder::Result MapBuilder::build(const MapLayout& layout, const Options& options) {
     Result result;
+    // A killed build leaves its scratch folder and the temporary copies of what it was installing.
+    removeStaleScratch(std::filesystem::temp_directory_path());
+    FileSystem::removeStaleTemporaries(options.mapFolder);
+    FileSystem::removeStaleTemporaries(options.graphFolder);
     const std::uint32_t seed = options.seed.value_or(layout.seed);
     MapLayout seeded = layout;
     seeded.seed = seed;

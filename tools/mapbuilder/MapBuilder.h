@@ -45,6 +45,11 @@ public:
 
     // Runs both steps in runtimes of its own: no engine runtime may be running when it is called.
     static Result build(const MapLayout& layout, const Options& options);
+    // The prefix of a build's scratch folder in the temporary directory ("<prefix><pid>-<n>").
+    static constexpr const char* scratchPrefix = "openhaul-mapbuilder-";
+    // Removes the scratch folders in `tempDir` of builds whose process has ended (a killed build
+    // leaves its own behind); returns how many.
+    static int removeStaleScratch(const std::filesystem::path& tempDir);
 
     // The ground layers of the built-in terrain, in splat order.
     static constexpr const char* groundLayers[] = {"Grass", "Rock", "Dirt", "Sand", "Gravel"};

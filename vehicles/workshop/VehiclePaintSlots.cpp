@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/Paths.h"
-#include "engine/render/StbWrappers.h"
+#include "engine/render/ImageDecoder.h"
 #include "engine/render/Texture2D.h"
 #include "engine/services/FileDialog.h"
 #include "vehicles/workshop/ModDataValues.h"
@@ -98,8 +98,9 @@ std::optional<ModSkinInfo> VehiclePaintSlots::decodeSkinFile(const fs::path& fil
         return std::nullopt;
     }
     int w = 0, h = 0;
-    if (!engine::stb::imageInfo(bytes->data(), bytes->size(), w, h)) {
-        Log::warning("Skin refused: ", file.string(), ": not a PNG or JPEG image");
+    std::string why;
+    if (!engine::ImageDecoder::readSize(*bytes, w, h, why)) {
+        Log::warning("Skin refused: ", file.string(), ": not a PNG or JPEG image (", why, ")");
         return std::nullopt;
     }
     if (w <= 0 || h <= 0 || w > maxSkinSize || h > maxSkinSize) {

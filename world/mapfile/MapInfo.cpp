@@ -62,16 +62,24 @@ void MapInfo::parseInfo(std::string_view text) {
         if (i >= f.size()) throw std::runtime_error(engine::Log::concat("Map information has ", f.size(), " fields: ", text));
         return f[i];
     };
+    // A byte-order mark after leading blanks is still no part of the uid (a save would write it
+    // at the start of the line, where the reader drops it).
     uid = piece(0);
+    while (uid.size() >= 3 && uid.compare(0, 3, "\xEF\xBB\xBF") == 0) uid = trim(std::string_view(uid).substr(3));
     name = piece(1);
     extraText = piece(2);
     auto date = parseDate(piece(3));
-    if (!date) throw std::runtime_error("Invalid date in map information: " + piece(3));
+    if (!date) {
+        unreadDate = piece(3);
+        throw std::runtime_error("Invalid date in map information: " + piece(3));
+    }
     created = *date;
+    unreadDate.clear();
 }
 
 std::string MapInfo::infoText() const {
-    return escapeField(uid) + ", " + escapeField(name) + ", " + escapeField(extraText) + ", " + formatDate(created);
+    return escapeField(uid) + ", " + escapeField(name) + ", " + escapeField(extraText) + ", " +
+           (unreadDate.empty() ? formatDate(created) : escapeField(unreadDate));
 }
 
 bool MapInfo::save() const { return engine::FileSystem::writeAllText(getFullPath() / "Info.txt", infoText()); }
@@ -97,13 +105,15 @@ std::vector<std::string> MapInfo::splitFields(std::string_view line) {
     std::string cur;
     for (std::size_t i = 0; i < line.size(); ++i) {
         char c = line[i];
+        // Carriage returns are dropped, as escapeField drops them: what a save writes reads back
+        // to the same fields.
         if (c == '\\' && i + 1 < line.size()) {
             char n = line[++i];
-            cur += n == 'n' ? '\n' : n;
+            if (n != '\r') cur += n == 'n' ? '\n' : n;
         } else if (c == ',') {
             out.push_back(trim(cur));
             cur.clear();
-        } else {
+        } else if (c != '\r') {
             cur += c;
         }
     }
@@ -131,9 +141,17 @@ std::optional<MapInfo::Clock::time_point> MapInfo::parseDate(std::string_view te
         if (s.fail()) continue;
         s >> std::ws;
         if (!s.eof()) continue;
+        // The stream ends without failing when the text stops early ("2024", "2024-05"): a date
+        // without its day is no date, not the last day of the month before.
+        if (tm.tm_mday < 1) continue;
+        // The clock counts nanoseconds in 64 bits: it holds only the years 1678 to 2262 (to April), and a date
+        // outside them would wrap round to another one.
+        if (tm.tm_year < minYear - 1900 || tm.tm_year > maxYear - 1900) return std::nullopt;
         tm.tm_isdst = -1;
         std::time_t tt = std::mktime(&tm);
         if (tt == static_cast<std::time_t>(-1)) continue;
+        constexpr std::time_t clockSeconds = std::chrono::duration_cast<std::chrono::seconds>(Clock::duration::max()).count();
+        if (tt <= -clockSeconds || tt >= clockSeconds) return std::nullopt;  // the last months of 2262
         return Clock::from_time_t(tt);
     }
     return std::nullopt;

@@ -18,6 +18,9 @@ public:
     std::string name;
     std::string extraText;
     Clock::time_point created{};
+    // The date field as the file had it when it could not be read (a year the clock cannot hold,
+    // say): infoText writes it back as it stands, so a save never puts another date in its place.
+    std::string unreadDate;
     // A built-in map's place in the resources ("Resources/Maps/" + name), else the full path of its
     // folder in the persistent data folder.
     std::string path;
@@ -38,9 +41,12 @@ public:
     std::string infoText() const;
 
     // Local date and time as "YYYY-MM-DD HH:MM:SS"; the reader also takes "M/D/YYYY h:mm:ss AM".
+    // Dates outside the years minYear..maxYear (what the clock can hold) do not parse.
+    static constexpr int minYear = 1678;
+    static constexpr int maxYear = 2262;
     static std::string formatDate(Clock::time_point t);
     static std::optional<Clock::time_point> parseDate(std::string_view text);
-    // Splits at unescaped commas and trims each piece.
+    // Splits at unescaped commas and trims each piece; carriage returns are dropped.
     static std::vector<std::string> splitFields(std::string_view line);
     static std::string escapeField(std::string_view field);
 };

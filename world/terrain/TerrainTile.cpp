@@ -127,36 +127,95 @@ void TerrainTile::loadCell(int x, int y, bool async) {
 
 namespace {
 // Bounds every count by what is left of the block before reading it: a damaged block cannot make
-// the reader allocate or loop far beyond its bytes.
-void needBytes(engine::BinaryReader& r, std::int64_t count, std::int64_t each) {
-    if (count < 0 || (count > 0 && each > 0 && count > r.remaining() / each))
-        throw engine::ReadError(Log::concat("Damaged terrain block: ", count, " values of ", each, " bytes at ", r.position(),
-                                            " with ", r.remaining(), " bytes left"));
+// the reader allocate or loop beyond its bytes. The factors are checked one by one, so no product
+// of stored counts can overflow; the result is the number of values.
+std::int64_t needValues(engine::BinaryReader& r, std::initializer_list<std::int64_t> counts, std::int64_t each) {
+    const std::int64_t fit = r.remaining() / each;
+    std::int64_t total = 1;
+    for (std::int64_t c : counts) {
+        if (c < 0)
+            throw engine::ReadError(Log::concat("Damaged terrain block: negative count ", c, " at ", r.position()));
+        if (c == 0) return 0;
+    }
+    for (std::int64_t c : counts) {
+        if (total > fit / c)
+            throw engine::ReadError(Log::concat("Damaged terrain block: more values of ", each, " bytes at ", r.position(),
+                                                " than the ", r.remaining(), " bytes left"));
+        total *= c;
+    }
+    return total;
 }
 
-Array2D<float> readSquare(engine::BinaryReader& r, int stored, int res) {
-    needBytes(r, std::int64_t(stored) * stored, 4);
+void checkStopped(const std::function<bool()>& stopped) {
+    if (stopped && stopped()) throw TerrainTile::ReadStopped();
+}
+
+Array2D<float> readSquare(engine::BinaryReader& r, int stored, int res, const std::function<bool()>& stopped) {
     Array2D<float> out(res, res);
-    for (int i = 0; i < stored; ++i)
+    if (needValues(r, {stored, stored}, 4) == 0) return out;
+    for (int i = 0; i < stored; ++i) {
+        checkStopped(stopped);
         for (int j = 0; j < stored; ++j) {
             float v = r.readFloat();
             if (i < res && j < res) out(i, j) = v;
         }
+    }
     return out;
 }
 
-Array3D<float> readLayers(engine::BinaryReader& r, int stored, int layers, int res, int resLayers) {
-    needBytes(r, std::int64_t(stored) * stored * layers, 4);
+Array3D<float> readLayers(engine::BinaryReader& r, int stored, int layers, int res, int resLayers,
+                          const std::function<bool()>& stopped) {
     Array3D<float> out(res, res, resLayers);
-    for (int i = 0; i < stored; ++i)
+    // No layers means no values, whatever the stored resolution says: nothing to walk over.
+    if (needValues(r, {stored, stored, layers}, 4) == 0) return out;
+    for (int i = 0; i < stored; ++i) {
+        checkStopped(stopped);
         for (int j = 0; j < stored; ++j)
             for (int k = 0; k < layers; ++k) {
                 float v = r.readFloat();
                 if (i < res && j < res && k < resLayers) out(i, j, k) = v;
             }
+    }
     return out;
 }
 }  // namespace
+
+TerrainTile::BlockContents TerrainTile::decodeBlock(std::span<const std::uint8_t> bytes, const TileReadRequest& req,
+                                                    const std::function<bool()>& stopped) {
+    engine::MemoryStream mem = engine::MemoryStream::readOnly(bytes);
+    engine::BinaryReader r(mem);
+    BlockContents out;
+    std::int32_t version = r.readInt32();
+    if (version > req.maxVersion) throw engine::ReadError("Terrain file version greater app version");
+    int H = r.readInt32();
+    out.heights = readSquare(r, H, req.heightRes, stopped);
+    out.baseHeights = readSquare(r, H, req.heightRes, stopped);
+    int S = r.readInt32();
+    int L = r.readInt32();
+    if (L < 0) throw engine::ReadError("Damaged terrain block: negative layer count");
+    out.splat = readLayers(r, S, L, req.splatRes, req.splatLayers, stopped);
+    out.manual = readLayers(r, S, L, req.splatRes, req.splatLayers, stopped);
+    int D = r.readInt32();
+    int N = r.readInt32();
+    if (D < 0) throw engine::ReadError("Damaged terrain block: negative detail resolution");
+    r.skip(needValues(r, {N, D, D}, 4) * 4);  // detail layers are not used
+    int T = r.readInt32();
+    out.trees.resize(static_cast<std::size_t>(needValues(r, {T}, EditorTreeInstance::storedSize)));
+    for (EditorTreeInstance& t : out.trees) {
+        t.prototypeIndex = r.readInt32();
+        t.position.x = r.readFloat();
+        t.position.y = r.readFloat();
+        t.position.z = r.readFloat();
+        t.rotation = r.readFloat();
+        t.heightScale = r.readFloat();
+        t.widthScale = r.readFloat();
+        t.color.r = r.readByte();
+        t.color.g = r.readByte();
+        t.color.b = r.readByte();
+        t.color.a = r.readByte();
+    }
+    return out;
+}
 
 bool TerrainTile::readTile(const TileReadRequest& req, const std::function<bool()>& stopped) {
     if (!req.file || !req.state) return false;
@@ -175,39 +234,12 @@ bool TerrainTile::readTile(const TileReadRequest& req, const std::function<bool(
     }
     // The block is in memory: the file lock is free again while it is decoded.
     try {
-        engine::MemoryStream mem = engine::MemoryStream::readOnly(bytes);
-        engine::BinaryReader r(mem);
-        std::int32_t version = r.readInt32();
-        if (version > req.maxVersion) throw engine::ReadError("Terrain file version greater app version");
-        int H = r.readInt32();
-        auto heights = std::make_shared<Array2D<float>>(readSquare(r, H, req.heightRes));
-        Array2D<float> baseHeights = readSquare(r, H, req.heightRes);
-        int S = r.readInt32();
-        int L = r.readInt32();
-        if (L < 0) throw engine::ReadError("Damaged terrain block: negative layer count");
-        auto splat = std::make_shared<Array3D<float>>(readLayers(r, S, L, req.splatRes, req.splatLayers));
-        Array3D<float> manual = readLayers(r, S, L, req.splatRes, req.splatLayers);
-        int D = r.readInt32();
-        int N = r.readInt32();
-        needBytes(r, std::int64_t(N) * D * D, 4);
-        if (D < 0) throw engine::ReadError("Damaged terrain block: negative detail resolution");
-        r.skip(std::int64_t(N) * D * D * 4);  // detail layers are not used
-        int T = r.readInt32();
-        needBytes(r, T, EditorTreeInstance::storedSize);
-        std::vector<EditorTreeInstance> trees(static_cast<std::size_t>(T));
-        for (EditorTreeInstance& t : trees) {
-            t.prototypeIndex = r.readInt32();
-            t.position.x = r.readFloat();
-            t.position.y = r.readFloat();
-            t.position.z = r.readFloat();
-            t.rotation = r.readFloat();
-            t.heightScale = r.readFloat();
-            t.widthScale = r.readFloat();
-            t.color.r = r.readByte();
-            t.color.g = r.readByte();
-            t.color.b = r.readByte();
-            t.color.a = r.readByte();
-        }
+        BlockContents block = decodeBlock(bytes, req, stopped);
+        auto heights = std::make_shared<Array2D<float>>(std::move(block.heights));
+        auto splat = std::make_shared<Array3D<float>>(std::move(block.splat));
+        Array2D<float> baseHeights = std::move(block.baseHeights);
+        Array3D<float> manual = std::move(block.manual);
+        std::vector<EditorTreeInstance> trees = std::move(block.trees);
         {
             std::lock_guard<std::mutex> lock(req.state->lock);
             // The tile went back to the pool or moved on to another cell meanwhile.
@@ -243,6 +275,8 @@ bool TerrainTile::readTile(const TileReadRequest& req, const std::function<bool(
         if (!posted && !MainThreadDispatcher::closing())
             Log::error("Terrain tile ", req.block.start(), ": its data could not be handed to the frame thread");
         return posted;
+    } catch (const ReadStopped&) {
+        return false;  // the worker is stopping: nobody waits for this tile any more
     } catch (const std::exception& e) {
         Log::error(e.what());
         return false;

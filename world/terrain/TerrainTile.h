@@ -96,8 +96,21 @@ public:
     // Starts loading the cell's stored block (on the terrain worker when async) or makes flat ground.
     void loadCell(int x, int y, bool async);
     // Reads a block into the tile's state and posts the apply to the frame thread. Any thread; false
-    // (logged) when the block could not be read, or when the tile moved on meanwhile.
+    // (logged) when the block could not be read, or when the tile moved on meanwhile. A stop request
+    // ends the read between rows.
     static bool readTile(const TileReadRequest& request, const std::function<bool()>& stopped = {});
+    // What a block holds, cut or padded to the request's resolutions and layer count.
+    struct BlockContents {
+        engine::Array2D<float> heights, baseHeights;
+        engine::Array3D<float> splat, manual;
+        std::vector<EditorTreeInstance> trees;
+    };
+    // Thrown by decodeBlock when `stopped` says so.
+    struct ReadStopped {};
+    // Decodes a block's bytes (no file, no state, no thread). Throws engine::ReadError on a damaged
+    // block; the work it does is bounded by the bytes it has.
+    static BlockContents decodeBlock(std::span<const std::uint8_t> bytes, const TileReadRequest& request,
+                                     const std::function<bool()>& stopped = {});
     // Frame thread: heights and splat into the engine terrain and the collider; the terrain shows.
     void applyLoaded(const engine::Array2D<float>& heights, const engine::Array3D<float>& splat);
     // Editor: writes the block again when the tile changed; returns the new block (or the old one).

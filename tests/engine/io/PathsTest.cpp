@@ -114,6 +114,12 @@ TEST(PathsResolveInside, RefusesAbsoluteAndClimbingNames) {
         SCOPED_TRACE(c.relative);
         EXPECT_EQ(Paths::resolveInside(root, c.relative), c.expected);
     }
+    // The OS reads a name only up to a NUL byte: "..\0" would be the parent of the root.
+    using namespace std::string_view_literals;
+    for (std::string_view name : {"..\0"sv, "..\0/x"sv, "Skins/red.png\0"sv, "a\0/../../b"sv}) {
+        SCOPED_TRACE(std::string(name.substr(0, name.find('\0'))));
+        EXPECT_EQ(Paths::resolveInside(root, name), std::nullopt);
+    }
 }
 
 }  // namespace

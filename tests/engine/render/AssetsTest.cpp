@@ -5,6 +5,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/Shader.h"
+#include "engine/render/ImageDecoder.h"
+#include "engine/render/StbWrappers.h"
 #include "engine/render/Texture2D.h"
 #include "tests/support/TestWorld.h"
 
@@ -129,6 +131,68 @@ TEST(MaterialTest, RendererInstanceMaterialsAreCopiesMadeOnFirstAccess) {
     auto* rc = copy->getComponent<MeshRenderer>();
     EXPECT_EQ(rc->sharedMaterial(), inst) << "a copy draws the same material until it makes its own";
     EXPECT_NE(rc->material(), inst);
+}
+
+// A 2 x 2 24-bit BMP, which a general image loader would take.
+static std::vector<uint8_t> tinyBmp() {
+    std::vector<uint8_t> b = {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,  // file header
+                              40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 16, 0, 0, 0,
+                              0x13, 0x0b, 0, 0, 0x13, 0x0b, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    for (int row = 0; row < 2; ++row) b.insert(b.end(), {255, 0, 0, 0, 255, 0, 0, 0});
+    return b;
+}
+
+// Images can come from the player: only PNG and JPEG are decoded, each by its own hardened decoder.
+TEST(TextureTest, PlayerImagesArePngOrJpegAndHostileOnesAreRefused) {
+    test::TestWorld w;
+    auto src = Texture2D::create(16, 8, TextureFormat::RGBA32, false);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x) src->setPixel(x, y, y < 4 ? Color::fromBytes(200, 30, 30, 255) : Color::fromBytes(20, 40, 220, 255));
+    std::vector<uint8_t> rows = src->bytes();  // bottom row first
+    std::vector<uint8_t> jpeg = stb::encodeJpegRgba8(rows.data(), 16, 8, 95);
+    ASSERT_EQ(ImageDecoder::formatOf(jpeg), ImageFormat::Jpeg);
+    int jw = 0, jh = 0;
+    std::string why;
+    ASSERT_TRUE(ImageDecoder::readSize(jpeg, jw, jh, why)) << why;
+    EXPECT_EQ(jw, 16);
+    EXPECT_EQ(jh, 8);
+    auto t = Texture2D::create(1, 1);
+    ASSERT_TRUE(t->loadImage(jpeg));
+    EXPECT_EQ(t->width(), 16);
+    EXPECT_EQ(t->height(), 8);
+    // The encoder took row 0 (red) as the image's top row, which the texture keeps at the top.
+    Color top = t->getPixel(5, 7), bottom = t->getPixel(5, 0);
+    EXPECT_NEAR(top.r, 200 / 255.0f, 0.06f);
+    EXPECT_NEAR(top.b, 30 / 255.0f, 0.06f);
+    EXPECT_NEAR(bottom.r, 20 / 255.0f, 0.06f);
+    EXPECT_NEAR(bottom.b, 220 / 255.0f, 0.06f);
+    EXPECT_NEAR(bottom.a, 1.0f, 1e-6f);
+
+    ImageLimits saved = Texture2D::imageLimits();
+    Texture2D::setImageLimits({15, 8, saved.maxBytes});
+    EXPECT_FALSE(t->loadImage(jpeg));
+    EXPECT_TRUE(w.logContains("larger than 15 x 8"));
+    Texture2D::setImageLimits(saved);
+
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    } refused[] = {
+        // Made a general-purpose decoder write past its Huffman table.
+        {"a 9-byte JPEG", {0xff, 0xd8, 0xff, 0xc4, 0x00, 0x1d, 0x00, 0xe7, 0xdf}},
+        {"a JPEG header alone", {jpeg.begin(), jpeg.begin() + 20}},
+        {"a BMP", tinyBmp()},
+        {"a TGA", {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 24, 0, 1, 2, 3}},
+        {"a PNG signature alone", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'}},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        w.log().clear();
+        EXPECT_FALSE(t->loadImage(c.bytes));
+        EXPECT_TRUE(w.logContains("Image refused"));
+        EXPECT_EQ(t->width(), 16) << "the texture keeps its picture";
+    }
+    EXPECT_EQ(ImageDecoder::formatOf(tinyBmp()), ImageFormat::Unknown);
 }
 
 TEST(TextureTest, DecodeRefusesCorruptAndOversizedImagesAndKeepsThePicture) {

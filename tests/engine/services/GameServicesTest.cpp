@@ -7,6 +7,7 @@
 #include "engine/io/FileSystem.h"
 #include "engine/services/FakeGameServices.h"
 #include "engine/services/LocalGameServices.h"
+#include "tests/support/GameProcess.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
@@ -85,6 +86,22 @@ TEST_F(LocalSaves, SignInAsTheLocalUser) {
     w.step();
     EXPECT_FALSE(result);
     EXPECT_EQ(who, "?");
+}
+
+// A run killed while it wrote a snapshot leaves "<name>.snapshot.tmp<pid>-..." beside it; signing in
+// again removes it once its process has ended.
+TEST_F(LocalSaves, TemporariesOfKilledSnapshotWritesGoAtSignIn) {
+    gs.signOut();
+    std::filesystem::create_directories(gs.userFolder());
+    const auto stale = gs.userFolder() / ("Data.snapshot.tmp" + std::to_string(test::endedProcessId()) + "-5-0");
+    const auto live = gs.userFolder() / ("Data.snapshot.tmp" + std::to_string(::getpid()) + "-5-0");
+    std::ofstream(stale) << "half";
+    std::ofstream(live) << "being written";
+    gs.signIn([](bool) {});
+    w.step();
+    ASSERT_TRUE(gs.isSignedIn());
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(live));
 }
 
 TEST_F(LocalSaves, SnapshotRoundTrip) {

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "content/workshop/WorkshopContent.h"
+#include "engine/render/StbWrappers.h"
 #include "core/runtime/GameUtils.h"
 #include "engine/io/BinaryReader.h"
 #include "engine/io/BinaryWriter.h"
@@ -213,6 +214,16 @@ TEST(Paint, CustomSkinsAreDecodedWithACapAndBadFilesAreRefused) {
     writeFile(dir / "corrupt.png", std::vector<uint8_t>{0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a, 1, 2, 3});
     writeFile(dir / "huge.png", png(VehiclePaintSlots::maxSkinSize + 1, 1));
     writeFile(dir / "notes.txt", {'h', 'i'});
+    // Only PNG and JPEG, each through its own hardened decoder: a BMP is refused whatever its name,
+    // and so is the 9-byte JPEG that once made a general-purpose decoder write past an array.
+    writeFile(dir / "paint.bmp", {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0,
+                                  1, 0, 24, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0x13, 0x0b, 0, 0, 0x13, 0x0b, 0, 0, 0, 0, 0, 0, 0,
+                                  0, 0, 0, 255, 0, 0, 0});
+    writeFile(dir / "tiny.jpg", {0xff, 0xd8, 0xff, 0xc4, 0x00, 0x1d, 0x00, 0xe7, 0xdf});
+    {
+        std::vector<uint8_t> grey(6 * 3 * 4, 128);
+        writeFile(dir / "photo.jpg", stb::encodeJpegRgba8(grey.data(), 6, 3));
+    }
 
     PaintedUnit v(uw);
     v.slots->skinsDir = "Custom";
@@ -220,7 +231,7 @@ TEST(Paint, CustomSkinsAreDecodedWithACapAndBadFilesAreRefused) {
     tpl.reflection = 0.7f;
     tpl.specular = 0.3f;
     auto skins = v.slots->loadCustomSkins("", &tpl);
-    ASSERT_EQ(skins.size(), 2u);
+    ASSERT_EQ(skins.size(), 3u);
     EXPECT_EQ(skins[0].id, (dir / "good.png").string());
     EXPECT_EQ(skins[0].showName, "good.png");
     EXPECT_EQ(skins[0].texture->width(), 8);
@@ -228,7 +239,11 @@ TEST(Paint, CustomSkinsAreDecodedWithACapAndBadFilesAreRefused) {
     EXPECT_FALSE(skins[0].hasColor);
     EXPECT_FLOAT_EQ(skins[0].reflection, 0.7f);
     EXPECT_FLOAT_EQ(skins[0].specular, 0.3f);
-    EXPECT_EQ(skins[1].showName, "renamed.dat");
+    EXPECT_EQ(skins[1].showName, "photo.jpg");
+    EXPECT_EQ(skins[1].texture->width(), 6);
+    EXPECT_EQ(skins[2].showName, "renamed.dat");
+    EXPECT_TRUE(uw.w.logContains("Skin refused: " + (dir / "paint.bmp").string()));
+    EXPECT_TRUE(uw.w.logContains("Skin refused: " + (dir / "tiny.jpg").string()));
     EXPECT_TRUE(uw.w.logContains("Loaded skin: " + (dir / "good.png").string()));
     EXPECT_TRUE(uw.w.logContains("Skin refused: " + (dir / "corrupt.png").string()));
     EXPECT_TRUE(uw.w.logContains("Skin refused: " + (dir / "huge.png").string()));
@@ -236,13 +251,13 @@ TEST(Paint, CustomSkinsAreDecodedWithACapAndBadFilesAreRefused) {
 
     // Loaded once: the second listing reuses the cached texture.
     auto again = v.slots->loadCustomSkins("Custom", nullptr);
-    ASSERT_EQ(again.size(), 2u);
+    ASSERT_EQ(again.size(), 3u);
     EXPECT_EQ(again[0].texture, skins[0].texture);
 
     // A section with a group that allows custom skins lists them after its own.
     v.body->skinsDir = "Custom";
     v.body->clearSkinCache();
-    EXPECT_EQ(v.body->skinList().size(), 5u);
+    EXPECT_EQ(v.body->skinList().size(), 6u);
     EXPECT_TRUE(v.body->allowsCustomSkins());
 
     // Folders that would leave "Skins/" are not read.

@@ -62,6 +62,59 @@ TEST(MapInfoTest, InfoLinesRoundTripAndTypedCommasStayInTheirField) {
     EXPECT_EQ(MapInfo::formatDate(us.created), "2024-05-06 19:08:09");
 }
 
+// The clock holds only the years 1678 to 2262: a date outside them is refused instead of wrapping
+// round to another date, and a save writes the text back as it stood.
+TEST(MapInfoTest, DatesTheClockCannotHoldAreRefused) {
+    for (const char* date : {"1012-01-01", "1677-12-31 23:59:59", "2263-01-01", "2262-12-31", "9999-12-31 00:00:00",
+                             "2", "1/1/1012 1:00:00 AM", "1911", "2024-05", "5/"}) {
+        SCOPED_TRACE(date);
+        EXPECT_FALSE(MapInfo::parseDate(date).has_value());
+    }
+    for (const char* date : {"1678-01-02 00:00:00", "2262-01-01 00:00:00", "1970-01-01 00:00:00"}) {
+        SCOPED_TRACE(date);
+        auto t = MapInfo::parseDate(date);
+        ASSERT_TRUE(t.has_value());
+        EXPECT_EQ(MapInfo::formatDate(*t), date);
+    }
+    MapInfo info;
+    info.created = *MapInfo::parseDate("2024-05-06 07:08:09");
+    EXPECT_THROW(info.parseInfo("u, n, x, 1012-01-01"), std::runtime_error);
+    EXPECT_EQ(MapInfo::formatDate(info.created), "2024-05-06 07:08:09") << "the date read before stays";
+    EXPECT_EQ(info.uid, "u");
+    EXPECT_EQ(info.infoText(), "u, n, x, 1012-01-01") << "a save writes the unread date back as it stood";
+    info.parseInfo("u, n, x, 2024-05-06 07:08:09");
+    EXPECT_EQ(info.infoText(), "u, n, x, 2024-05-06 07:08:09");
+}
+
+// Lines fuzzing found whose saved form read back differently: a carriage return inside a field (the
+// writer drops it), and a byte-order mark after a blank (the reader drops it only at the start).
+TEST(MapInfoTest, WhatASaveWritesReadsBackToTheSameLine) {
+    const struct {
+        const char* line;
+        const char* saved;
+    } cases[] = {
+        {"1, A\rB, x, 2024-05-06 07:08:09", "1, AB, x, 2024-05-06 07:08:09"},
+        {"1, n, x, 19\r\r11", "1, n, x, 1911"},
+        {"1, n, x, 1902-05-\r6", "1, n, x, 1902-05-06 00:00:00"},
+        {" \xEF\xBB\xBF" "7, n, x, 2024-05-06 07:08:09", "7, n, x, 2024-05-06 07:08:09"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        MapInfo first;
+        try {
+            first.parseInfo(c.line);
+        } catch (const std::runtime_error&) {
+        }
+        EXPECT_EQ(first.infoText(), c.saved);
+        MapInfo again;
+        try {
+            again.parseInfo(first.infoText());
+        } catch (const std::runtime_error&) {
+        }
+        EXPECT_EQ(again.infoText(), first.infoText());
+    }
+}
+
 TEST(MapCatalogTest, ListsBuiltInMapsOnceMakesTheirFoldersAndKeepsThemOnLaterRuns) {
     std::filesystem::path data;
     {

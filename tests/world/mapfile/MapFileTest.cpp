@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -191,6 +192,21 @@ TEST(MapFileOpenTest, BadSignatureOrNewerVersionStopsAndChangesNothing) {
         EXPECT_FALSE(m.store->save());
         EXPECT_EQ(m.mapBytes(), before) << c.message;
     }
+}
+
+// A main block named at the very end of the range of positions: its last byte is past what a
+// 64-bit position holds, and the message that refuses it must still be worked out safely.
+TEST(MapFileOpenTest, AMainBlockAtTheEndOfAllPositionsIsRefused) {
+    MapFolder m;
+    MemoryStream file;
+    BinaryWriter fw(file);
+    fw.writeString("KWY");
+    fw.writeInt32(1);
+    fw.writeInt64(std::numeric_limits<std::int64_t>::max());
+    fw.writeInt64(2);
+    FileSystem::writeAllBytes(m.mapPath(), file.bytes());
+    EXPECT_FALSE(m.store->loadMap());
+    EXPECT_TRUE(m.w.logContains("lies beyond the end of the file")) << ::testing::PrintToString(m.w.log().lines());
 }
 
 TEST(MapFileOpenTest, DamagedFreeListsAreRefused) {

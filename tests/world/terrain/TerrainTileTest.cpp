@@ -109,6 +109,57 @@ TEST(TerrainTileTest, LargerStoredMapsAreCutNewerBlocksAndDamageAreRefused) {
     EXPECT_TRUE(t.manager->tileAt({0, 0})->terrain()->enabled());
 }
 
+// Blocks that once made the reader loop for ever (no layers under a huge resolution) or overflow its
+// size checks: each ends at once with a read error, on the worker too.
+TEST(TerrainTileTest, HostileBlocksEndAtOnceWithAReadError) {
+    const std::vector<std::vector<std::uint8_t>> blocks = {
+        {0x01, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff, 0xff, 0x7f, 0, 0, 0, 0},
+        {0x01, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff, 0xff, 0x7f, 0x03, 0, 0, 0},
+        {0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff, 0xff, 0x7f, 0xff, 0xff, 0xff, 0x7f},
+    };
+    TileReadRequest req;
+    req.heightRes = 33;
+    req.splatRes = 16;
+    req.splatLayers = 2;
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        int rows = 0;
+        // A stop check runs per row: far more rows than the block has bytes for means it walks on.
+        auto counting = [&rows] { return ++rows > 1000; };
+        EXPECT_THROW(TerrainTile::decodeBlock(blocks[i], req, counting), ReadError) << "block " << i;
+        EXPECT_LE(rows, 1000) << "block " << i;
+    }
+
+    test::TerrainWorld t(false);
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        auto bw = t.file->beginBlockRewrite({});
+        bw->writer.writeBytes(blocks[i]);
+        const Vector2Int cell{int(i), 2};
+        t.manager->map.insert(cell);
+        t.manager->blocks[cell] = t.file->writeBlock(*bw);
+        TerrainTile* bt = t.manager->loadTile(cell.x, cell.y, true);
+        EXPECT_TRUE(t.waitFor([&] { return t.w.logContains("Damaged terrain block") || t.w.logContains("Unexpected end"); }))
+            << "block " << i;
+        EXPECT_TRUE(bt->isLoading) << "block " << i << ": the tile stays without its data";
+        t.w.log().clear();
+    }
+}
+
+// A stop request ends a long read between rows instead of after the whole block.
+TEST(TerrainTileTest, AStopRequestEndsABlockRead) {
+    BlockWriter bytes;
+    bytes.writer.writeInt32(1);
+    bytes.writer.writeInt32(512);
+    for (int i = 0; i < 2 * 512 * 512; ++i) bytes.writer.writeFloat(0.5f);
+    for (int i = 0; i < 5; ++i) bytes.writer.writeInt32(0);
+    std::vector<std::uint8_t> block = bytes.stream.takeBytes();
+    TileReadRequest req;
+    req.heightRes = 33;
+    EXPECT_FLOAT_EQ(TerrainTile::decodeBlock(block, req).heights(3, 3), 0.5f) << "the block itself reads";
+    int rows = 0;
+    EXPECT_THROW(TerrainTile::decodeBlock(block, req, [&rows] { return ++rows > 3; }), TerrainTile::ReadStopped);
+    EXPECT_EQ(rows, 4);
+}
+
 TEST(TerrainTileTest, ColliderFollowsTheHeightsInMetresOnTheSameTriangles) {
     test::TerrainWorld t(false);
     t.storeFlatCell({0, 0}, 0.0f);
