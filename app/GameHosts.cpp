@@ -17,6 +17,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "environment/GameClock.h"
+#include "environment/rain/RainController.h"
 #include "environment/camera/CameraRig.h"
 #include "environment/camera/FocusCamera.h"
 #include "environment/camera/GameCamera.h"
@@ -178,8 +179,7 @@ struct GameVehicleHost final : VehicleHost {
     void playSound(std::string_view sound, Vector3 position) override { playClip(sound, position); }
     // The game keeps no contracts yet.
     std::shared_ptr<Contract> findContract(std::string_view) override { return nullptr; }
-    // No weather yet: the roads stay dry.
-    float roadWetness() override { return 0.0f; }
+    float roadWetness() override { return RainController::instance ? RainController::instance->getWetness() : 0.0f; }
 };
 
 struct GameFleetHost final : FleetHost {
