@@ -51,10 +51,7 @@ void ScreenshotAfterLoad::installFromCommandLine() {
 
 void ScreenshotAfterLoad::applyEnvironment() {
     if (hour >= 0.0)
-        if (GameClock* clock = GameClock::instance) {
-            double day = std::floor(clock->getTime() / 24.0) * 24.0;
-            clock->setTime(day + GameClock::wrapHours(hour));
-        }
+        if (GameClock* clock = GameClock::instance) clock->setTime(std::floor(clock->getTime() / 24.0) * 24.0 + GameClock::wrapHours(hour));
     if (!weather.empty())
         if (WeatherController* w = WeatherController::instance) {
             if (!w->setWeatherNow(weather)) engine::Log::error("No weather type '", weather, "'");
@@ -64,6 +61,9 @@ void ScreenshotAfterLoad::applyEnvironment() {
     for (CelestialLight* l : {CelestialLight::sun, CelestialLight::moon})
         if (l && GameClock::instance) l->step(GameClock::instance->getDayFraction());
     for (SkyCloudRenderer* sky : engine::findObjectsOfType<SkyCloudRenderer>()) sky->redraw();
+    engine::Log::info("Picture at ", GameClock::formatTime(GameClock::currentTime()), ", sun height ",
+                      CelestialLight::sunDirection().y, ", weather ",
+                      WeatherController::instance ? WeatherController::instance->currentIndex() : -1);
 }
 
 void ScreenshotAfterLoad::update() {
@@ -83,6 +83,11 @@ void ScreenshotAfterLoad::update() {
         return;
     }
     if (++settled_ == 1) applyEnvironment();
+    // A slow (software-drawn) frame is many game minutes: the picture keeps the hour it was asked for.
+    if (hour >= 0.0 && GameClock::instance) {
+        GameClock* clock = GameClock::instance;
+        clock->setTime(std::floor(clock->getTime() / 24.0) * 24.0 + GameClock::wrapHours(hour));
+    }
     if (settled_ < settleFrames) return;
     engine::ScreenCapture::captureScreenshot(path);
     taken_ = true;

@@ -68,12 +68,12 @@ void configureSun(CelestialLight* c, Light* l) {
 
 void configureMoon(CelestialLight* c, Light* l) {
     c->isMoon = true;
-    c->colors = colours({{Color(0.6f, 0.7f, 0.95f), 0.0f}, {Color(0.6f, 0.7f, 0.95f), 1.0f}});
+    c->colors = colours({{Color(0.55f, 0.66f, 0.95f), 0.0f}, {Color(0.55f, 0.66f, 0.95f), 1.0f}});
     c->intensities = alphas({{0.0f, 0.0f}, {0.0f, 0.23f}, {0.8f, 0.32f}, {1.0f, 0.5f}, {0.8f, 0.68f},
                              {0.0f, 0.77f}, {0.0f, 1.0f}});
     c->shadows = alphas({{0.3f, 0.0f}, {0.3f, 1.0f}});
     l->setType(LightType::Directional);
-    l->setIntensity(0.28f);
+    l->setIntensity(0.36f);
 }
 
 // A thin bright streak on a square: drawn as camera-facing quads, it reads as falling rain.
@@ -85,7 +85,7 @@ std::shared_ptr<Texture2D> rainStreak() {
             float dx = std::fabs((float(x) + 0.5f) / 16.0f - 0.5f) * 2.0f;
             float dy = std::fabs((float(y) + 0.5f) / 64.0f - 0.5f) * 2.0f;
             float a = Mathf::clamp01(1.0f - dx * 3.0f) * Mathf::clamp01(1.0f - dy * dy);
-            t->setPixel(x, y, Color(0.8f, 0.85f, 0.95f, a * 0.55f));
+            t->setPixel(x, y, Color(0.8f, 0.85f, 0.95f, a * 0.4f));
         }
     t->apply();
     return t;
@@ -153,18 +153,20 @@ GameObject* buildEnvironment() {
     w->cloudsMaterial = cloudsMaterial;
     w->skyMaterial = skyMaterial;
 
+    // The controller turns the rain with the camera's heading; the drops fall from a child.
     GameObject* rain = GameObject::create("Rain", root->transform());
-    auto* ps = rain->addComponent<ParticleSystem>();
+    GameObject* drops = GameObject::create("Drops", rain->transform());
+    auto* ps = drops->addComponent<ParticleSystem>();
     ps->main.startLifetime = 1.1f;
     ps->main.startSpeed = 14.0f;
-    ps->main.startSize = 0.35f;
+    ps->main.startSize = 0.22f;
     ps->main.gravityModifier = 0.6f;
     ps->main.maxParticles = 3000;
     ps->emission.rateOverTime = 1800.0f;
     ps->shape.angle = 4.0f;
     ps->shape.radius = 22.0f;
-    rain->transform()->setRotation(Quaternion::lookRotation(Vector3::down(), Vector3::forward()));
-    auto* psr = rain->addComponent<ParticleSystemRenderer>();
+    drops->transform()->setLocalRotation(Quaternion::lookRotation(Vector3::down(), Vector3::forward()));
+    auto* psr = drops->addComponent<ParticleSystemRenderer>();
     auto rainMat = Material::create("Mobile/Particles/Alpha Blended");
     rainMat->setTexture("_MainTex", rainStreak());
     psr->setSharedMaterial(rainMat);
@@ -234,7 +236,10 @@ void addNightLamp(GameObject* parent, Vector3 head, float headSize, float poolRa
     pool->setLayer(LayerMask::nameToLayer("Light"));
     auto* sw = parent->addComponent<NightLightSwitch>();
     sw->os = {glow, pool};
-    parent->addComponent<AutoNightLight>()->light = sw;
+    auto* autoLight = parent->addComponent<AutoNightLight>();
+    autoLight->light = sw;
+    // Above the moonlit night's level, so that street lamps burn all night.
+    autoLight->tolerance = 0.45f;
 }
 
 }  // namespace EnvironmentContent

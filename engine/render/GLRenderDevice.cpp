@@ -74,13 +74,13 @@ float puddleMask(vec3 p, vec3 n) {
     float level = clamp(puddle, 0.0, 1.0);
     if (level <= 0.001 || n.y < 0.9) return 0.0;
     float f = puddleNoise(p.xz * 0.23) * 0.65 + puddleNoise(p.xz * 0.9) * 0.35;
-    return smoothstep(1.0 - level * 0.45, 1.02 - level * 0.45, f) * smoothstep(0.9, 0.98, n.y);
+    return smoothstep(0.97 - level * 0.3, 0.99 - level * 0.3, f) * smoothstep(0.9, 0.98, n.y);
 }
 // Wet surfaces mirror a little of the fog (horizon) colour; puddles mirror more of it.
 vec3 wetReflection(vec3 c, vec3 n, vec3 viewDir, float wet, float pool) {
     float fres = pow(1.0 - clamp(dot(n, viewDir), 0.0, 1.0), 4.0);
-    float k = clamp(wet * 0.25 * fres + pool * (0.25 + 0.6 * fres), 0.0, 0.9);
-    return mix(c, engine_FogColor.rgb, k);
+    float k = clamp(wet * 0.2 * fres + pool * (0.2 + 0.45 * fres), 0.0, 0.7);
+    return mix(c, engine_FogColor.rgb * 0.8, k);
 }
 vec3 worldLight(vec3 p, vec3 n) {
     // Sky light from above, less from the sides, ground bounce from below: boxes show their faces

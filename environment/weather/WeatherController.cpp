@@ -130,6 +130,8 @@ bool WeatherController::setWeatherNow(std::string_view name) {
         force_rain = keepForce;
         previousState_ = target_;
         elapsed_ = 0.0;
+        // A clock jump made with it (a picture at another hour) does not count as weather time.
+        lastClock_ = GameClock::currentTime();
         return true;
     }
     return false;
