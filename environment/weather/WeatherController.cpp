@@ -131,7 +131,7 @@ bool WeatherController::setWeatherNow(std::string_view name) {
         previousState_ = target_;
         elapsed_ = 0.0;
         // A clock jump made with it (a picture at another hour) does not count as weather time.
-        lastClock_ = GameClock::currentTime();
+        lastClock_ = clockHours ? clockHours() : GameClock::currentTime();
         return true;
     }
     return false;
@@ -178,7 +178,7 @@ void WeatherController::applyWeather() {
         cam->startFog = 0.5f * s.fogDistance;
     }
 
-    double clock = GameClock::currentTime();
+    double clock = clockHours ? clockHours() : GameClock::currentTime();
     elapsed_ += (clock - lastClock_) / double(timeFactor > 0.0f ? timeFactor : 1.0f);
     lastClock_ = clock;
     int caughtUp = 0;

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,8 @@ public:
     bool active = true;
     // 0: seeded from the engine's random numbers when the controller starts.
     uint32_t seed = 0;
+    // Game hours the weather follows; empty: the game clock.
+    std::function<double()> clockHours;
 
     const char* typeName() const override { return "WeatherController"; }
 

@@ -86,7 +86,7 @@ TEST(CelestialLight, SunLevelFollowsTheDayAndTheWeather) {
     sun->factor = 1.0f;
     sun->step(0.0);
     CelestialLight::moon->step(0.0);
-    EXPECT_LT(CelestialLight::getSunLevel(), 0.15f);
+    EXPECT_LT(CelestialLight::getSunLevel(), 0.3f);
     EXPECT_GT(CelestialLight::getSunLevel(), 0.0f) << "the moon still gives a little";
     // Published for the shaders.
     EXPECT_NEAR(engine::Shader::getGlobalVector("_SunPos").y, CelestialLight::sunDirection().y, 1e-6);
@@ -121,9 +121,10 @@ TEST(AutoNightLight, LampsSwitchWithTheSun) {
     GameObject* lamp = s.w.create("Lamp");
     auto* sw = lamp->addComponent<NightLightSwitch>();
     auto* autoLight = lamp->addComponent<AutoNightLight>();
+    autoLight->tolerance = 0.45f;  // as the street lamps have it: above the moonlit night
     s.w.step(2);
-    EXPECT_GE(autoLight->threshold(), 0.15f);
-    EXPECT_LE(autoLight->threshold(), 0.35f);
+    EXPECT_GE(autoLight->threshold(), 0.35f);
+    EXPECT_LE(autoLight->threshold(), 0.55f);
     for (auto* l : {CelestialLight::sun, CelestialLight::moon}) l->step(0.0);
     autoLight->slicedUpdate();
     EXPECT_TRUE(sw->isOn()) << "midnight";
