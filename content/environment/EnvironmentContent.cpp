@@ -62,7 +62,7 @@ void configureSun(CelestialLight* c, Light* l) {
                              {0.0f, 0.73f}, {0.45f, 0.765f}, {0.85f, 0.82f}, {1.0f, 1.0f}});
     c->shadows = alphas({{0.8f, 0.0f}, {0.6f, 0.25f}, {0.0f, 0.3f}, {0.0f, 0.7f}, {0.6f, 0.75f}, {0.8f, 1.0f}});
     l->setType(LightType::Directional);
-    l->setIntensity(1.15f);
+    l->setIntensity(1.0f);
     l->setShadows(LightShadows::Soft);
 }
 

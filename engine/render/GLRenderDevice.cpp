@@ -85,7 +85,7 @@ vec3 wetReflection(vec3 c, vec3 n, vec3 viewDir, float wet, float pool) {
 vec3 worldLight(vec3 p, vec3 n) {
     // Sky light from above, less from the sides, ground bounce from below: boxes show their faces
     // even out of the sun.
-    float hemi = 0.62 + 0.38 * n.y;
+    float hemi = 0.8 + 0.2 * n.y;
     vec3 l = engine_Ambient.rgb * hemi + engine_SunColor.rgb * max(dot(n, engine_SunDir.xyz), 0.0);
     for (int i = 0; i < 4; ++i) {
         if (i >= engine_LightCount) break;
