@@ -2,6 +2,7 @@
 
 
 #include "ui/MenuNavigator.h"
+#include "environment/quality/QualityManager.h"
 #include "core/persistence/GameSettings.h"
 #include "core/runtime/SoundSpawn.h"
 #include "engine/app/Application.h"
@@ -62,27 +63,8 @@ void GameApp::quit() {
 // ---- settings ----
 
 void GameApp::applyQualitySettings(TypedTextStore& settings) {
-    engine::QualitySettings::setAntiAliasing(settings.getInt("AA", 0) == 1 ? 4 : 0);
-    struct Shadows {
-        engine::ShadowQuality quality;
-        engine::ShadowResolution resolution;
-        int cascades;
-        float distance;
-    };
-    static const Shadows table[] = {
-        {engine::ShadowQuality::Disable, engine::ShadowResolution::Low, 1, 0},
-        {engine::ShadowQuality::HardOnly, engine::ShadowResolution::Low, 1, 20},
-        {engine::ShadowQuality::All, engine::ShadowResolution::Low, 2, 40},
-        {engine::ShadowQuality::All, engine::ShadowResolution::Medium, 3, 60},
-    };
-    int s = settings.getInt("Shadows", 0);
-    if (s < 0 || s > 3) return;  // an unknown level changes nothing
-    const Shadows& row = table[s];
-    engine::QualitySettings::setShadows(row.quality);
-    if (s == 0) return;
-    engine::QualitySettings::setShadowResolution(row.resolution);
-    engine::QualitySettings::setShadowCascades(row.cascades);
-    engine::QualitySettings::setShadowDistance(row.distance);
+    QualityManager::applyAntiAliasing(settings.getInt("AA", 0));
+    QualityManager::applyShadows(settings.getInt("Shadows", 0));
 }
 
 void GameApp::awake() {

@@ -19,6 +19,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "environment/GameClock.h"
+#include "environment/rain/RainController.h"
 #include "environment/camera/CameraRig.h"
 #include "environment/camera/FocusCamera.h"
 #include "environment/camera/GameCamera.h"
@@ -165,8 +166,7 @@ struct GameVehicleHost final : VehicleHost {
         ContractManager* m = ContractManager::instance;
         return m ? m->findContract(uid) : nullptr;
     }
-    // No weather yet: the roads stay dry.
-    float roadWetness() override { return 0.0f; }
+    float roadWetness() override { return RainController::instance ? RainController::instance->getWetness() : 0.0f; }
 };
 
 struct GameFleetHost final : FleetHost {

@@ -115,6 +115,8 @@ std::vector<engine::CommandLineOption> gameCommandLineOptions() {
         {"--profiles", "", "show the profile list after the logo"},
         {"--lang", "CODE", "play in this language (en, pt)"},
         {"--screenshot", "FILE", "save a PNG of the screen once the map has loaded, then quit (needs a window)"},
+        {"--time", "HOUR", "with --screenshot: the clock hour to show (0 to 24)"},
+        {"--weather", "NAME", "with --screenshot: the weather type to show (as in Environment/Weather)"},
     };
 }
 
@@ -260,6 +262,7 @@ void registerGameScenes() {
         installGameHosts();
         makeCoreManagers();
         makeClock();
+        instantiateTemplate("Environment/World");  // sun, moon, sky, weather, rain, light pools, quality
         makeWorld(false);
         makeFleet();
         makeCareer();

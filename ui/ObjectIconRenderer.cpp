@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/components/BehaviourToggle.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Runtime.h"
@@ -14,10 +15,13 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
+#include "environment/lights/LightTextureProjector.h"
 
 using namespace engine;
 
@@ -37,9 +41,10 @@ void ObjectIconRenderer::refresh() {
     RectTransform* rt = RectTransform::of(gameObject());
     Vector2 size = rt ? Vector2{rt->rect().width, rt->rect().height} : Vector2{0.0f, 0.0f};
     GameObject* object = o.get();
-    if (object == lastObject_ && object && size.x == lastSize_.x && size.y == lastSize_.y) return;
+    GameObject* last = lastObject_.get();
+    if (object == last && object && size.x == lastSize_.x && size.y == lastSize_.y) return;
     // Nothing to show and already empty: no new 1x1 picture every frame.
-    if (!object && !lastObject_ && picture_ && size.x == lastSize_.x && size.y == lastSize_.y) return;
+    if (!object && !last && picture_ && size.x == lastSize_.x && size.y == lastSize_.y) return;
 
     Vector3 offset = camOffset;
     if (localCameraOffset && object) {
@@ -96,16 +101,30 @@ std::shared_ptr<Texture> ObjectIconRenderer::renderObjectIcon(GameObject* object
     root->transform()->setPositionAndRotation(from->position(), from->rotation());
     bool any = false;
     Bounds bounds;
-    for (MeshRenderer* r : object->getComponentsInChildren<MeshRenderer>()) {
-        if (!r->enabled() || !r->gameObject()->activeInHierarchy()) continue;
-        GameObject* copy = copyRenderable(r->gameObject());
-        if (!copy) continue;
-        copy->transform()->setParent(root->transform(), true);
-        Bounds b = r->bounds();
-        if (b.size() == Vector3::zero()) continue;
+    auto grow = [&](Bounds b) {
+        if (b.size() == Vector3::zero()) return;
         if (any) bounds.encapsulate(b);
         else bounds = b;
         any = true;
+    };
+    // Marked parts, when there are any, are the picture (inactive ones included); else every
+    // active renderer under the object.
+    std::vector<BehaviourToggle*> markers = object->getComponentsInChildren<BehaviourToggle>(true);
+    if (!markers.empty()) {
+        for (BehaviourToggle* m : markers) {
+            GameObject* copy = copyRenderable(m->gameObject());
+            if (!copy) continue;
+            copy->transform()->setParent(root->transform(), true);
+            if (auto* r = copy->getComponent<MeshRenderer>()) grow(r->bounds());
+        }
+    } else {
+        for (MeshRenderer* r : object->getComponentsInChildren<MeshRenderer>()) {
+            if (!r->enabled() || !r->gameObject()->activeInHierarchy()) continue;
+            GameObject* copy = copyRenderable(r->gameObject());
+            if (!copy) continue;
+            copy->transform()->setParent(root->transform(), true);
+            grow(r->bounds());
+        }
     }
     if (layer >= 0) root->setLayerRecursively(layer);
 
@@ -127,12 +146,32 @@ std::shared_ptr<Texture> ObjectIconRenderer::renderObjectIcon(GameObject* object
     }
     camera->setFieldOfView(std::min(fov * 2.0f * scale, 179.0f));
 
+    // The world's look stays out of the picture: its own light instead of the sun, no fog, no wet
+    // surfaces and no light pools; everything goes back after the render.
+    Light* sun = RenderSettings::sun();
+    bool fog = RenderSettings::fog();
+    Color ambient = RenderSettings::ambientLight();
+    float wet = Shader::getGlobalFloat("weat"), puddle = Shader::getGlobalFloat("puddle");
+    RenderSettings::setSun(light);
+    RenderSettings::setFog(false);
+    RenderSettings::setAmbientLight({0.45f, 0.45f, 0.47f, 1.0f});
+    Shader::setGlobalFloat("weat", 0.0f);
+    Shader::setGlobalFloat("puddle", 0.0f);
+    LightTextureProjector* lights = LightTextureProjector::instance;
+    if (lights) lights->blankLightTexture();
+
     RenderTexture* previous = RenderTexture::active();
     RenderTexture::setActive(target.get());
     camera->render();
     result->readPixels(RectInt{0, 0, width, height}, 0, 0);
     result->apply();
+    if (lights) lights->restoreLightTexture();
     RenderTexture::setActive(previous);
+    RenderSettings::setSun(sun);
+    RenderSettings::setFog(fog);
+    RenderSettings::setAmbientLight(ambient);
+    Shader::setGlobalFloat("weat", wet);
+    Shader::setGlobalFloat("puddle", puddle);
 
     destroyImmediate(cameraObject);
     destroyImmediate(root);

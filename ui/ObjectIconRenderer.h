@@ -16,6 +16,9 @@ class Texture;
 // temporary camera fitted to their bounds and rendered once into a transparent texture of the
 // element's size, which the element's RawImage shows. It renders again only when the object or the
 // element's size changes, or after `invalidate`; an unchanged picture costs one comparison a frame.
+// When parts of the object carry `BehaviourToggle` markers, only those parts are shown (inactive ones
+// too). The picture is lit by its own light only: the world's sun, fog, wetness and light pools are
+// kept out of it for the render.
 class ObjectIconRenderer : public engine::Cloneable<ObjectIconRenderer> {
 public:
     const char* typeName() const override { return "ObjectIconRenderer"; }
@@ -49,7 +52,8 @@ public:
 private:
     void refresh();
     engine::Ref<engine::RawImage> image_;
-    engine::GameObject* lastObject_ = nullptr;
+    // Held weakly: a destroyed object and a new one made at its address are not the same picture.
+    engine::Ref<engine::GameObject> lastObject_;
     engine::Vector2 lastSize_{-1.0f, -1.0f};
     std::shared_ptr<engine::Texture> picture_;
     int renderCount_ = 0;

@@ -1,9 +1,17 @@
 #include "ui/ScreenshotAfterLoad.h"
 
+#include <cmath>
+
 #include "engine/app/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/render/ScreenCapture.h"
+#include "environment/GameClock.h"
+#include "environment/rain/RainController.h"
+#include "environment/sky/CelestialLight.h"
+#include "environment/sky/SkyCloudRenderer.h"
+#include "environment/weather/WeatherController.h"
 #include "ui/MapLoadScreen.h"
 #include "world/mapfile/WorldMapStore.h"
 
@@ -26,7 +34,36 @@ void ScreenshotAfterLoad::installFromCommandLine() {
         return;
     }
     auto* g = engine::GameObject::create("ScreenshotAfterLoad");
-    g->addComponent<ScreenshotAfterLoad>()->path = p;
+    auto* shot = g->addComponent<ScreenshotAfterLoad>();
+    shot->path = p;
+    const auto& extra = app->options().extra;
+    for (size_t i = 0; i + 1 < extra.size(); ++i) {
+        if (extra[i] == "--time") {
+            try {
+                shot->hour = std::stod(extra[i + 1]);
+            } catch (const std::exception&) {
+                engine::Log::error("--time needs an hour of the day, not '", extra[i + 1], "'");
+            }
+        }
+        if (extra[i] == "--weather") shot->weather = extra[i + 1];
+    }
+}
+
+void ScreenshotAfterLoad::applyEnvironment() {
+    if (hour >= 0.0)
+        if (GameClock* clock = GameClock::instance) clock->setTime(std::floor(clock->getTime() / 24.0) * 24.0 + GameClock::wrapHours(hour));
+    if (!weather.empty())
+        if (WeatherController* w = WeatherController::instance) {
+            if (!w->setWeatherNow(weather)) engine::Log::error("No weather type '", weather, "'");
+            w->applyWeather();
+            if (RainController* rain = RainController::instance) rain->settle();
+        }
+    for (CelestialLight* l : {CelestialLight::sun, CelestialLight::moon})
+        if (l && GameClock::instance) l->step(GameClock::instance->getDayFraction());
+    for (SkyCloudRenderer* sky : engine::findObjectsOfType<SkyCloudRenderer>()) sky->redraw();
+    engine::Log::info("Picture at ", GameClock::formatTime(GameClock::currentTime()), ", sun height ",
+                      CelestialLight::sunDirection().y, ", weather ",
+                      WeatherController::instance ? WeatherController::instance->currentIndex() : -1);
 }
 
 void ScreenshotAfterLoad::update() {
@@ -45,7 +82,13 @@ void ScreenshotAfterLoad::update() {
         settled_ = 0;
         return;
     }
-    if (++settled_ < settleFrames) return;
+    if (++settled_ == 1) applyEnvironment();
+    // A slow (software-drawn) frame is many game minutes: the picture keeps the hour it was asked for.
+    if (hour >= 0.0 && GameClock::instance) {
+        GameClock* clock = GameClock::instance;
+        clock->setTime(std::floor(clock->getTime() / 24.0) * 24.0 + GameClock::wrapHours(hour));
+    }
+    if (settled_ < settleFrames) return;
     engine::ScreenCapture::captureScreenshot(path);
     taken_ = true;
 }

@@ -15,6 +15,9 @@ public:
     std::filesystem::path path;
     // Frames between the end of the load and the picture.
     int settleFrames = 90;
+    // Clock hour (0..24) and weather type to show, set once the map is in (-1 / empty: as they are).
+    double hour = -1.0;
+    std::string weather;
 
     // The file named after "--screenshot" among the game's own arguments, empty when there is none.
     static std::filesystem::path requested(const std::vector<std::string>& extraArguments);
@@ -24,6 +27,7 @@ public:
     void update() override;
 
 private:
+    void applyEnvironment();
     int settled_ = 0;
     bool taken_ = false;
     bool reported_ = false;

@@ -14,6 +14,7 @@
 #include "engine/render/Primitives.h"
 #include "engine/resources/Resources.h"
 #include "environment/camera/GameCamera.h"
+#include "environment/quality/QualityManager.h"
 #include "environment/camera/OnFootLookCamera.h"
 #include "environment/camera/PlayerOrbitCamera.h"
 #include "environment/player/Player.h"
@@ -45,6 +46,9 @@ GameObject* buildCamera() {
     auto* cam = root->addComponent<Camera>();
     cam->setNearClipPlane(0.1f);
     cam->setFarClipPlane(1000.0f);
+    // Light pools are drawn only into the light texture, never seen themselves.
+    cam->setCullingMask(~(1 << LayerMask::nameToLayer("Light")));
+    root->addComponent<CameraFogClip>();
     root->addComponent<AudioListener>();
     auto* game = root->addComponent<GameCamera>();
     game->mixer = gameMixer()->master();

@@ -2,6 +2,7 @@
 #include "content/world/WorldContent.h"
 
 #include "content/world/WorldKit.h"
+#include "content/environment/EnvironmentContent.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "world/objects/WorldObject.h"
@@ -84,6 +85,7 @@ GameObject* lamp() {
     part(g, "Pole", Cylinder, {0, 3, 0}, {0.2f, 3, 0.2f}, material("Metal"), true);
     part(g, "Arm", Cube, {0, 6.0f, 0.6f}, {0.12f, 0.12f, 1.4f}, material("Metal"), false);
     part(g, "Light", Sphere, {0, 5.9f, 1.2f}, {0.6f, 0.3f, 0.6f}, WorldKit::colour(Color(1, 0.95f, 0.7f, 1)), false);
+    EnvironmentContent::addNightLamp(g, {0, 5.88f, 1.2f}, 0.62f, 9.0f, Color(1.0f, 0.78f, 0.45f, 1.0f));
     return g;
 }
 

@@ -52,12 +52,15 @@ void main() {
     if (!gl_FrontFacing) n = -n;
     vec3 lit = worldLight(v_World, n);
     float wet = clamp(weat, 0.0, 1.0);
+    float pool = puddleMask(v_World, n);
+    wet = max(wet, pool);
     albedo.rgb *= mix(1.0, 0.6, wet);
     vec3 viewDir = normalize(engine_CameraPos - v_World);
     vec3 h = normalize(engine_SunDir.xyz + viewDir);
     float gloss = clamp(_Glossiness + wet * 0.4, 0.0, 1.0);
     float specular = pow(max(dot(n, h), 0.0), mix(8.0, 128.0, gloss)) * gloss;
     vec3 c = albedo.rgb * lit + specular * (_SpecColor.rgb + vec3(wet * 0.3)) * engine_SunColor.rgb + _EmissionColor.rgb;
+    c = wetReflection(c, n, viewDir, wet, pool);
     out_Color = vec4(applyFog(c, v_World), albedo.a);
 }
 #endif
@@ -304,9 +307,125 @@ void main() {
         total += c1.r + c1.g + c1.b + c1.a;
     }
     if (total > 1e-4) albedo /= total; else albedo = layer(_Splat0, _Splat0_ST);
-    albedo *= _Color.rgb * mix(1.0, 0.6, clamp(weat, 0.0, 1.0));
     vec3 n = normalize(v_Normal);
-    out_Color = vec4(applyFog(albedo * worldLight(v_World, n), v_World), 1.0);
+    float pool = puddleMask(v_World, n);
+    float wet = max(clamp(weat, 0.0, 1.0), pool);
+    albedo *= _Color.rgb * mix(1.0, 0.6, wet);
+    vec3 c = wetReflection(albedo * worldLight(v_World, n), n, normalize(engine_CameraPos - v_World), wet * 0.6, pool);
+    out_Color = vec4(applyFog(c, v_World), 1.0);
+}
+#endif
+)";
+
+// The sky at the far plane: day, dusk and night colours from the sun's height, the sun and moon
+// discs, stars at night, and the cloud cubes blended from the previous to the shown one by _TexTime.
+const char* kSky = R"(
+#ifdef VERTEX
+out vec3 v_Dir;
+void main() {
+    v_Dir = in_Position;
+    vec4 p = engine_MatrixVP * (OBJECT_TO_WORLD * vec4(in_Position, 1.0));
+    gl_Position = p.xyww;
+}
+#endif
+#ifdef FRAGMENT
+in vec3 v_Dir;
+uniform samplerCube _Tex; uniform samplerCube _PrevTex; uniform float _TexTime;
+uniform vec4 _SunPos; uniform vec4 _SunColor; uniform vec4 _MoonDir; uniform float _Exposure;
+float starHash(vec3 p) {
+    p = fract(p * 0.3183099 + 0.1);
+    p *= 17.0;
+    return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+void main() {
+    vec3 d = normalize(v_Dir);
+    vec3 s = normalize(_SunPos.xyz + vec3(0.0, 1e-4, 0.0));
+    float h = s.y;
+    float day = smoothstep(-0.15, 0.25, h);
+    float night = 1.0 - smoothstep(-0.25, 0.02, h);
+    float twilight = exp(-abs(h + 0.03) * 7.0) * (1.0 - night * 0.7);
+    float y = max(d.y, 0.0);
+    vec3 zenith = mix(vec3(0.006, 0.010, 0.032), vec3(0.17, 0.36, 0.76), day);
+    vec3 horizon = mix(vec3(0.030, 0.045, 0.085), vec3(0.60, 0.73, 0.88), day);
+    vec3 c = mix(horizon, zenith, pow(y, 0.42));
+    vec2 dh = d.xz + vec2(1e-5); vec2 sh = s.xz + vec2(1e-5);
+    float toward = 0.5 + 0.5 * dot(normalize(dh), normalize(sh));
+    c += vec3(1.0, 0.40, 0.13) * twilight * (0.2 + 0.8 * toward * toward) * exp(-y * 3.0);
+    c += vec3(0.35, 0.18, 0.35) * twilight * 0.35 * (1.0 - toward) * exp(-y * 1.5);
+    float cs = max(dot(d, s), 0.0);
+    float up = smoothstep(-0.06, 0.02, h);
+    c += _SunColor.rgb * (smoothstep(0.9993, 0.9996, cs) * 12.0 + pow(cs, 10.0) * 0.35 + pow(cs, 200.0) * 0.8) * up;
+    if (y > 0.0) {
+        vec3 q = floor(d * 320.0);
+        float st = starHash(q);
+        float twinkle = 0.6 + 0.4 * sin(engine_Time.y * 2.0 + st * 90.0);
+        c += vec3(0.9, 0.92, 1.0) * smoothstep(0.9965, 1.0, st) * night * twinkle * smoothstep(0.0, 0.25, y);
+    }
+    vec3 m = normalize(_MoonDir.xyz + vec3(0.0, 1e-4, 0.0));
+    float cm = dot(d, m);
+    float disc = smoothstep(0.99935, 0.99955, cm);
+    c = mix(c, vec3(0.86, 0.88, 0.93) * mix(1.0, 0.35, day), disc * smoothstep(-0.02, 0.03, m.y));
+    c += vec3(0.10, 0.13, 0.20) * pow(max(cm, 0.0), 60.0) * night;
+    if (d.y < 0.0) c = mix(horizon * 0.85, horizon * 0.3, clamp(-d.y * 4.0, 0.0, 1.0));
+    vec4 cl = mix(texture(_PrevTex, d), texture(_Tex, d), clamp(_TexTime, 0.0, 1.0));
+    c = mix(c, cl.rgb, clamp(cl.a, 0.0, 1.0) * smoothstep(-0.03, 0.06, d.y));
+    out_Color = vec4(c * (1.0 + _Exposure), 1.0);
+}
+#endif
+)";
+
+// Clouds on a dome around the sky camera, drawn into the sky's cube maps tile by tile: a layer of
+// value-noise clouds seen through a plane above the camera, lit by the sun and moon (_LightPos,
+// _LightColor) and the ambient light; alpha is the cover.
+const char* kClouds = R"(
+#ifdef VERTEX
+out vec3 v_Dir;
+void main() {
+    v_Dir = in_Position;
+    gl_Position = engine_MatrixVP * (OBJECT_TO_WORLD * vec4(in_Position, 1.0));
+}
+#endif
+#ifdef FRAGMENT
+in vec3 v_Dir;
+uniform float _CloudScale; uniform float _CloudDistance; uniform float _MaxDetail; uniform float _CloudSubtract;
+uniform float _CloudScattering; uniform float _CloudHeightScatter; uniform float _CloudAlpha; uniform float _CloudHardness;
+uniform float _CloudBrightness; uniform float _SunGlare; uniform float _CloudTime;
+uniform vec4 _LightPos; uniform vec4 _LightColor;
+float hash2(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float vnoise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hash2(i), hash2(i + vec2(1, 0)), u.x), mix(hash2(i + vec2(0, 1)), hash2(i + vec2(1, 1)), u.x), u.y);
+}
+float fbm(vec2 p, int octaves) {
+    float v = 0.0, a = 0.5;
+    for (int i = 0; i < 7; ++i) {
+        if (i >= octaves) break;
+        v += a * vnoise(p);
+        p = p * 2.03 + vec2(17.1, 9.2);
+        a *= 0.5;
+    }
+    return v;
+}
+void main() {
+    vec3 d = normalize(v_Dir);
+    if (d.y < -0.04) { out_Color = vec4(0.0); return; }
+    int octaves = 2 + int(clamp(_MaxDetail, 0.0, 1.0) * 5.0);
+    vec2 wind = vec2(1.0, 0.35) * _CloudTime * 0.004;
+    vec2 uv = d.xz / (d.y + 0.1) * _CloudScale * 1.6 + wind;
+    float n = fbm(uv, octaves);
+    vec3 L = normalize(_LightPos.xyz + vec3(0.0, 1e-4, 0.0));
+    float n2 = fbm(uv + L.xz * max(_CloudDistance, 0.005) * 4.0, octaves);
+    float soft = max(1.0 - clamp(_CloudHardness, 0.0, 1.0), 0.03) * 0.6;
+    float cover = smoothstep(_CloudSubtract, _CloudSubtract + soft, n);
+    float thick = clamp((n - _CloudSubtract) * 2.5, 0.0, 1.0);
+    float shade = exp(-max(n2 - n, 0.0) * _CloudScattering * 6.0) * 0.6 + 0.4;
+    shade *= mix(1.0, 0.45, thick * clamp(1.6 - _CloudSubtract * 1.5, 0.0, 1.0));
+    float glare = pow(max(dot(d, L), 0.0), 6.0) * _SunGlare;
+    vec3 light = _LightColor.rgb * (_CloudBrightness * 0.5 * shade + glare);
+    vec3 c = light + engine_Ambient.rgb * (0.45 + 0.1 * _CloudHeightScatter * (1.0 - thick));
+    float a = clamp(cover * _CloudAlpha * 1.25, 0.0, 1.0) * smoothstep(-0.04, 0.05, d.y);
+    out_Color = vec4(c, a);
 }
 #endif
 )";
@@ -443,6 +562,23 @@ void registerBuiltinShaders() {
                                  prop("_PrevTex", ShaderPropertyType::Texture, {}, "black"), number("_TexTime", 1.0f),
                                  color("_Tint", white)},
                                 sky));
+    Shader::registerShader(make("Custom/Sky", kSky,
+                                {prop("_Tex", ShaderPropertyType::Texture, {}, "black"),
+                                 prop("_PrevTex", ShaderPropertyType::Texture, {}, "black"), number("_TexTime", 1.0f),
+                                 vector("_SunPos", {0, 1, 0, 1}), color("_SunColor", white), vector("_MoonDir", {0, -1, 0, 1}),
+                                 number("_Exposure", 0.0f)},
+                                sky));
+    RenderState clouds;
+    clouds.zWrite = false;
+    clouds.zTest = ZTest::Always;
+    clouds.cull = CullMode::Off;
+    Shader::registerShader(make("Custom/Clouds", kClouds,
+                                {number("_CloudScale", 0.3f), number("_CloudDistance", 0.03f), number("_MaxDetail", 0.33f),
+                                 number("_CloudSubtract", 0.6f), number("_CloudScattering", 1.5f),
+                                 number("_CloudHeightScatter", 1.75f), number("_CloudAlpha", 0.6f),
+                                 number("_CloudHardness", 0.9f), number("_CloudBrightness", 1.4f), number("_SunGlare", 0.6f),
+                                 number("_CloudTime", 0.0f), vector("_LightPos", {0, 1, 0, 1}), color("_LightColor", white)},
+                                clouds));
     Shader::registerShader(make("Skybox/Gradient", kSkyGradient,
                                 {color("_SkyColor", {0.35f, 0.55f, 0.85f, 1}), color("_HorizonColor", {0.75f, 0.8f, 0.85f, 1}),
                                  color("_GroundColor", {0.35f, 0.33f, 0.3f, 1})},

@@ -60,8 +60,33 @@ vec3 applyFog(vec3 c, vec3 worldPos) {
     float f = clamp((engine_FogParams.y - d) / max(engine_FogParams.y - engine_FogParams.x, 1e-4), 0.0, 1.0);
     return mix(engine_FogColor.rgb, c, f);
 }
+// Puddles where the ground is flat, filling with "puddle" (0..1) in the hollows of a noise field.
+float puddleNoise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    float a = fract(sin(dot(i, vec2(127.1, 311.7))) * 43758.5453);
+    float b = fract(sin(dot(i + vec2(1, 0), vec2(127.1, 311.7))) * 43758.5453);
+    float c = fract(sin(dot(i + vec2(0, 1), vec2(127.1, 311.7))) * 43758.5453);
+    float d = fract(sin(dot(i + vec2(1, 1), vec2(127.1, 311.7))) * 43758.5453);
+    return mix(mix(a, b, u.x), mix(c, d, u.x), u.y);
+}
+float puddleMask(vec3 p, vec3 n) {
+    float level = clamp(puddle, 0.0, 1.0);
+    if (level <= 0.001 || n.y < 0.9) return 0.0;
+    float f = puddleNoise(p.xz * 0.23) * 0.65 + puddleNoise(p.xz * 0.9) * 0.35;
+    return smoothstep(0.97 - level * 0.3, 0.99 - level * 0.3, f) * smoothstep(0.9, 0.98, n.y);
+}
+// Wet surfaces mirror a little of the fog (horizon) colour; puddles mirror more of it.
+vec3 wetReflection(vec3 c, vec3 n, vec3 viewDir, float wet, float pool) {
+    float fres = pow(1.0 - clamp(dot(n, viewDir), 0.0, 1.0), 4.0);
+    float k = clamp(wet * 0.2 * fres + pool * (0.2 + 0.45 * fres), 0.0, 0.7);
+    return mix(c, engine_FogColor.rgb * 0.8, k);
+}
 vec3 worldLight(vec3 p, vec3 n) {
-    vec3 l = engine_Ambient.rgb + engine_SunColor.rgb * max(dot(n, engine_SunDir.xyz), 0.0);
+    // Sky light from above, less from the sides, ground bounce from below: boxes show their faces
+    // even out of the sun.
+    float hemi = 0.8 + 0.2 * n.y;
+    vec3 l = engine_Ambient.rgb * hemi + engine_SunColor.rgb * max(dot(n, engine_SunDir.xyz), 0.0);
     for (int i = 0; i < 4; ++i) {
         if (i >= engine_LightCount) break;
         vec3 d = engine_LightPos[i].xyz - p;

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <future>
+#include <vector>
 
 #include "engine/io/FileSystem.h"
 #include "engine/render/StbWrappers.h"
@@ -41,7 +43,9 @@ TEST(WindowScreenshotTest, AfterLoadingTheScreenShowsSkyTerrainAndTheTruck) {
     fs::path shot = artifacts / "game-after-load.png";
     fs::remove(shot);
 
-    test::GameRun run = test::runGame("--verbose --frames 4000 --data " + data.path().string() + " --screenshot " + shot.string());
+    // The weather is random: this picture is of the clear sky it checks for.
+    test::GameRun run = test::runGame("--verbose --frames 4000 --data " + data.path().string() + " --screenshot " + shot.string() +
+                                      " --weather CeuLimpo");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     ASSERT_NE(run.output.find("Window "), std::string::npos) << "a real window: " << run.output;
     ASSERT_NE(run.output.find("Screenshot saved: "), std::string::npos) << run.output;
@@ -67,4 +71,86 @@ TEST(WindowScreenshotTest, AfterLoadingTheScreenShowsSkyTerrainAndTheTruck) {
     EXPECT_GT(trailer, 0.01) << "the trailer";
     std::printf("picture %s: %dx%d, sky %.2f, terrain %.2f, cab %.4f, trailer %.4f\n", shot.c_str(), img.width,
                 img.height, sky, ground, cab, trailer);
+}
+
+namespace {
+
+struct Look {
+    double luminance = 0;  // mean 0..255 of the sky band or the ground band
+    double blue = 0;       // mean b - r
+    double warm = 0;       // mean r - b
+};
+
+Look look(const Image& img, double top, double bottom) {
+    Look l;
+    int y0 = int(top * img.height), y1 = int(bottom * img.height), n = 0;
+    // The middle of the picture: the menus and on-screen controls sit at the sides.
+    int x0 = img.width / 4, x1 = img.width * 3 / 4;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x, ++n) {
+            const uint8_t* p = img.at(x, y);
+            l.luminance += 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
+            l.blue += double(p[2]) - double(p[0]);
+            l.warm += double(p[0]) - double(p[2]);
+        }
+    if (n) {
+        l.luminance /= n;
+        l.blue /= n;
+        l.warm /= n;
+    }
+    return l;
+}
+
+}  // namespace
+
+// The same spot at noon, at dusk, at night and in the rain: a blue day sky over a lit ground, a
+// warm low sun, a dark night sky that still shows the ground, and a grey, wet rain. The pictures
+// are kept in "artifacts/" (game-noon.png, game-dusk.png, game-night.png, game-rain.png).
+TEST(WindowScreenshotTest, DayDuskNightAndRainLookTheirPart) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (this test runs under xvfb-run)";
+    namespace fs = std::filesystem;
+    fs::path artifacts = fs::path(OPENHAUL_BINARY_DIR) / "artifacts";
+    fs::create_directories(artifacts);
+    struct Shot {
+        const char* name;
+        const char* hour;
+        const char* weather;
+    } shots[] = {{"noon", "12", "CeuLimpo"}, {"dusk", "17.5", "CeuLimpo"}, {"night", "23", "CeuLimpo"}, {"rain", "13", "Chuva"}};
+    std::vector<test::TempDir> data(4);
+    std::vector<std::future<test::GameRun>> runs;
+    for (size_t i = 0; i < 4; ++i) {
+        fs::path shot = artifacts / (std::string("game-") + shots[i].name + ".png");
+        fs::remove(shot);
+        std::string args = "--verbose --frames 4000 --data " + data[i].path().string() + " --screenshot " + shot.string() +
+                           " --time " + shots[i].hour + " --weather " + shots[i].weather;
+        runs.push_back(std::async(std::launch::async, [args] { return test::runGame(args); }));
+    }
+    Look sky[4], ground[4];
+    for (size_t i = 0; i < 4; ++i) {
+        test::GameRun run = runs[i].get();
+        ASSERT_EQ(run.exitCode, 0) << shots[i].name << ": " << run.output;
+        ASSERT_NE(run.output.find("Screenshot saved: "), std::string::npos) << run.output;
+        fs::path shot = artifacts / (std::string("game-") + shots[i].name + ".png");
+        auto bytes = engine::FileSystem::readAllBytes(shot);
+        ASSERT_TRUE(bytes && !bytes->empty()) << shot;
+        Image img;
+        std::string error;
+        img.rgba = engine::stb::decodeRgba8(bytes->data(), bytes->size(), img.width, img.height, error);
+        ASSERT_FALSE(img.rgba.empty()) << error;
+        sky[i] = look(img, 0.0, 0.25);
+        ground[i] = look(img, 0.8, 1.0);
+        std::printf("%s: %s sky %.0f (blue %.0f, warm %.0f), ground %.0f\n", shots[i].name, shot.c_str(), sky[i].luminance,
+                    sky[i].blue, sky[i].warm, ground[i].luminance);
+    }
+    const int noon = 0, dusk = 1, night = 2, rain = 3;
+    EXPECT_GT(sky[noon].blue, 60) << "a blue noon sky";
+    EXPECT_GT(ground[noon].luminance, 120) << "the ground in sunlight";
+    EXPECT_LT(sky[dusk].luminance, sky[noon].luminance) << "dusk is dimmer";
+    EXPECT_GT(sky[dusk].luminance, sky[night].luminance + 20) << "and brighter than night";
+    EXPECT_LT(sky[night].luminance, 30) << "a dark night sky";
+    EXPECT_GT(ground[night].luminance, 8) << "the ground is still seen at night";
+    EXPECT_LT(ground[night].luminance, ground[dusk].luminance);
+    EXPECT_LT(std::abs(sky[rain].blue), 25) << "a grey rain sky";
+    EXPECT_LT(sky[rain].luminance, sky[noon].luminance);
+    EXPECT_LT(ground[rain].luminance, ground[noon].luminance) << "wet ground is darker";
 }

@@ -1,5 +1,8 @@
 #include "ui/workshop/WorkshopScene.h"
 
+#include "environment/sky/CelestialLight.h"
+#include "environment/weather/WeatherController.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/resources/Resources.h"
@@ -32,6 +35,10 @@ void WorkshopScene::setWorldShown(bool shown) {
     }
     if (GameObject* g = streamerObject_.get()) g->setActive(shown);
     if (GameObject* g = terrainObject_.get()) g->setActive(shown);
+    // The stage has its own light: the sun, the moon and the weather rest while it is shown.
+    for (CelestialLight* l : {CelestialLight::sun, CelestialLight::moon})
+        if (l) l->active = shown;
+    if (WeatherController* w = WeatherController::instance) w->active = shown;
     host<ModShopHost>().showWorld(shown);
 }
 
