@@ -1,8 +1,11 @@
 #include "world/terrain/TerrainTile.h"
 
+#include <algorithm>
+#include <bit>
 #include <chrono>
 #include <exception>
 #include <random>
+#include <span>
 
 #include "core/runtime/MainThreadDispatcher.h"
 #include "editor/EditorSelection.h"
@@ -134,26 +137,40 @@ void needBytes(engine::BinaryReader& r, std::int64_t count, std::int64_t each) {
                                             " with ", r.remaining(), " bytes left"));
 }
 
+// Reads out.size() little-endian float32 at once: a little-endian host takes the bytes as they are.
+void readFloatsInBulk(engine::BinaryReader& r, std::span<float> out) {
+    r.readBytes(std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(out.data()), out.size_bytes()));
+    if constexpr (std::endian::native == std::endian::big)
+        for (float& v : out) {
+            auto u = std::bit_cast<std::uint32_t>(v);
+            u = (u >> 24) | ((u >> 8) & 0xFF00u) | ((u << 8) & 0xFF0000u) | (u << 24);
+            v = std::bit_cast<float>(u);
+        }
+}
+
 Array2D<float> readSquare(engine::BinaryReader& r, int stored, int res) {
     needBytes(r, std::int64_t(stored) * stored, 4);
     Array2D<float> out(res, res);
-    for (int i = 0; i < stored; ++i)
-        for (int j = 0; j < stored; ++j) {
-            float v = r.readFloat();
-            if (i < res && j < res) out(i, j) = v;
-        }
+    std::vector<float> row(static_cast<std::size_t>(std::max(stored, 0)));
+    for (int i = 0; i < stored; ++i) {
+        readFloatsInBulk(r, row);
+        if (i < res)
+            for (int j = 0; j < stored && j < res; ++j) out(i, j) = row[static_cast<std::size_t>(j)];
+    }
     return out;
 }
 
 Array3D<float> readLayers(engine::BinaryReader& r, int stored, int layers, int res, int resLayers) {
     needBytes(r, std::int64_t(stored) * stored * layers, 4);
     Array3D<float> out(res, res, resLayers);
-    for (int i = 0; i < stored; ++i)
-        for (int j = 0; j < stored; ++j)
-            for (int k = 0; k < layers; ++k) {
-                float v = r.readFloat();
-                if (i < res && j < res && k < resLayers) out(i, j, k) = v;
-            }
+    std::vector<float> row(static_cast<std::size_t>(std::max(stored, 0)) * static_cast<std::size_t>(std::max(layers, 0)));
+    for (int i = 0; i < stored; ++i) {
+        readFloatsInBulk(r, row);
+        if (i >= res) continue;
+        for (int j = 0; j < stored && j < res; ++j)
+            for (int k = 0; k < layers && k < resLayers; ++k)
+                out(i, j, k) = row[static_cast<std::size_t>(j) * static_cast<std::size_t>(layers) + static_cast<std::size_t>(k)];
+    }
     return out;
 }
 }  // namespace
