@@ -526,10 +526,10 @@ void ProfileStore::save() {
     setMapName(currentMapUid());
     setString("Version", engine::Application::version());
 
-    // Room for the records (as long as the last save's) and the cipher's padding, so the bytes are
-    // padded and encrypted where they were written.
+    // Room for the records (as long as the last save's, or a guess of 32 bytes a value) and the
+    // cipher's padding, so the bytes are padded and encrypted where they were written.
     std::vector<std::uint8_t> room;
-    room.reserve(lastStreamBytes_ + 8);
+    room.reserve((lastStreamBytes_ ? lastStreamBytes_ : 4 + valueCount() * 32) + 8);
     engine::MemoryStream buffer(std::move(room));
     engine::BinaryWriter writer(buffer);
     save(writer);
