@@ -417,6 +417,9 @@ void Terrain::collect(const RenderContext& ctx, std::vector<RenderItem>& out) {
     // Per part and level of detail: the poses of the trees drawn with it.
     treeMatrices_.resize(parts * treeLevels);
     for (auto& m : treeMatrices_) m.clear();
+    // The nearest tree of each level, so the level's draws sort with the rest front to back.
+    std::array<float, treeLevels> nearest;
+    nearest.fill(treeDistance);
     Vector3 size = data_->size();
     float maxD2 = treeDistance * treeDistance;
     float farD2 = treeBillboardDistance * treeBillboardDistance;
@@ -430,6 +433,7 @@ void Terrain::collect(const RenderContext& ctx, std::vector<RenderItem>& out) {
         Bounds tb(p + Vector3(0, hgt * 0.5f, 0), Vector3(hgt, hgt, hgt));
         if (!boundsInFrustum(tb, ctx.frustum)) continue;
         int level = ctx.orthographic || d2 <= fullD2 ? 0 : (d2 <= farD2 ? 1 : 2);
+        nearest[size_t(level)] = std::min(nearest[size_t(level)], std::sqrt(d2));
         Matrix4x4 pose = Matrix4x4::TRS(p, Quaternion::angleAxis(t.rotation * Mathf::Rad2Deg, Vector3::up()),
                                         {t.widthScale, t.heightScale, t.widthScale});
         size_t base = 0;
@@ -452,6 +456,7 @@ void Terrain::collect(const RenderContext& ctx, std::vector<RenderItem>& out) {
                     it.submesh = s;
                     it.material = part.materials[size_t(s)].get();
                     it.instances = &mats;
+                    it.distance = nearest[size_t(level)];
                     it.queue = it.material->renderQueue();
                     it.owner = this;
                     it.layer = layer;
