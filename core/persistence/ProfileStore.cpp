@@ -11,6 +11,7 @@
 #include <cstring>
 #include <ctime>
 #include <exception>
+#include <functional>
 #include <filesystem>
 #include <mutex>
 #include <stdexcept>
@@ -367,20 +368,35 @@ bool ProfileStore::readRecords(engine::BinaryReader& r) {
         if (count < 0) throw engine::ReadError(engine::Log::concat("Negative record count ", count));
         std::size_t expected = static_cast<std::size_t>(std::min<std::int64_t>(count, r.remaining() / 6));
         const RecordTagTable& tags = RecordTagTable::profile();
+        // One bit per hash of the keys read so far (16 bits a key): a key whose bit is clear was
+        // not read before, so it goes straight in without looking through the maps.
+        std::size_t bits = 64;
+        while (bits < expected * 16) bits *= 2;
+        std::vector<std::uint64_t> seen(bits / 64);
+        auto readBefore = [&](std::string_view key) {
+            std::size_t b = std::hash<std::string_view>{}(key) & (bits - 1);
+            std::uint64_t mask = std::uint64_t(1) << (b % 64);
+            bool was = (seen[b / 64] & mask) != 0;
+            seen[b / 64] |= mask;
+            return was;
+        };
         for (std::int32_t i = 0; i < count && !repeatedAcrossTypes; ++i) {
             std::string key = r.readString();
             std::int32_t tag = r.readInt32();
             auto type = tags.typeOf(tag);
             if (!type) throw engine::ReadError(engine::Log::concat("Unknown record tag ", tag, " for key '", key, "'"));
-            // A key read again under another type would have to move: the careful path below.
+            const bool maybeRepeated = readBefore(key);
             auto take = [&](auto& map, auto value) {
-                if (auto* v = map.find(key)) {
-                    *v = std::move(value);
-                    return;
-                }
-                if (heldByAnotherMap(key, &map)) {
-                    repeatedAcrossTypes = true;
-                    return;
+                if (maybeRepeated) {
+                    if (auto* v = map.find(key)) {
+                        *v = std::move(value);
+                        return;
+                    }
+                    // A key read again under another type would have to move: the careful path below.
+                    if (heldByAnotherMap(key, &map)) {
+                        repeatedAcrossTypes = true;
+                        return;
+                    }
                 }
                 if (map.empty()) map.reserve(expected);
                 map.append(std::move(key), std::move(value));
