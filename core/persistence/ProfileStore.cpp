@@ -195,6 +195,19 @@ bool ProfileStore::heldByAnotherMap(std::string_view key, const void* except) co
     return held;
 }
 
+template <class T>
+OrderedKeyMap<T>& ProfileStore::mapFor() {
+    if constexpr (std::is_same_v<T, std::int32_t>) return ints_;
+    else if constexpr (std::is_same_v<T, float>) return floats_;
+    else if constexpr (std::is_same_v<T, bool>) return bools_;
+    else if constexpr (std::is_same_v<T, std::string>) return strings_;
+    else if constexpr (std::is_same_v<T, engine::Color>) return colors_;
+    else if constexpr (std::is_same_v<T, engine::Vector3>) return vectors_;
+    else if constexpr (std::is_same_v<T, engine::Quaternion>) return rotations_;
+    else if constexpr (std::is_same_v<T, std::int64_t>) return longs_;
+    else return bytes_;
+}
+
 #define PROFILE_ACCESSORS(Get, Set, Type, Param, member)                      \
     Type ProfileStore::Get(std::string_view key, Param defaultValue) {         \
         ensureLoaded();                                                        \
@@ -386,60 +399,25 @@ bool ProfileStore::readRecords(engine::BinaryReader& r) {
             auto type = tags.typeOf(tag);
             if (!type) throw engine::ReadError(engine::Log::concat("Unknown record tag ", tag, " for key '", key, "'"));
             const bool maybeRepeated = readBefore(key);
-            auto take = [&](auto& map, auto value) {
-                if (maybeRepeated) {
-                    if (auto* v = map.find(key)) {
-                        *v = std::move(value);
-                        return;
+            RecordValue value = TypedRecordCodec::readValue(r, *type);
+            std::visit(
+                [&](auto& v) {
+                    auto& map = mapFor<std::decay_t<decltype(v)>>();
+                    if (maybeRepeated) {
+                        if (auto* existing = map.find(key)) {
+                            *existing = std::move(v);
+                            return;
+                        }
+                        // A key read again under another type would have to move: the careful path below.
+                        if (heldByAnotherMap(key, &map)) {
+                            repeatedAcrossTypes = true;
+                            return;
+                        }
                     }
-                    // A key read again under another type would have to move: the careful path below.
-                    if (heldByAnotherMap(key, &map)) {
-                        repeatedAcrossTypes = true;
-                        return;
-                    }
-                }
-                if (map.empty()) map.reserve(expected);
-                map.append(std::move(key), std::move(value));
-            };
-            switch (*type) {
-                case RecordType::Int: take(ints_, r.readInt32()); break;
-                case RecordType::Float: take(floats_, r.readFloat()); break;
-                case RecordType::Bool: take(bools_, r.readBool()); break;
-                case RecordType::Text: take(strings_, r.readString()); break;
-                case RecordType::Long: take(longs_, r.readInt64()); break;
-                case RecordType::Color: {
-                    engine::Color c;
-                    c.r = r.readFloat();
-                    c.g = r.readFloat();
-                    c.b = r.readFloat();
-                    c.a = r.readFloat();
-                    take(colors_, c);
-                    break;
-                }
-                case RecordType::Vector3: {
-                    engine::Vector3 v;
-                    v.x = r.readFloat();
-                    v.y = r.readFloat();
-                    v.z = r.readFloat();
-                    take(vectors_, v);
-                    break;
-                }
-                case RecordType::Quaternion: {
-                    engine::Quaternion q;
-                    q.x = r.readFloat();
-                    q.y = r.readFloat();
-                    q.z = r.readFloat();
-                    q.w = r.readFloat();
-                    take(rotations_, q);
-                    break;
-                }
-                case RecordType::Bytes: {
-                    std::int32_t n = r.readInt32();
-                    if (n < 0) throw engine::ReadError(engine::Log::concat("Negative byte array length ", n));
-                    take(bytes_, r.readBytes(n));  // checked against the bytes left
-                    break;
-                }
-            }
+                    if (map.empty()) map.reserve(expected);
+                    map.append(std::move(key), std::move(v));
+                },
+                value);
         }
     } catch (const engine::ReadError& e) {
         error = std::string(e.what());
@@ -451,22 +429,8 @@ bool ProfileStore::readRecords(engine::BinaryReader& r) {
         r.seek(start);
         RecordList records;
         error = TypedRecordCodec::read(r, RecordTagTable::profile(), records, TypedRecordCodec::UnknownTag::Stop);
-        for (auto& [key, value] : records) {
-            std::visit(
-                [this, &k = key](auto& v) {
-                    using T = std::decay_t<decltype(v)>;
-                    if constexpr (std::is_same_v<T, std::int32_t>) ints_.put(k, v);
-                    else if constexpr (std::is_same_v<T, float>) floats_.put(k, v);
-                    else if constexpr (std::is_same_v<T, bool>) bools_.put(k, v);
-                    else if constexpr (std::is_same_v<T, std::string>) strings_.put(k, std::move(v));
-                    else if constexpr (std::is_same_v<T, engine::Color>) colors_.put(k, v);
-                    else if constexpr (std::is_same_v<T, engine::Vector3>) vectors_.put(k, v);
-                    else if constexpr (std::is_same_v<T, engine::Quaternion>) rotations_.put(k, v);
-                    else if constexpr (std::is_same_v<T, std::int64_t>) longs_.put(k, v);
-                    else bytes_.put(k, std::move(v));
-                },
-                value);
-        }
+        for (auto& [key, value] : records)
+            std::visit([this, &k = key](auto& v) { mapFor<std::decay_t<decltype(v)>>().put(k, std::move(v)); }, value);
     }
     if (error) Log::error(*error);
     return !error;

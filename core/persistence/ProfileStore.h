@@ -124,6 +124,9 @@ private:
     template <class T>
     void putValue(OrderedKeyMap<T>& map, std::string_view key, T value);
     bool heldByAnotherMap(std::string_view key, const void* exceptMap) const;
+    // The map that holds values of type T.
+    template <class T>
+    OrderedKeyMap<T>& mapFor();
 
     bool loaded_ = false;
     bool damaged_ = false;

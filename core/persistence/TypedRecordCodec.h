@@ -139,4 +139,6 @@ public:
     // the error's text is returned so the caller can log it in its own words.
     static std::optional<std::string> read(engine::BinaryReader& r, const RecordTagTable& tags, RecordList& out,
                                            UnknownTag unknown = UnknownTag::Skip);
+    // One value of the kind, as a record holds it (throws engine::ReadError like the reader).
+    static RecordValue readValue(engine::BinaryReader& r, RecordType type);
 };
