@@ -1,13 +1,17 @@
 // Map file figures. Opening a map of 100 000 placed-object records and 64 terrain tiles (129 height
 // samples, 128 x 128 x 4 splat) until every tile shows, beside reading the same file's bytes
-// sequentially: the ratio says what the records, the blocks and the tile apply cost over the disk.
+// sequentially: the ratio, printed at the end, says what the records, the blocks and the tile apply
+// cost over the disk. The scene's teardown after each open is not timed.
 // Then an editor save of 10 000 objects whose data is rewritten while the free list holds 5 000
 // ranges (first fit walks it per block), and one tile's apply on the frame thread.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <memory>
 
 #include "core/runtime/MainThreadDispatcher.h"
 #include "editor/EditorSelection.h"
@@ -113,14 +117,32 @@ MapFiles& files() {
     return f;
 }
 
+// Milliseconds per open and per sequential read, for the ratio printed at the end.
+double gOpenMs = 0.0;
+double gReadMs = 0.0;
+
+using Stopwatch = std::chrono::steady_clock;
+
+double msSince(Stopwatch::time_point start) {
+    return std::chrono::duration<double, std::milli>(Stopwatch::now() - start).count();
+}
+
 void BM_OpenMap100kRecords64Tiles(benchmark::State& state) {
     MapFiles& f = files();
+    double total = 0.0;
     for (auto _ : state) {
-        Scene s(f.big, false, tileSide * 250.0f);
-        if (!s.store->loadMap()) state.SkipWithError("the map did not load");
-        while (!s.allShown()) s.rt->runFrame();
-        benchmark::DoNotOptimize(s.store->preObjects.size());
+        // Timed from the scene's first frame to every tile showing; the teardown is not the open.
+        auto start = Stopwatch::now();
+        auto s = std::make_unique<Scene>(f.big, false, tileSide * 250.0f);
+        if (!s->store->loadMap()) state.SkipWithError("the map did not load");
+        while (!s->allShown()) s->rt->runFrame();
+        benchmark::DoNotOptimize(s->store->preObjects.size());
+        double ms = msSince(start);
+        total += ms;
+        state.SetIterationTime(ms / 1000.0);
+        s.reset();
     }
+    gOpenMs = total / static_cast<double>(state.iterations());
     state.counters["records"] = double(recordCount);
     state.counters["tiles"] = double(tileSide * tileSide);
     state.counters["MB"] = double(f.bigBytes) / 1e6;
@@ -129,12 +151,14 @@ void BM_OpenMap100kRecords64Tiles(benchmark::State& state) {
 void BM_ReadSameFileSequentially(benchmark::State& state) {
     MapFiles& f = files();
     std::vector<std::uint8_t> chunk(1 << 20);
+    auto start = Stopwatch::now();
     for (auto _ : state) {
         FileStream in(f.big / "map.dat", FileStream::Mode::Read);
         std::int64_t total = 0;
         while (std::size_t n = in.read(chunk)) total += static_cast<std::int64_t>(n);
         benchmark::DoNotOptimize(total);
     }
+    gReadMs = msSince(start) / static_cast<double>(state.iterations());
     state.counters["MB"] = double(f.bigBytes) / 1e6;
 }
 
@@ -185,8 +209,18 @@ void BM_OneTileApplyOnTheFrameThread(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_OpenMap100kRecords64Tiles)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenMap100kRecords64Tiles)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 BENCHMARK(BM_ReadSameFileSequentially)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_EditorSave10kObjects5kFreeRanges)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OneTileApplyOnTheFrameThread)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (gOpenMs > 0.0 && gReadMs > 0.0)
+        std::printf("map open, %d records + %d tiles: %.1f ms, floor (sequential read of the same bytes) %.2f ms: "
+                    "%.1fx (goal <= 3x)\n",
+                    recordCount, tileSide * tileSide, gOpenMs, gReadMs, gOpenMs / gReadMs);
+    return 0;
+}

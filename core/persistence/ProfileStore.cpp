@@ -6,10 +6,12 @@
 #include <openssl/crypto.h>
 #include <openssl/des.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <exception>
+#include <functional>
 #include <filesystem>
 #include <mutex>
 #include <stdexcept>
@@ -134,29 +136,77 @@ std::optional<std::vector<std::uint8_t>> ProfileStore::decryptBytes(std::span<co
 }
 
 std::vector<std::uint8_t> ProfileStore::encryptBytes(std::span<const std::uint8_t> bytes, const CipherKey& key) {
+    std::vector<std::uint8_t> out;
+    out.reserve(bytes.size() + 8);
+    out.assign(bytes.begin(), bytes.end());
+    encryptInPlace(out, key);
+    return out;
+}
+
+void ProfileStore::encryptInPlace(std::vector<std::uint8_t>& bytes, const CipherKey& key) {
     // PKCS#7: always 1 to 8 bytes of padding, each holding the pad length.
     std::size_t pad = 8 - bytes.size() % 8;
-    std::vector<std::uint8_t> plain(bytes.begin(), bytes.end());
-    plain.insert(plain.end(), pad, static_cast<std::uint8_t>(pad));
-    std::vector<std::uint8_t> out(plain.size());
-    desCbc(key, plain.data(), out.data(), plain.size(), true);
-    return out;
+    bytes.insert(bytes.end(), pad, static_cast<std::uint8_t>(pad));
+    desCbc(key, bytes.data(), bytes.data(), bytes.size(), true);
 }
 
 std::optional<std::vector<std::uint8_t>> ProfileStore::decryptBytes(std::span<const std::uint8_t> bytes,
                                                                     const CipherKey& key) {
-    if (bytes.empty() || bytes.size() % 8 != 0) return std::nullopt;
-    std::vector<std::uint8_t> out(bytes.size());
-    desCbc(key, bytes.data(), out.data(), bytes.size(), false);
-    std::uint8_t pad = out.back();
-    if (pad < 1 || pad > 8) return std::nullopt;
-    for (std::size_t i = out.size() - pad; i < out.size(); ++i)
-        if (out[i] != pad) return std::nullopt;
-    out.resize(out.size() - pad);
+    std::vector<std::uint8_t> out(bytes.begin(), bytes.end());
+    if (!decryptInPlace(out, key)) return std::nullopt;
     return out;
 }
 
+bool ProfileStore::decryptInPlace(std::vector<std::uint8_t>& bytes, const CipherKey& key) {
+    if (bytes.empty() || bytes.size() % 8 != 0) return false;
+    desCbc(key, bytes.data(), bytes.data(), bytes.size(), false);
+    std::uint8_t pad = bytes.back();
+    if (pad < 1 || pad > 8) return false;
+    for (std::size_t i = bytes.size() - pad; i < bytes.size(); ++i)
+        if (bytes[i] != pad) return false;
+    bytes.resize(bytes.size() - pad);
+    return true;
+}
+
 // ---- values ----
+
+template <class T>
+void ProfileStore::putValue(OrderedKeyMap<T>& map, std::string_view key, T value) {
+    if (T* existing = map.find(key)) {
+        *existing = std::move(value);
+        return;
+    }
+    if (!sharedKeys_ && heldByAnotherMap(key, &map)) sharedKeys_ = true;
+    map.put(key, std::move(value));
+}
+
+bool ProfileStore::heldByAnotherMap(std::string_view key, const void* except) const {
+    bool held = false;
+    auto look = [&](const auto& m) { held = held || (static_cast<const void*>(&m) != except && m.contains(key)); };
+    look(ints_);
+    look(floats_);
+    look(bools_);
+    look(strings_);
+    look(longs_);
+    look(colors_);
+    look(vectors_);
+    look(rotations_);
+    look(bytes_);
+    return held;
+}
+
+template <class T>
+OrderedKeyMap<T>& ProfileStore::mapFor() {
+    if constexpr (std::is_same_v<T, std::int32_t>) return ints_;
+    else if constexpr (std::is_same_v<T, float>) return floats_;
+    else if constexpr (std::is_same_v<T, bool>) return bools_;
+    else if constexpr (std::is_same_v<T, std::string>) return strings_;
+    else if constexpr (std::is_same_v<T, engine::Color>) return colors_;
+    else if constexpr (std::is_same_v<T, engine::Vector3>) return vectors_;
+    else if constexpr (std::is_same_v<T, engine::Quaternion>) return rotations_;
+    else if constexpr (std::is_same_v<T, std::int64_t>) return longs_;
+    else return bytes_;
+}
 
 #define PROFILE_ACCESSORS(Get, Set, Type, Param, member)                      \
     Type ProfileStore::Get(std::string_view key, Param defaultValue) {         \
@@ -166,7 +216,7 @@ std::optional<std::vector<std::uint8_t>> ProfileStore::decryptBytes(std::span<co
     }                                                                          \
     void ProfileStore::Set(std::string_view key, Param value) {                \
         ensureLoaded();                                                        \
-        member.put(key, Type(value));                                          \
+        putValue(member, key, Type(value));                                    \
     }
 
 PROFILE_ACCESSORS(getInt, setInt, int, int, ints_)
@@ -186,8 +236,9 @@ std::vector<std::uint8_t> ProfileStore::getBytes(std::string_view key, std::vect
 
 void ProfileStore::setBytes(std::string_view key, std::vector<std::uint8_t> value) {
     ensureLoaded();
-    bytes_.put(key, std::move(value));
+    putValue(bytes_, key, std::move(value));
 }
+
 
 namespace {
 // Runs `f` on each of the store's typed maps.
@@ -238,6 +289,8 @@ bool ProfileStore::renameKey(std::string_view from, std::string_view to) {
     }
     eachMap([&](auto& m) { any = moveKey(m, from, to) || any; }, ints_, floats_, bools_, strings_, longs_, colors_,
             vectors_, rotations_, bytes_);
+    // Values of several types may now share `to`: the save takes its careful path.
+    if (any) sharedKeys_ = true;
     return any;
 }
 
@@ -251,6 +304,7 @@ void ProfileStore::clearAll() {
     vectors_.clear();
     rotations_.clear();
     bytes_.clear();
+    sharedKeys_ = false;
 }
 
 std::size_t ProfileStore::valueCount() const {
@@ -268,44 +322,117 @@ bool ProfileStore::isOtherMap() { return getMapName() != currentMapUid(); }
 
 void ProfileStore::save(engine::BinaryWriter& w) const {
     // One record per distinct key: a key in several maps keeps its first position and takes the
-    // value of the map walked last.
-    RecordList list;
-    auto gather = [&list](const auto& map) {
-        for (const auto& [key, value] : map) list.put(key, RecordValue(std::in_place_type<std::decay_t<decltype(value)>>, value));
+    // value of the map walked last. Tags as in RecordTagTable::profile().
+    if (sharedKeys_) {
+        // Rare (a key set under two types): gather the distinct keys first.
+        RecordList list;
+        auto gather = [&list](const auto& map) {
+            for (const auto& [key, value] : map)
+                list.put(key, RecordValue(std::in_place_type<std::decay_t<decltype(value)>>, value));
+        };
+        gather(ints_);
+        gather(bools_);
+        gather(floats_);
+        gather(strings_);
+        gather(colors_);
+        gather(longs_);
+        gather(vectors_);
+        gather(rotations_);
+        gather(bytes_);
+        TypedRecordCodec::write(w, list, RecordTagTable::profile());
+        return;
+    }
+    // Every key is in one map: straight from the maps, in the same order.
+    w.writeInt32(static_cast<std::int32_t>(valueCount()));
+    auto each = [&w](const auto& map, std::int32_t tag, auto&& writeValue) {
+        for (const auto& [key, value] : map) {
+            w.writeString(key);
+            w.writeInt32(tag);
+            writeValue(value);
+        }
     };
-    gather(ints_);
-    gather(bools_);
-    gather(floats_);
-    gather(strings_);
-    gather(colors_);
-    gather(longs_);
-    gather(vectors_);
-    gather(rotations_);
-    gather(bytes_);
-    TypedRecordCodec::write(w, list, RecordTagTable::profile());
+    auto floats = [&w](std::initializer_list<float> fs) {
+        for (float f : fs) w.writeFloat(f);
+    };
+    each(ints_, 1, [&w](std::int32_t v) { w.writeInt32(v); });
+    each(bools_, 3, [&w](bool v) { w.writeBool(v); });
+    each(floats_, 2, [&w](float v) { w.writeFloat(v); });
+    each(strings_, 4, [&w](const std::string& v) { w.writeString(v); });
+    each(colors_, 5, [&](const engine::Color& c) { floats({c.r, c.g, c.b, c.a}); });
+    each(longs_, 8, [&w](std::int64_t v) { w.writeInt64(v); });
+    each(vectors_, 6, [&](const engine::Vector3& v) { floats({v.x, v.y, v.z}); });
+    each(rotations_, 7, [&](const engine::Quaternion& q) { floats({q.x, q.y, q.z, q.w}); });
+    each(bytes_, 9, [&w](const std::vector<std::uint8_t>& v) {
+        w.writeInt32(static_cast<std::int32_t>(v.size()));
+        w.writeBytes(v);
+    });
 }
 
 bool ProfileStore::readRecords(engine::BinaryReader& r) {
-    RecordList records;
-    auto error = TypedRecordCodec::read(r, RecordTagTable::profile(), records, TypedRecordCodec::UnknownTag::Stop);
-    if (error) Log::error(*error);
     clearAll();
-    for (const auto& [key, value] : records) {
-        std::visit(
-            [this, &k = key](const auto& v) {
-                using T = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<T, std::int32_t>) ints_.put(k, v);
-                else if constexpr (std::is_same_v<T, float>) floats_.put(k, v);
-                else if constexpr (std::is_same_v<T, bool>) bools_.put(k, v);
-                else if constexpr (std::is_same_v<T, std::string>) strings_.put(k, v);
-                else if constexpr (std::is_same_v<T, engine::Color>) colors_.put(k, v);
-                else if constexpr (std::is_same_v<T, engine::Vector3>) vectors_.put(k, v);
-                else if constexpr (std::is_same_v<T, engine::Quaternion>) rotations_.put(k, v);
-                else if constexpr (std::is_same_v<T, std::int64_t>) longs_.put(k, v);
-                else bytes_.put(k, v);
-            },
-            value);
+    const std::int64_t start = r.position();
+    std::optional<std::string> error;
+    bool repeatedAcrossTypes = false;
+    try {
+        // The count is not checked against the bytes left up front: a stream cut short still gives
+        // every record before the cut. Each record needs at least 6 bytes, so the count only
+        // bounds the reserve.
+        std::int32_t count = r.readInt32();
+        if (count < 0) throw engine::ReadError(engine::Log::concat("Negative record count ", count));
+        std::size_t expected = static_cast<std::size_t>(std::min<std::int64_t>(count, r.remaining() / 6));
+        const RecordTagTable& tags = RecordTagTable::profile();
+        // One bit per hash of the keys read so far (16 bits a key): a key whose bit is clear was
+        // not read before, so it goes straight in without looking through the maps.
+        std::size_t bits = 64;
+        while (bits < expected * 16) bits *= 2;
+        std::vector<std::uint64_t> seen(bits / 64);
+        auto readBefore = [&](std::string_view key) {
+            std::size_t b = std::hash<std::string_view>{}(key) & (bits - 1);
+            std::uint64_t mask = std::uint64_t(1) << (b % 64);
+            bool was = (seen[b / 64] & mask) != 0;
+            seen[b / 64] |= mask;
+            return was;
+        };
+        for (std::int32_t i = 0; i < count && !repeatedAcrossTypes; ++i) {
+            std::string key = r.readString();
+            std::int32_t tag = r.readInt32();
+            auto type = tags.typeOf(tag);
+            if (!type) throw engine::ReadError(engine::Log::concat("Unknown record tag ", tag, " for key '", key, "'"));
+            const bool maybeRepeated = readBefore(key);
+            RecordValue value = TypedRecordCodec::readValue(r, *type);
+            std::visit(
+                [&](auto& v) {
+                    auto& map = mapFor<std::decay_t<decltype(v)>>();
+                    if (maybeRepeated) {
+                        if (auto* existing = map.find(key)) {
+                            *existing = std::move(v);
+                            return;
+                        }
+                        // A key read again under another type would have to move: the careful path below.
+                        if (heldByAnotherMap(key, &map)) {
+                            repeatedAcrossTypes = true;
+                            return;
+                        }
+                    }
+                    if (map.empty()) map.reserve(expected);
+                    map.append(std::move(key), std::move(v));
+                },
+                value);
+        }
+    } catch (const engine::ReadError& e) {
+        error = std::string(e.what());
     }
+    if (repeatedAcrossTypes) {
+        // The later value takes the key's first place whatever its type: read the whole stream
+        // into one list of distinct keys, then sort it into the maps.
+        clearAll();
+        r.seek(start);
+        RecordList records;
+        error = TypedRecordCodec::read(r, RecordTagTable::profile(), records, TypedRecordCodec::UnknownTag::Stop);
+        for (auto& [key, value] : records)
+            std::visit([this, &k = key](auto& v) { mapFor<std::decay_t<decltype(v)>>().put(k, std::move(v)); }, value);
+    }
+    if (error) Log::error(*error);
     return !error;
 }
 
@@ -338,8 +465,8 @@ void ProfileStore::ensureLoaded() {
         auto bytes = engine::FileSystem::readAllBytes(crypt);
         if (!bytes) {
             fault = "unreadable";
-        } else if (auto clear = decryptBytes(*bytes)) {
-            data = std::move(*clear);
+        } else if (decryptInPlace(*bytes, cipherKey())) {
+            data = std::move(*bytes);
         } else {
             fault = "it does not decrypt";
         }
@@ -379,7 +506,11 @@ void ProfileStore::save() {
     setMapName(currentMapUid());
     setString("Version", engine::Application::version());
 
-    engine::MemoryStream buffer;
+    // Room for the records (as long as the last save's, or a guess of 32 bytes a value) and the
+    // cipher's padding, so the bytes are padded and encrypted where they were written.
+    std::vector<std::uint8_t> room;
+    room.reserve((lastStreamBytes_ ? lastStreamBytes_ : 4 + valueCount() * 32) + 8);
+    engine::MemoryStream buffer(std::move(room));
     engine::BinaryWriter writer(buffer);
     save(writer);
     std::string crypt = folder + cryptFileName;
@@ -387,7 +518,10 @@ void ProfileStore::save() {
     try {
         if (!writer.ok()) throw std::runtime_error("Cannot serialise the profile");
         // The new file is complete on disk before the older form goes.
-        if (!engine::FileSystem::atomicReplace(crypt, encryptBytes(buffer.bytes()))) return;  // logged there
+        std::vector<std::uint8_t> bytes = buffer.takeBytes();
+        lastStreamBytes_ = bytes.size();
+        encryptInPlace(bytes, cipherKey());
+        if (!engine::FileSystem::atomicReplace(crypt, bytes)) return;  // logged there
         if (engine::FileSystem::exists(plain)) {
             std::error_code ec;
             std::filesystem::remove(plain, ec);

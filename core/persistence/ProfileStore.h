@@ -112,15 +112,31 @@ public:
     static void setCipherKey(const CipherKey& key);
     // Back to the environment or the built-in pair.
     static void resetCipherKey();
+    // The same in place: padding appended and the bytes encrypted where they stand; decrypting
+    // strips the padding (false, bytes undefined, for input that is not a whole padded stream).
+    static void encryptInPlace(std::vector<std::uint8_t>& bytes, const CipherKey& key);
+    static bool decryptInPlace(std::vector<std::uint8_t>& bytes, const CipherKey& key);
     static const CipherKey& builtInCipherKey();
 
 private:
     void setAside(const std::string& path, const std::string& why);
+    // Sets a value; notes when another map holds the key already.
+    template <class T>
+    void putValue(OrderedKeyMap<T>& map, std::string_view key, T value);
+    bool heldByAnotherMap(std::string_view key, const void* exceptMap) const;
+    // The map that holds values of type T.
+    template <class T>
+    OrderedKeyMap<T>& mapFor();
 
     bool loaded_ = false;
     bool damaged_ = false;
     // The file could not be read and could not be moved aside: never write over it.
     bool keepFile_ = false;
+    // Some key may be held by more than one map (set under two types, or renamed onto another):
+    // the save then gathers distinct keys before writing. Cleared when the maps are emptied.
+    bool sharedKeys_ = false;
+    // Bytes of the last record stream written, to size the next save's buffer.
+    std::size_t lastStreamBytes_ = 0;
 
     OrderedKeyMap<std::int32_t> ints_;
     OrderedKeyMap<float> floats_;

@@ -40,7 +40,9 @@ void writeValue(engine::BinaryWriter& w, const RecordValue& value) {
         value);
 }
 
-RecordValue readValue(engine::BinaryReader& r, RecordType type) {
+}  // namespace
+
+RecordValue TypedRecordCodec::readValue(engine::BinaryReader& r, RecordType type) {
     switch (type) {
         case RecordType::Int: return r.readInt32();
         case RecordType::Float: return r.readFloat();
@@ -78,8 +80,6 @@ RecordValue readValue(engine::BinaryReader& r, RecordType type) {
     }
     throw engine::ReadError("Unknown record type");
 }
-
-}  // namespace
 
 const RecordTagTable& RecordTagTable::objectState() {
     static const RecordTagTable table{{1, RecordType::Int},  {2, RecordType::Float},   {3, RecordType::Bool},

@@ -44,6 +44,14 @@ public:
         entries_.emplace_back(std::string(key), std::move(value));
         return entries_.back().second;
     }
+    // A key known not to be in the map yet, moved in.
+    T& append(std::string key, T value) {
+        index_.emplace(key, entries_.size());
+        entries_.emplace_back(std::move(key), std::move(value));
+        return entries_.back().second;
+    }
+    // Room in the index for this many keys, so filling it does not rehash.
+    void reserve(std::size_t keys) { index_.reserve(keys); }
     void clear() {
         entries_.clear();
         index_.clear();
@@ -131,4 +139,6 @@ public:
     // the error's text is returned so the caller can log it in its own words.
     static std::optional<std::string> read(engine::BinaryReader& r, const RecordTagTable& tags, RecordList& out,
                                            UnknownTag unknown = UnknownTag::Skip);
+    // One value of the kind, as a record holds it (throws engine::ReadError like the reader).
+    static RecordValue readValue(engine::BinaryReader& r, RecordType type);
 };

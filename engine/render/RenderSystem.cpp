@@ -410,10 +410,12 @@ void RenderSystem::renderPass(Camera& camera, RenderTexture* target, int face, c
 
     std::vector<RenderItem> opaque, transparent;
     for (auto& it : items) (it.queue <= 2500 ? opaque : transparent).push_back(it);
+    // Opaque front to back within a queue: nearer surfaces fill the depth buffer first, so hidden
+    // fragments are rejected before shading (what a software rasteriser pays most for).
     std::stable_sort(opaque.begin(), opaque.end(), [](const RenderItem& a, const RenderItem& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
-        if (a.material != b.material) return a.material < b.material;
-        return a.distance < b.distance;
+        if (a.distance != b.distance) return a.distance < b.distance;
+        return a.material < b.material;
     });
     std::stable_sort(transparent.begin(), transparent.end(), [](const RenderItem& a, const RenderItem& b) {
         if (a.queue != b.queue) return a.queue < b.queue;

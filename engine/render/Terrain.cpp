@@ -1,7 +1,9 @@
 #include "engine/render/Terrain.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -231,6 +233,123 @@ void Terrain::refreshMaterial() {
     material_->setFloat("_LayerCount", float(std::max(L, 1)));
 }
 
+namespace {
+
+// Levels of detail of a tree part: 0 is the part's own mesh, 1 the low-poly one drawn from close
+// range out to the billboard distance, 2 the coarse one drawn beyond it.
+constexpr int treeLevels = 3;
+// Cells per axis of the vertex clustering that makes levels 1 and 2.
+constexpr int treeLevelCells[treeLevels] = {0, 6, 3};
+// Within this share of the billboard distance a tree keeps its full mesh.
+constexpr float treeFullDetailShare = 0.3f;
+
+// The part's mesh with its vertices merged per cell of a cells^3 grid over its bounds: each cell
+// keeps the vertex farthest from the centre (so the outline does not shrink) with the cell's mean
+// normal, and triangles that collapse are dropped. Submeshes (and so materials) stay as they are.
+std::shared_ptr<Mesh> clusteredMesh(const Mesh& source, int cells) {
+    const auto& v = source.vertices();
+    if (v.empty()) return nullptr;
+    for (int s = 0; s < source.subMeshCount(); ++s)
+        if (source.topology(s) != MeshTopology::Triangles) return nullptr;
+    Vector3 mn = v[0], mx = v[0];
+    for (const Vector3& p : v) {
+        mn = Vector3(std::min(mn.x, p.x), std::min(mn.y, p.y), std::min(mn.z, p.z));
+        mx = Vector3(std::max(mx.x, p.x), std::max(mx.y, p.y), std::max(mx.z, p.z));
+    }
+    const Vector3 centre = (mn + mx) * 0.5f;
+    auto cellOf = [&](float x, float lo, float hi) {
+        float t = hi > lo ? (x - lo) / (hi - lo) : 0.0f;
+        return std::clamp(int(t * float(cells)), 0, cells - 1);
+    };
+    const auto& n = source.normals();
+    const auto& uv = source.uvs(0);
+    const auto& colors = source.colors();
+    const bool hasNormals = n.size() == v.size(), hasUv = uv.size() == v.size(), hasColors = colors.size() == v.size();
+    std::unordered_map<int, std::uint32_t> cellVertex;
+    std::vector<std::uint32_t> remap(v.size());
+    std::vector<Vector3> positions, normals;
+    std::vector<Vector4> uvs;
+    std::vector<Color> cols;
+    std::vector<float> reach;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        int key = (cellOf(v[i].x, mn.x, mx.x) * cells + cellOf(v[i].y, mn.y, mx.y)) * cells + cellOf(v[i].z, mn.z, mx.z);
+        auto [it, fresh] = cellVertex.try_emplace(key, std::uint32_t(positions.size()));
+        std::uint32_t k = it->second;
+        float d = (v[i] - centre).sqrMagnitude();
+        if (fresh) {
+            positions.push_back(v[i]);
+            normals.push_back(hasNormals ? n[i] : Vector3());
+            if (hasUv) uvs.push_back(uv[i]);
+            if (hasColors) cols.push_back(colors[i]);
+            reach.push_back(d);
+        } else {
+            if (hasNormals) normals[k] = normals[k] + n[i];
+            if (d > reach[k]) {
+                reach[k] = d;
+                positions[k] = v[i];
+                if (hasUv) uvs[k] = uv[i];
+                if (hasColors) cols[k] = colors[i];
+            }
+        }
+        remap[i] = k;
+    }
+    auto mesh = Mesh::create(source.name() + " (low)");
+    mesh->setVertices(std::move(positions));
+    if (hasUv) mesh->setUVs(0, std::move(uvs));
+    if (hasColors) mesh->setColors(std::move(cols));
+    mesh->setSubMeshCount(source.subMeshCount());
+    for (int s = 0; s < source.subMeshCount(); ++s) {
+        const auto& tris = source.triangles(s);
+        std::vector<std::uint32_t> out;
+        out.reserve(tris.size());
+        for (std::size_t t = 0; t + 2 < tris.size(); t += 3) {
+            std::uint32_t a = remap[tris[t]], b = remap[tris[t + 1]], c = remap[tris[t + 2]];
+            if (a == b || b == c || a == c) continue;
+            out.insert(out.end(), {a, b, c});
+        }
+        mesh->setTriangles(std::move(out), s, false);
+    }
+    if (hasNormals) {
+        for (Vector3& m : normals) m = m.sqrMagnitude() > 1e-12f ? m.normalized() : Vector3::up();
+        mesh->setNormals(std::move(normals));
+    } else {
+        mesh->recalculateNormals();
+    }
+    mesh->setBounds(source.bounds());
+    return mesh;
+}
+
+// The lower levels of a part mesh, made once per mesh (and again when the mesh changes). Frame
+// thread, like all drawing.
+std::shared_ptr<Mesh> treeLevelMesh(const std::shared_ptr<Mesh>& source, int level) {
+    if (level == 0 || !source) return source;
+    struct Entry {
+        std::weak_ptr<Mesh> source;
+        std::uint64_t version = 0;
+        std::array<std::shared_ptr<Mesh>, treeLevels> levels;
+        bool made[treeLevels] = {};
+    };
+    static std::unordered_map<const Mesh*, Entry> cache;
+    Entry& e = cache[source.get()];
+    if (e.source.lock() != source || e.version != source->version()) {
+        e = Entry();
+        e.source = source;
+        e.version = source->version();
+        // Drop what belongs to meshes gone meanwhile.
+        for (auto it = cache.begin(); it != cache.end();)
+            it = it->second.source.expired() ? cache.erase(it) : std::next(it);
+    }
+    Entry& entry = cache[source.get()];
+    if (!entry.made[level]) {
+        entry.levels[size_t(level)] = clusteredMesh(*source, treeLevelCells[level]);
+        entry.made[level] = true;
+    }
+    // A mesh that cannot be clustered (not readable, lines) is drawn as it is.
+    return entry.levels[size_t(level)] ? entry.levels[size_t(level)] : source;
+}
+
+}  // namespace
+
 void Terrain::refreshTreeParts() {
     if (builtTreeProtoVersion_ == data_->treeVersion() && treeParts_.size() == data_->treePrototypes().size()) return;
     builtTreeProtoVersion_ = data_->treeVersion();
@@ -295,43 +414,57 @@ void Terrain::collect(const RenderContext& ctx, std::vector<RenderItem>& out) {
     refreshTreeParts();
     size_t parts = 0;
     for (auto& p : treeParts_) parts += p.size();
-    treeMatrices_.resize(parts);
+    // Per part and level of detail: the poses of the trees drawn with it.
+    treeMatrices_.resize(parts * treeLevels);
     for (auto& m : treeMatrices_) m.clear();
+    // The nearest tree of each level, so the level's draws sort with the rest front to back.
+    std::array<float, treeLevels> nearest;
+    nearest.fill(treeDistance);
     Vector3 size = data_->size();
     float maxD2 = treeDistance * treeDistance;
+    float farD2 = treeBillboardDistance * treeBillboardDistance;
+    float fullD2 = farD2 * treeFullDetailShare * treeFullDetailShare;
     for (auto& t : data_->treeInstances()) {
         if (t.prototypeIndex < 0 || size_t(t.prototypeIndex) >= treeParts_.size()) continue;
         Vector3 p = o + Vector3(t.position.x * size.x, t.position.y * size.y, t.position.z * size.z);
-        if ((p - ctx.cameraPosition).sqrMagnitude() > maxD2) continue;
+        float d2 = (p - ctx.cameraPosition).sqrMagnitude();
+        if (d2 > maxD2) continue;
         float hgt = 10.0f * std::max(t.heightScale, 0.1f);
         Bounds tb(p + Vector3(0, hgt * 0.5f, 0), Vector3(hgt, hgt, hgt));
         if (!boundsInFrustum(tb, ctx.frustum)) continue;
+        int level = ctx.orthographic || d2 <= fullD2 ? 0 : (d2 <= farD2 ? 1 : 2);
+        nearest[size_t(level)] = std::min(nearest[size_t(level)], std::sqrt(d2));
         Matrix4x4 pose = Matrix4x4::TRS(p, Quaternion::angleAxis(t.rotation * Mathf::Rad2Deg, Vector3::up()),
                                         {t.widthScale, t.heightScale, t.widthScale});
         size_t base = 0;
         for (int k = 0; k < t.prototypeIndex; ++k) base += treeParts_[size_t(k)].size();
         for (size_t i = 0; i < treeParts_[size_t(t.prototypeIndex)].size(); ++i)
-            treeMatrices_[base + i].push_back(pose * treeParts_[size_t(t.prototypeIndex)][i].local);
+            treeMatrices_[(base + i) * treeLevels + size_t(level)].push_back(pose * treeParts_[size_t(t.prototypeIndex)][i].local);
         ++lastTrees_;
     }
     size_t slot = 0;
     for (auto& protoParts : treeParts_)
         for (auto& part : protoParts) {
-            auto& mats = treeMatrices_[slot++];
-            if (mats.empty()) continue;
-            for (int s = 0; s < part.mesh->subMeshCount() && s < int(part.materials.size()); ++s) {
-                if (!part.materials[size_t(s)]) continue;
-                RenderItem it;
-                it.mesh = part.mesh.get();
-                it.submesh = s;
-                it.material = part.materials[size_t(s)].get();
-                it.instances = &mats;
-                it.queue = it.material->renderQueue();
-                it.owner = this;
-                it.layer = layer;
-                it.receiveProjectors = false;
-                out.push_back(it);
+            for (int level = 0; level < treeLevels; ++level) {
+                auto& mats = treeMatrices_[slot * treeLevels + size_t(level)];
+                if (mats.empty()) continue;
+                std::shared_ptr<Mesh> mesh = treeLevelMesh(part.mesh, level);
+                for (int s = 0; s < mesh->subMeshCount() && s < int(part.materials.size()); ++s) {
+                    if (!part.materials[size_t(s)]) continue;
+                    RenderItem it;
+                    it.mesh = mesh.get();
+                    it.submesh = s;
+                    it.material = part.materials[size_t(s)].get();
+                    it.instances = &mats;
+                    it.distance = nearest[size_t(level)];
+                    it.queue = it.material->renderQueue();
+                    it.owner = this;
+                    it.layer = layer;
+                    it.receiveProjectors = false;
+                    out.push_back(it);
+                }
             }
+            ++slot;
         }
 }
 

@@ -195,6 +195,17 @@ engine::Generator<std::string> WorldMapStore::openMapProgress() {
                                     .count());
         };
         std::int32_t i = 0;
+        // Records are made a few thousand at a time in one allocation; each shares its batch's
+        // ownership, so a batch goes once the last of its records does.
+        std::shared_ptr<std::vector<EditorPreObject>> batch;
+        auto nextRecord = [&]() -> RecordPtr {
+            if (!batch || batch->size() == batch->capacity()) {
+                batch = std::make_shared<std::vector<EditorPreObject>>();
+                batch->reserve(static_cast<std::size_t>(std::min<std::int32_t>(count - i, 4096)));
+            }
+            batch->push_back(EditorPreObject::readRecord(r, file->fileVersion));
+            return RecordPtr(batch, &batch->back());
+        };
         if (count > 0) co_yield std::string("Loading Object 0 (0 %)");
         while (i < count) {
             // About half a second of records per frame, so the loading screen keeps drawing; at
@@ -202,7 +213,7 @@ engine::Generator<std::string> WorldMapStore::openMapProgress() {
             const std::int64_t started = clock();
             if (!attempt([&] {
                     do {
-                        takeRecord(std::make_shared<EditorPreObject>(EditorPreObject::readRecord(r, file->fileVersion)));
+                        takeRecord(nextRecord());
                         ++i;
                     } while (i < count && clock() - started <= 499);
                 }))

@@ -7,6 +7,12 @@
 
 void TerrainQualityApplier::apply() {
     const QualityConfigLevel& level = QualityLevels::config();
-    if (auto* terrain = getComponent<engine::Terrain>()) terrain->heightmapPixelError = 100.0f - 100.0f * level.terrainQuality;
-    if (auto* tile = getComponent<TerrainTile>()) tile->setTreeDensity(level.treeFactor);
+    if (!terrain_ || terrain_->gameObject() != gameObject()) terrain_ = getComponent<engine::Terrain>();
+    if (!tile_ || tile_->gameObject() != gameObject()) tile_ = getComponent<TerrainTile>();
+    if (engine::Terrain* terrain = terrain_.get()) {
+        terrain->heightmapPixelError = 100.0f - 100.0f * level.terrainQuality;
+        terrain->treeDistance = treeDrawDistance * level.viewDistance;
+        terrain->treeBillboardDistance = treeDetailDistance * level.LOD;
+    }
+    if (TerrainTile* tile = tile_.get()) tile->setTreeDensity(level.treeFactor);
 }

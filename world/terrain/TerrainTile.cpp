@@ -1,8 +1,11 @@
 #include "world/terrain/TerrainTile.h"
 
+#include <algorithm>
+#include <bit>
 #include <chrono>
 #include <exception>
 #include <random>
+#include <span>
 
 #include "core/runtime/MainThreadDispatcher.h"
 #include "editor/EditorSelection.h"
@@ -150,15 +153,28 @@ void checkStopped(const std::function<bool()>& stopped) {
     if (stopped && stopped()) throw TerrainTile::ReadStopped();
 }
 
+// Reads out.size() little-endian float32 at once: a little-endian host takes the bytes as they are.
+void readFloatsInBulk(engine::BinaryReader& r, std::span<float> out) {
+    r.readBytes(std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(out.data()), out.size_bytes()));
+    if constexpr (std::endian::native == std::endian::big)
+        for (float& v : out) {
+            auto u = std::bit_cast<std::uint32_t>(v);
+            u = (u >> 24) | ((u >> 8) & 0xFF00u) | ((u << 8) & 0xFF0000u) | (u << 24);
+            v = std::bit_cast<float>(u);
+        }
+}
+
+// The stored square is read a row at a time (bounded first by the bytes the block has, stoppable
+// between rows); what lies beyond the tile's own resolution is dropped.
 Array2D<float> readSquare(engine::BinaryReader& r, int stored, int res, const std::function<bool()>& stopped) {
     Array2D<float> out(res, res);
     if (needValues(r, {stored, stored}, 4) == 0) return out;
+    std::vector<float> row(static_cast<std::size_t>(stored));
     for (int i = 0; i < stored; ++i) {
         checkStopped(stopped);
-        for (int j = 0; j < stored; ++j) {
-            float v = r.readFloat();
-            if (i < res && j < res) out(i, j) = v;
-        }
+        readFloatsInBulk(r, row);
+        if (i < res)
+            for (int j = 0; j < stored && j < res; ++j) out(i, j) = row[static_cast<std::size_t>(j)];
     }
     return out;
 }
@@ -168,13 +184,14 @@ Array3D<float> readLayers(engine::BinaryReader& r, int stored, int layers, int r
     Array3D<float> out(res, res, resLayers);
     // No layers means no values, whatever the stored resolution says: nothing to walk over.
     if (needValues(r, {stored, stored, layers}, 4) == 0) return out;
+    std::vector<float> row(static_cast<std::size_t>(stored) * static_cast<std::size_t>(layers));
     for (int i = 0; i < stored; ++i) {
         checkStopped(stopped);
-        for (int j = 0; j < stored; ++j)
-            for (int k = 0; k < layers; ++k) {
-                float v = r.readFloat();
-                if (i < res && j < res && k < resLayers) out(i, j, k) = v;
-            }
+        readFloatsInBulk(r, row);
+        if (i >= res) continue;
+        for (int j = 0; j < stored && j < res; ++j)
+            for (int k = 0; k < layers && k < resLayers; ++k)
+                out(i, j, k) = row[static_cast<std::size_t>(j) * static_cast<std::size_t>(layers) + static_cast<std::size_t>(k)];
     }
     return out;
 }

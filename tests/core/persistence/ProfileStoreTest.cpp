@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -157,6 +158,70 @@ TEST_F(ProfileStoreTest, AKeyInTwoMapsIsWrittenOnceWithTheLaterMapsValue) {
     EXPECT_EQ(back.getInt("speed", -1), -1);
     EXPECT_FLOAT_EQ(back.getFloat("speed", 0), 2.5f);
     EXPECT_TRUE(back.getBool("flag", false));
+}
+
+// A stream that names a key again, under its type or another: the later value wins and the key is
+// held by one map only, whatever the order; a stream cut after the repeat keeps what came before.
+TEST_F(ProfileStoreTest, AKeyReadAgainKeepsOnlyItsLaterValue) {
+    auto textRecord = [](StreamBuilder& b, std::string_view key, std::string_view text) -> StreamBuilder& {
+        b.record(key, 4);
+        b.w.writeString(text);
+        return b;
+    };
+    struct Case {
+        const char* name;
+        std::function<Bytes()> stream;
+        bool whole;
+        int a;              // getInt("a", -1)
+        std::string aText;  // getString("a", "-")
+        std::size_t values;
+        std::function<Bytes()> saved;  // what a save of the store writes
+    };
+    std::vector<Case> cases{
+        {"same type", [] { return StreamBuilder(2).intRecord("a", 1).intRecord("a", 5).bytes(); }, true, 5, "-", 1,
+         [] { return StreamBuilder(1).intRecord("a", 5).bytes(); }},
+        {"int then text",
+         [&] {
+             StreamBuilder b(3);
+             b.intRecord("a", 1).intRecord("b", 2);
+             return textRecord(b, "a", "x").bytes();
+         },
+         true, -1, "x", 2,
+         [&] {
+             StreamBuilder b(2);
+             b.intRecord("b", 2);
+             return textRecord(b, "a", "x").bytes();
+         }},
+        {"text then int, then cut short",
+         [&] {
+             StreamBuilder b(4);
+             textRecord(b, "a", "x").intRecord("b", 2).intRecord("a", 7);
+             b.record("c", 1);  // no value
+             return b.bytes();
+         },
+         false, 7, "-", 2, [] { return StreamBuilder(2).intRecord("a", 7).intRecord("b", 2).bytes(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProfileStore store;
+        EXPECT_EQ(readInto(store, c.stream()), c.whole);
+        EXPECT_EQ(store.getInt("a", -1), c.a);
+        EXPECT_EQ(store.getString("a", "-"), c.aText);
+        EXPECT_EQ(store.valueCount(), c.values);
+        EXPECT_EQ(streamOf(store), c.saved());
+    }
+}
+
+// Renaming onto a key another map holds leaves it in two maps: the save still writes it once.
+TEST_F(ProfileStoreTest, ARenameOntoAKeyOfAnotherTypeIsWrittenOnce) {
+    ProfileStore store;
+    store.setInt("x", 1);
+    store.setString("y", "s");
+    ASSERT_TRUE(store.renameKey("x", "y"));
+    StreamBuilder expected(1);
+    expected.record("y", 4);
+    expected.w.writeString("s");
+    EXPECT_EQ(streamOf(store), expected.bytes());
 }
 
 TEST_F(ProfileStoreTest, EveryTypeSurvivesTheFileAndColoursPassThrough) {

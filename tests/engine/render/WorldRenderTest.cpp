@@ -111,6 +111,51 @@ TEST(TerrainTest, SplatTreesAndLevelOfDetailByPixelError) {
     EXPECT_GT(t->chunkLevel(0), nearLevel) << "a larger pixel error allows coarser chunks";
 }
 
+// Trees close by keep their mesh, those out to the billboard distance get a low-poly one and those
+// beyond a coarse one, each still drawn (and counted) once; past the tree distance none is drawn.
+TEST(TerrainTest, TreesLoseTrianglesWithDistanceButStayDrawn) {
+    test::TestWorld w;
+    auto d = TerrainData::create();
+    d->setHeightmapResolution(33);
+    d->setSize({1000, 100, 1000});
+    GameObject* tree = GameObject::createTemplate("Tree");
+    GameObject* crown = GameObject::create("Crown", tree->transform());
+    crown->transform()->setLocalPosition({0, 6, 0});
+    crown->transform()->setLocalScale({4, 5, 4});
+    crown->addComponent<MeshFilter>()->setSharedMesh(Primitives::shared(PrimitiveType::Sphere));
+    crown->addComponent<MeshRenderer>()->setSharedMaterial(Material::create("Standard"));
+    d->setTreePrototypes({TreePrototype{tree, 0.0f}});
+    // The camera stands at x = 100 m; the trees 5, 30 and 400 m from it.
+    d->setTreeInstances({TreeInstance{{0.105f, 0, 0.5f}}, TreeInstance{{0.13f, 0, 0.5f}}, TreeInstance{{0.5f, 0, 0.5f}}}, true);
+    auto* t = w.create("Terrain")->addComponent<Terrain>();
+    t->setTerrainData(d);
+    t->drawHeightmap = false;
+
+    RenderContext ctx;
+    ctx.cameraPosition = {100, 0, 500};
+    for (Plane& p : ctx.frustum) p = Plane({0, 1, 0}, 1e6f);  // sees everything
+    auto collect = [&] {
+        std::vector<RenderItem> items;
+        t->collect(ctx, items);
+        std::vector<std::pair<std::size_t, std::size_t>> drawn;  // triangles of the mesh, instances
+        for (const RenderItem& it : items)
+            if (it.instances) drawn.emplace_back(it.mesh->triangles(it.submesh).size() / 3, it.instances->size());
+        return drawn;
+    };
+    auto drawn = collect();
+    EXPECT_EQ(t->lastDrawnTrees(), 3);
+    ASSERT_EQ(drawn.size(), 3u) << "one draw per level";
+    EXPECT_EQ(drawn[0].first, Primitives::shared(PrimitiveType::Sphere)->triangles(0).size() / 3) << "close by: the mesh";
+    for (auto& [triangles, instances] : drawn) EXPECT_EQ(instances, 1u);
+    EXPECT_LT(drawn[1].first * 2, drawn[0].first) << "low-poly";
+    EXPECT_LT(drawn[2].first * 2, drawn[1].first) << "coarse";
+    EXPECT_GE(drawn[2].first, 8u) << "still a closed shape";
+
+    t->treeDistance = 100.0f;
+    drawn = collect();
+    EXPECT_EQ(t->lastDrawnTrees(), 2) << "the far tree is past the tree distance";
+}
+
 TEST(ParticleTest, EmissionLifetimeCapsAndOriginShift) {
     test::TestWorld w;
     GameObject* g = w.create("Spray");

@@ -198,9 +198,12 @@ TEST(TerrainTileTest, TreeDensityFollowsQualityAndAReusedTileForgetsItsTrees) {
     EXPECT_EQ(tile->data()->treeInstanceCount(), 0);
     EXPECT_NEAR(tile->terrain()->heightmapPixelError, 30.0f, 1e-4f);
     level.treeFactor = 1.0f;
+    level.viewDistance = 0.5f;
     QualityLevels::setConfig(level);
     t.w.step(1);
     EXPECT_EQ(tile->data()->treeInstanceCount(), 40);
+    EXPECT_FLOAT_EQ(tile->terrain()->treeDistance, TerrainQualityApplier::treeDrawDistance * 0.5f)
+        << "the tree distance follows the view distance";
     QualityLevels::setConfig(QualityConfigLevel{});
 
     // Back to the pool and onto a cell without trees: the old trees must not show there.
