@@ -103,6 +103,9 @@ public:
     // Every place where a forward segment crosses the sphere of the radius around the point (a
     // segment crossing twice gives two). Spawners use it for a ring around the camera.
     std::vector<LanePosition> segmentsNear(engine::Vector3 scenePoint, float radius);
+    // Every forward segment closer than the radius to the point over the ground, with its distance,
+    // nearest first.
+    std::vector<std::pair<LanePosition, float>> lanesWithin(engine::Vector3 scenePoint, float radius);
     bool canPlaceTrafficPoint(engine::Vector3 scenePoint);
     // The traffic point of the nearest lane's from-node within 3 m, made when it has none (an
     // existing point keeps its name); null when no lane is near. Any thread.

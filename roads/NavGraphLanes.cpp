@@ -1,5 +1,6 @@
 // Lane queries and lane walking on a navigation graph: where a point meets the lanes, and how a
 // LanePosition moves along them.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -151,6 +152,28 @@ LanePosition NavGraph::nearestLanePosition(Vector3 scenePoint, float radius, std
     LanePosition result = lanePositionOn(bestFrom, bestTo, bestOffset);
     if (candidates && !bestFrom.isInvalid() && !bestTo.isInvalid()) candidates->push_back(result);
     return result;
+}
+
+std::vector<std::pair<LanePosition, float>> NavGraph::lanesWithin(Vector3 scenePoint, float radius) {
+    std::vector<std::pair<LanePosition, float>> out;
+    const Vector3 q = sceneFrame().inverseTransformPoint(scenePoint);
+    const Vector3 f = flat(q);
+    forNodesAround(*this, q, radius, [&](RoadGraphNode& v) {
+        PooledKeys F{*this, copyForwardLinks(v)};
+        for (RoadNodeRef k : *F) {
+            NodePtr u = getNode(k);
+            if (!u) continue;
+            const Vector3 a = flat(v.position), b = flat(u->position), w = f - a;
+            Vector3 dir, right;
+            v.segmentAxes(*u, dir, right);
+            const float t = Vector3::dot(w, dir);
+            const float d = (t > 0.0f && t < (b - a).magnitude()) ? std::abs(Vector3::dot(right, w))
+                                                                  : std::min((f - a).magnitude(), (f - b).magnitude());
+            if (d < radius) out.push_back({lanePositionOn(v.key, k, t), d});
+        }
+    });
+    std::stable_sort(out.begin(), out.end(), [](const auto& x, const auto& y) { return x.second < y.second; });
+    return out;
 }
 
 std::vector<LanePosition> NavGraph::segmentsNear(Vector3 scenePoint, float radius) {

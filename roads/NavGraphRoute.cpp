@@ -80,11 +80,29 @@ void NavGraph::findPath(const std::vector<Vector3>& starts, const std::vector<Ve
             st.startKeys.insert(c.fromKey);
         }
     }
-    // The end is the lane nearest each target point. The loose lane ends around it are no ends: a
-    // dead end next to the target is not the target.
+    // A vehicle may set off on any lane within reach (the other carriageway too: it can turn).
+    for (const Vector3& s : starts) {
+        const Vector3 local = frame.inverseTransformPoint(s);
+        for (const auto& [c, d] : lanesWithin(s, radius)) {
+            const float cost = (c.localPosition - local).magnitude();
+            auto it = st.best.find(c.fromKey);
+            if (it == st.best.end() || cost < it->second) st.best[c.fromKey] = cost;
+            st.push(c.fromKey, cost);
+            st.startKeys.insert(c.fromKey);
+        }
+    }
+    // The ends are the lanes nearest each target point: the nearest one, and the lanes of other ways
+    // about as near (the other carriageway of the same road), not the lane ends around it (a dead
+    // end next to the target is not the target) nor the segments just before or after the nearest.
+    constexpr float sameRoad = 4.0f;
     for (const Vector3& e : ends) {
-        const LanePosition lp = nearestLanePosition(e, radius);
-        if (!lp.fromKey.isInvalid()) st.endKeys.insert(lp.fromKey);
+        const LanePosition nearest = nearestLanePosition(e, radius);
+        if (nearest.fromKey.isInvalid()) continue;
+        st.endKeys.insert(nearest.fromKey);
+        const auto near = lanesWithin(e, radius);
+        for (const auto& [c, d] : near)
+            if (d <= near.front().second + sameRoad && !(c.toKey == nearest.fromKey) && !(c.fromKey == nearest.toKey))
+                st.endKeys.insert(c.fromKey);
     }
     if (st.startKeys.empty() || st.endKeys.empty()) return;
 

@@ -6,6 +6,7 @@
 #include <queue>
 #include <random>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "roads/NavGraph.h"
 #include "tests/roads/GraphFixture.h"
@@ -91,7 +92,8 @@ TEST(RouteSearchTest, ALinkToAMissingNodeIsSkipped) {
 
 // A reference for the grid test: Dijkstra from the same seeded start keys over forward links and
 // both parallel lanes, each step the straight distance between the nodes.
-float referenceCost(NavGraph& g, const std::vector<std::pair<RoadNodeRef, float>>& seeds, RoadNodeRef end) {
+float referenceCost(NavGraph& g, const std::vector<std::pair<RoadNodeRef, float>>& seeds,
+                    const std::unordered_set<RoadNodeRef>& ends) {
     using Entry = std::pair<float, RoadNodeRef>;
     auto cmp = [](const Entry& a, const Entry& b) { return a.first > b.first; };
     std::priority_queue<Entry, std::vector<Entry>, decltype(cmp)> open(cmp);
@@ -102,7 +104,7 @@ float referenceCost(NavGraph& g, const std::vector<std::pair<RoadNodeRef, float>
         auto [c, k] = open.top();
         open.pop();
         if (c > dist[k]) continue;
-        if (k == end) return c;
+        if (ends.count(k) && c > 0.0f) return c;
         auto n = g.getNode(k);
         std::vector<RoadNodeRef> next = n->forwardLinks;
         next.push_back(n->rightLane);
@@ -152,15 +154,26 @@ TEST(RouteSearchTest, GridRoutesCostWhatTheCheapestRouteCosts) {
             for (const LanePosition& c : candidates)
                 if (!c.fromKey.isInvalid() && (c.localPosition - start).magnitude() < radius)
                     seeds.push_back({c.fromKey, (c.localPosition - start).magnitude()});
-            const RoadNodeRef endKey = g->nearestLanePosition(end, radius).fromKey;
-            if (seeds.empty() || endKey.isInvalid()) continue;
-            const float reference = referenceCost(*g, seeds, endKey);
+            // The search's own seeds and ends: also every lane within reach of the start, and the
+            // lanes of other ways about as near the end as the nearest.
+            for (const auto& [c, d] : g->lanesWithin(start, radius)) seeds.push_back({c.fromKey, (c.localPosition - start).magnitude()});
+            std::unordered_set<RoadNodeRef> endKeys;
+            const LanePosition nearest = g->nearestLanePosition(end, radius);
+            if (!nearest.fromKey.isInvalid()) {
+                endKeys.insert(nearest.fromKey);
+                const auto beside = g->lanesWithin(end, radius);
+                for (const auto& [c, d] : beside)
+                    if (d <= beside.front().second + 4.0f && !(c.toKey == nearest.fromKey) && !(c.fromKey == nearest.toKey))
+                        endKeys.insert(c.fromKey);
+            }
+            if (seeds.empty() || endKeys.empty()) continue;
+            const float reference = referenceCost(*g, seeds, endKeys);
 
             const auto route = g->findPathPoints({start}, {end}, radius, false);
             if (route.empty()) {
                 // Empty also when the start node is the end node: nothing to drive.
                 bool startIsEnd = false;
-                for (auto& [k, c] : seeds) startIsEnd = startIsEnd || k == endKey;
+                for (auto& [k, c] : seeds) startIsEnd = startIsEnd || endKeys.count(k);
                 EXPECT_TRUE(startIsEnd || reference == std::numeric_limits<float>::infinity())
                     << "seed " << seed << " query " << q << ": a route of cost " << reference << " exists";
                 continue;
