@@ -1,5 +1,7 @@
 #include "engine/physics/WheelBase.h"
 
+#include "engine/physics/Collider.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -46,6 +48,7 @@ void WheelBase::bodyChanged() {
 bool WheelBase::getGroundHit(WheelHit& hit) const {
     if (!grounded_) return false;
     hit = hit_;
+    hit.collider = hitCollider_.get();
     return true;
 }
 
@@ -76,6 +79,7 @@ void WheelBase::touchGround(Contact& c, const RaycastHit& ground, Vector3 forwar
     c.suspensionForce = force;
     c.groundBody = ground.rigidbody;
     hit_.collider = ground.collider;
+    hitCollider_ = ground.collider;
     hit_.point = ground.point;
     hit_.normal = n;
     hit_.forwardDir = f;

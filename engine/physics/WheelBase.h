@@ -2,6 +2,8 @@
 #include <cstdint>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/physics/Collider.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/TyreModel.h"
@@ -63,6 +65,9 @@ protected:
     float spinAngle_ = 0.0f;
     bool grounded_ = false;
     WheelHit hit_;
+    // The collider of the last ground hit, held weakly: it may be destroyed (streamed out, a parking
+    // area cleared) between the step that hit it and a reader of the hit.
+    Ref<Collider> hitCollider_;
     float sprungMass_ = 0.0f;
     float suspensionForce_ = 0.0f;
 

@@ -86,8 +86,9 @@ TEST(PhysicsJoints, HingeTurnsAboutItsAxisWithinLimits) {
 namespace {
 struct Flat {
     test::TestWorld w;
+    GameObject* floor = nullptr;
     Flat(float slopePercent = 0.0f) {
-        GameObject* g = ground({400, 1, 400});
+        GameObject* g = floor = ground({400, 1, 400});
         if (slopePercent != 0.0f) g->transform()->setRotation(Quaternion::euler(-std::atan(slopePercent / 100.0f) * Mathf::Rad2Deg, 0, 0));
     }
 };
@@ -124,6 +125,20 @@ TEST(PhysicsWheels, HeavyVehicleAcceleratesStopsHoldsAndTurnsRight) {
     ASSERT_TRUE(v.wheels[0]->getGroundHit(hit));
     EXPECT_NEAR(hit.normal.y, 1.0f, 1e-3f);
     EXPECT_GT(hit.force, 10000.0f);
+}
+
+// The ground a wheel last touched can go before anyone reads the hit (a streamed-out object, a cleared
+// parking area): the hit then names no collider instead of a destroyed one.
+TEST(PhysicsWheels, AGroundHitOfADestroyedColliderNamesNoCollider) {
+    Flat f;
+    auto v = vehicle({0, 1.0f, 0});
+    f.w.stepSeconds(1.0);
+    WheelHit hit;
+    ASSERT_TRUE(v.wheels[0]->getGroundHit(hit));
+    EXPECT_NE(hit.collider, nullptr);
+    destroyImmediate(f.floor);
+    ASSERT_TRUE(v.wheels[0]->getGroundHit(hit)) << "no step since: still the last contact";
+    EXPECT_EQ(hit.collider, nullptr);
 }
 
 TEST(PhysicsWheels, BrakedVehicleHoldsOnTenPercentSlope) {
