@@ -91,7 +91,18 @@ struct Walk {
         return WalkEnd::OutOfSteps;
     }
 };
+// Over the ground, from the point f (height 0) to the segment v -> u: beside the segment the distance
+// across it, else to the nearer end. `t` gets the projection along the segment (not clamped).
+float groundDistance(const RoadGraphNode& v, const RoadGraphNode& u, Vector3 f, float& t) {
+    const Vector3 a = flat(v.position), b = flat(u.position), w = f - a;
+    Vector3 dir, right;
+    v.segmentAxes(u, dir, right);
+    t = Vector3::dot(w, dir);
+    return (t > 0.0f && t < (b - a).magnitude()) ? std::abs(Vector3::dot(right, w))
+                                                 : std::min((f - a).magnitude(), (f - b).magnitude());
+}
 }  // namespace
+
 
 // ---- queries ----
 
@@ -135,12 +146,8 @@ LanePosition NavGraph::nearestLanePosition(Vector3 scenePoint, float radius, std
         for (RoadNodeRef k : *F) {
             NodePtr u = getNode(k);
             if (!u) continue;
-            const Vector3 a = flat(v.position), b = flat(u->position), w = f - a;
-            Vector3 dir, right;
-            v.segmentAxes(*u, dir, right);
-            const float t = Vector3::dot(w, dir);
-            const float d = (t > 0.0f && t < (b - a).magnitude()) ? std::abs(Vector3::dot(right, w))
-                                                                  : std::min((f - a).magnitude(), (f - b).magnitude());
+            float t = 0.0f;
+            const float d = groundDistance(v, *u, f, t);
             if (d < radius && d < bestDistance) {
                 bestFrom = v.key;
                 bestTo = k;
@@ -163,12 +170,8 @@ std::vector<std::pair<LanePosition, float>> NavGraph::lanesWithin(Vector3 sceneP
         for (RoadNodeRef k : *F) {
             NodePtr u = getNode(k);
             if (!u) continue;
-            const Vector3 a = flat(v.position), b = flat(u->position), w = f - a;
-            Vector3 dir, right;
-            v.segmentAxes(*u, dir, right);
-            const float t = Vector3::dot(w, dir);
-            const float d = (t > 0.0f && t < (b - a).magnitude()) ? std::abs(Vector3::dot(right, w))
-                                                                  : std::min((f - a).magnitude(), (f - b).magnitude());
+            float t = 0.0f;
+            const float d = groundDistance(v, *u, f, t);
             if (d < radius) out.push_back({lanePositionOn(v.key, k, t), d});
         }
     });
