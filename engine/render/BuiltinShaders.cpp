@@ -237,16 +237,19 @@ void main() { out_Color = vec4(1.0, 0.0, 1.0, 1.0); }
 #endif
 )";
 
+// The vertex stage of every sky: the direction of each vertex, drawn at the far plane.
+#define SKY_AT_FAR_PLANE_VERTEX \
+    "#ifdef VERTEX\n" \
+    "out vec3 v_Dir;\n" \
+    "void main() {\n" \
+    "    v_Dir = in_Position;\n" \
+    "    vec4 p = engine_MatrixVP * (OBJECT_TO_WORLD * vec4(in_Position, 1.0));\n" \
+    "    gl_Position = p.xyww;\n" \
+    "}\n" \
+    "#endif\n"
+
 // The sky drawn at the far plane: blends the previous cube into the current one by _TexTime.
-const char* kSkyCubemap = R"(
-#ifdef VERTEX
-out vec3 v_Dir;
-void main() {
-    v_Dir = in_Position;
-    vec4 p = engine_MatrixVP * (OBJECT_TO_WORLD * vec4(in_Position, 1.0));
-    gl_Position = p.xyww;
-}
-#endif
+const char* kSkyCubemap = SKY_AT_FAR_PLANE_VERTEX R"(
 #ifdef FRAGMENT
 in vec3 v_Dir; uniform samplerCube _Tex; uniform samplerCube _PrevTex; uniform float _TexTime; uniform vec4 _Tint;
 void main() {
@@ -257,15 +260,7 @@ void main() {
 #endif
 )";
 
-const char* kSkyGradient = R"(
-#ifdef VERTEX
-out vec3 v_Dir;
-void main() {
-    v_Dir = in_Position;
-    vec4 p = engine_MatrixVP * (OBJECT_TO_WORLD * vec4(in_Position, 1.0));
-    gl_Position = p.xyww;
-}
-#endif
+const char* kSkyGradient = SKY_AT_FAR_PLANE_VERTEX R"(
 #ifdef FRAGMENT
 in vec3 v_Dir; uniform vec4 _SkyColor; uniform vec4 _HorizonColor; uniform vec4 _GroundColor;
 void main() {
@@ -319,15 +314,7 @@ void main() {
 
 // The sky at the far plane: day, dusk and night colours from the sun's height, the sun and moon
 // discs, stars at night, and the cloud cubes blended from the previous to the shown one by _TexTime.
-const char* kSky = R"(
-#ifdef VERTEX
-out vec3 v_Dir;
-void main() {
-    v_Dir = in_Position;
-    vec4 p = engine_MatrixVP * (OBJECT_TO_WORLD * vec4(in_Position, 1.0));
-    gl_Position = p.xyww;
-}
-#endif
+const char* kSky = SKY_AT_FAR_PLANE_VERTEX R"(
 #ifdef FRAGMENT
 in vec3 v_Dir;
 uniform samplerCube _Tex; uniform samplerCube _PrevTex; uniform float _TexTime;
