@@ -10,6 +10,7 @@
 #include "core/persistence/ProfileStore.h"
 #include "core/persistence/TypedTextStore.h"
 #include "core/runtime/MainThreadDispatcher.h"
+#include "core/runtime/TimeSlicedUpdater.h"
 #include "editor/EditorCamera.h"
 #include "editor/EditorSelection.h"
 #include "engine/core/GameObject.h"
@@ -19,6 +20,8 @@
 #include "engine/render/StbWrappers.h"
 #include "engine/render/Terrain.h"
 #include "engine/render/Texture2D.h"
+#include "engine/resources/Resources.h"
+#include "engine/resources/TextAsset.h"
 #include "engine/services/LocalGameServices.h"
 #include "fuzz/support/FuzzWorld.h"
 #include "roads/NavGraph.h"
@@ -27,6 +30,8 @@
 #include "world/mapfile/MapFile.h"
 #include "world/mapfile/MapInfo.h"
 #include "world/mapfile/WorldMapStore.h"
+#include "world/roads/RoadElement.h"
+#include "world/sections/RoadPiece.h"
 #include "world/terrain/TerrainManager.h"
 #include "world/terrain/TerrainTemplate.h"
 #include "world/terrain/TerrainTile.h"
@@ -193,6 +198,71 @@ void mapAndTile() {
     w.step(1);
 }
 
+// The built-in crossing's lane texts, as its graphs read them.
+void graphSources() {
+    engine::Resources::load<engine::GameObject>("Editor/Final/RoadCrossing");
+    for (const char* kind : {"Road", "Human"}) {
+        auto text = engine::Resources::load<engine::TextAsset>(std::string("World/Roads/Crossing") + kind);
+        if (!text) {
+            ++gFailures;
+            continue;
+        }
+        putText("graph_source", std::string("crossing-") + kind + ".txt", text->text());
+    }
+    putText("graph_source", "chain.txt", "v 0 0 0\nv 10 0 0\nv 20 0 5\nl 1 2\nl 2 3\n");
+}
+
+// A road laid between two free nodes of the built-in content, as the editor lays it, and its record
+// as the map store saves it; one seed for each of the three readers (first byte).
+void roadRecords() {
+    test::TestWorld& w = fuzz::world();
+    const fs::path folder = w.dataDir() / "RoadSeedMap";
+    fs::create_directories(folder);
+    MapFile::writeEmptyMap(folder / WorldMapStore::mapFileName);
+    engine::GameObject* root = w.create("RoadMap");
+    root->setActive(false);
+    root->addComponent<MainThreadDispatcher>();
+    root->addComponent<TimeSlicedUpdater>();
+    root->addComponent<EditorSelection>()->isEditor = true;
+    auto* store = root->addComponent<WorldMapStore>();
+    store->folder = folder;
+    root->setActive(true);
+    w.step(1);
+    if (!store->loadMap()) {
+        ++gFailures;
+        engine::destroy(root);
+        return;
+    }
+    WorldObject* nodeTpl = store->findTemplate("RoadNode");
+    RoadPiece* ends[2] = {};
+    for (int i = 0; i < 2 && nodeTpl; ++i) {
+        WorldObject* o = store->placeNewObject(nodeTpl, {float(i) * 40.0f, 0.0f, float(i) * 12.0f},
+                                               engine::Quaternion::identity(), i ? "NodeB" : "NodeA");
+        ends[i] = o ? dynamic_cast<RoadPiece*>(o->findElement("Piece")) : nullptr;
+    }
+    WorldObject* roadTpl = ends[0] ? ends[0]->getRoadTemplate() : nullptr;
+    auto* road = roadTpl ? dynamic_cast<RoadElement*>(store->placeNewObject(roadTpl, {20, 0, 6}, engine::Quaternion::identity(), "Road1")) : nullptr;
+    if (!road || !ends[1]) {
+        std::fprintf(stderr, "the seed road could not be laid\n");
+        ++gFailures;
+        engine::destroy(root);
+        return;
+    }
+    road->connect(ends[0], ends[1]);
+    w.step(2);
+    MemoryStream m;
+    BinaryWriter writer(m);
+    road->save(writer, nullptr);
+    const auto& bytes = m.bytes();
+    for (std::uint8_t mode : {0, 1, 2}) {
+        std::vector<std::uint8_t> seed{mode};
+        seed.insert(seed.end(), bytes.begin(), bytes.end());
+        put("road_record", std::string("road-") + "abc"[mode], seed);
+    }
+    engine::destroy(root);
+    w.step(1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -210,6 +280,8 @@ int main(int argc, char** argv) {
     graphs();
     languages();
     mapAndTile();
+    graphSources();
+    roadRecords();
     if (gFailures) std::fprintf(stderr, "%d seeds could not be made\n", gFailures);
     return gFailures ? 1 : 0;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <span>
 
 #include "core/runtime/GameUtils.h"
 #include "core/runtime/MapOrigin.h"
@@ -14,6 +15,7 @@
 #include "engine/io/BinaryReader.h"
 #include "engine/io/BinaryWriter.h"
 #include "engine/io/MemoryStream.h"
+#include "engine/io/ReadError.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Perlin.h"
 #include "engine/math/Ray.h"
@@ -346,6 +348,20 @@ RoadElementRecord RoadElementRecord::read(engine::BinaryReader& r) {
     out.pathPoints = readList(r);
     out.pathSides = readList(r);
     out.pathTangents = readList(r);
+    auto finite = [](std::span<const Vector3> list) {
+        return std::all_of(list.begin(), list.end(), [](Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); });
+    };
+    for (const auto* list : {&out.pathPoints, &out.pathSides, &out.pathTangents})
+        if (!finite(*list)) throw engine::ReadError("Road record: a path point or direction is not a finite number");
+    if (!finite(out.controlPoints) || !finite(out.sideVectors))
+        throw engine::ReadError("Road record: a control point or side vector is not a finite number");
+    if (out.pathSides.size() != out.pathPoints.size() || out.pathTangents.size() != out.pathPoints.size())
+        throw engine::ReadError(Log::concat("Road record: ", out.pathPoints.size(), " path points with ", out.pathSides.size(),
+                                            " sides and ", out.pathTangents.size(), " tangents"));
+    const float length = RoadElement::pathLength(out.pathPoints);
+    if (!(length <= maxPathLength))
+        throw engine::ReadError(Log::concat("Road record: a path of ", length, " m is longer than a road can be (",
+                                            maxPathLength, " m)"));
     return out;
 }
 

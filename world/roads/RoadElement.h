@@ -33,7 +33,13 @@ struct RoadElementRecord {
     std::array<engine::Vector3, 4> controlPoints{}, sideVectors{};
     std::vector<engine::Vector3> pathPoints, pathSides, pathTangents;
 
-    // Throws ReadError on truncated data or counts beyond the bytes left.
+    // The longest path a record may hold: far beyond any road the editor lays, short enough that
+    // bending meshes and placing lines along it stays bounded.
+    static constexpr float maxPathLength = 20000.0f;
+
+    // Throws ReadError on truncated data or counts beyond the bytes left, and on what the game never
+    // writes: a number that is not finite, path lists of different lengths, a path longer than
+    // maxPathLength.
     static RoadElementRecord read(engine::BinaryReader& reader);
     static std::optional<RoadElementRecord> fromBytes(std::span<const std::uint8_t> bytes);
 };

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <limits>
 
 #include "core/runtime/GameUtils.h"
 #include "core/runtime/MainThreadDispatcher.h"
@@ -228,6 +230,64 @@ TEST(RoadElementTest, TheRecordComesBackAsWritten) {
     mapped->load(r2);
     EXPECT_EQ(mapped->startSectionId, "A2");
     EXPECT_EQ(mapped->endSectionId, "");
+}
+
+// The road part of a record, laid out as a road element writes it.
+std::vector<std::uint8_t> roadRecordBytes(const RoadElementRecord& rec) {
+    MemoryStream m;
+    BinaryWriter w(m);
+    for (const std::string* s : {&rec.startSectionId, &rec.startPieceUid, &rec.endSectionId, &rec.endPieceUid}) w.writeString(*s);
+    w.writeBool(rec.hasPrevious);
+    w.writeBool(rec.hasNext);
+    auto vec = [&](Vector3 v) {
+        w.writeFloat(v.x);
+        w.writeFloat(v.y);
+        w.writeFloat(v.z);
+    };
+    for (Vector3 v : rec.controlPoints) vec(v);
+    for (Vector3 v : rec.sideVectors) vec(v);
+    for (const auto* list : {&rec.pathPoints, &rec.pathSides, &rec.pathTangents}) {
+        w.writeInt32(std::int32_t(list->size()));
+        for (Vector3 v : *list) vec(v);
+    }
+    return m.takeBytes();
+}
+
+// What the game never writes is refused whole: a path point that is not a number, lists of unequal
+// length (the mesh bender read a tangent that was not there) and a path too long to bend (a record
+// of one far point asked for two thousand million mesh segments).
+TEST(RoadElementTest, ARecordTheGameNeverWritesIsRefused) {
+    RoadElementRecord good;
+    good.startSectionId = "A";
+    good.endSectionId = "B";
+    good.controlPoints = {Vector3(0, 0, 0), Vector3(3, 0, 0), Vector3(6, 0, 0), Vector3(9, 0, 0)};
+    good.sideVectors = {Vector3(0, 0, 4), Vector3(0, 0, 4), Vector3(0, 0, 4), Vector3(0, 0, 4)};
+    for (int i = 0; i < 4; ++i) {
+        good.pathPoints.emplace_back(3.0f * float(i), 0.0f, 0.0f);
+        good.pathSides.emplace_back(0.0f, 0.0f, 4.0f);
+        good.pathTangents.emplace_back(1.0f, 0.0f, 0.0f);
+    }
+    auto read = RoadElementRecord::fromBytes(roadRecordBytes(good));
+    ASSERT_TRUE(read) << "a record as the game writes it reads";
+    EXPECT_EQ(read->pathPoints, good.pathPoints);
+
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* what;
+        std::function<void(RoadElementRecord&)> damage;
+    } cases[] = {
+        {"a path point that is not a number", [&](RoadElementRecord& r) { r.pathPoints[1].y = nan; }},
+        {"an infinite control point", [&](RoadElementRecord& r) { r.controlPoints[2].x = inf; }},
+        {"a side vector that is not a number", [&](RoadElementRecord& r) { r.sideVectors[0].z = nan; }},
+        {"fewer tangents than points", [](RoadElementRecord& r) { r.pathTangents.clear(); }},
+        {"more sides than points", [](RoadElementRecord& r) { r.pathSides.emplace_back(0, 0, 4); }},
+        {"a path far longer than any road", [](RoadElementRecord& r) { r.pathPoints.back().x = 3.0e7f; }},
+    };
+    for (const Case& c : cases) {
+        RoadElementRecord bad = good;
+        c.damage(bad);
+        EXPECT_FALSE(RoadElementRecord::fromBytes(roadRecordBytes(bad))) << c.what;
+    }
 }
 
 // Three roads in a closed ring: both chain walks end, the forward one after the three roads.
