@@ -75,8 +75,9 @@ void BM_UiBuildDrawData(benchmark::State& state) {
 }
 BENCHMARK(BM_UiBuildDrawData)->Arg(50)->Arg(300)->Unit(benchmark::kMicrosecond);
 
-// Nanoseconds per hit test by row count: the event system's and the floor's.
-std::map<int, double> gHitNs[2];
+// Nanoseconds per hit test by row count: the event system's (a repeat within a frame, the first after
+// a change of the UI) and the floor's.
+std::map<int, double> gHitNs[3];
 
 double nsPer(const benchmark::State& state, std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double, std::nano>(d).count() / static_cast<double>(state.iterations());
@@ -92,6 +93,19 @@ void BM_UiRaycast(benchmark::State& state) {
     state.SetLabel(std::string("hit ") + (hit ? hit->name() : "nothing"));
 }
 BENCHMARK(BM_UiRaycast)->Arg(50)->Arg(300)->Unit(benchmark::kMicrosecond);
+
+// The first hit test after the UI changed (a new frame in a moving UI): the tree is walked again.
+void BM_UiRaycastAfterChange(benchmark::State& state) {
+    Screen s = makeScreen(int(state.range(0)));
+    auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        RectTransform::markLayoutChanged();
+        benchmark::DoNotOptimize(s.events->raycast({640, 360}));
+    }
+    gHitNs[2][int(state.range(0))] = nsPer(state, std::chrono::steady_clock::now() - start);
+    state.counters["rows"] = double(state.range(0));
+}
+BENCHMARK(BM_UiRaycastAfterChange)->Arg(50)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 // The floor: the rows' screen rectangles scanned for the pointer, topmost first.
 void BM_UiRaycastFloorScan(benchmark::State& state) {
@@ -129,8 +143,11 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     for (auto& [rows, ours] : gHitNs[0])
-        if (auto it = gHitNs[1].find(rows); it != gHitNs[1].end() && it->second > 0)
-            std::printf("hit test, %3d rows: %.0f ns, floor (point-in-rectangle scan) %.1f ns: %.1fx (goal <= 5x)\n", rows,
-                        ours, it->second, ours / it->second);
+        if (auto it = gHitNs[1].find(rows); it != gHitNs[1].end() && it->second > 0) {
+            const double changed = gHitNs[2].count(rows) ? gHitNs[2][rows] : 0.0;
+            std::printf("hit test, %3d rows: %.0f ns within a frame, %.0f ns after a change; floor (point-in-rectangle "
+                        "scan) %.1f ns: %.1fx / %.1fx (goal <= 5x)\n",
+                        rows, ours, changed, it->second, ours / it->second, changed / it->second);
+        }
     return 0;
 }

@@ -72,16 +72,21 @@ std::shared_ptr<PointerEventData> EventSystem::pointerData(int pointerId) const 
     return it == pointers_.end() ? nullptr : it->second;
 }
 
-std::vector<RaycastResult> EventSystem::raycastAll(Vector2 p) const {
-    std::vector<RaycastResult> out;
-    auto entries = UISystem::get().graphicsInDrawOrder();
-    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
-        Graphic* g = it->graphic;
-        if (!g->raycastTarget || !g->isActiveAndEnabled()) continue;
-        // Cheap tests first: the masks' screen rect, the canvas camera's view, then the graphic itself.
-        if (it->clipped && !(p.x >= it->clip.xMin() && p.x <= it->clip.xMax() && p.y >= it->clip.yMin() && p.y <= it->clip.yMax()))
+namespace {
+// The UI hits under `p`, top-most first; with `firstOnly` the walk ends at the first.
+void uiHits(Vector2 p, bool firstOnly, std::vector<RaycastResult>& out) {
+    const UISystem::HitEntries& hits = UISystem::get().hitTestEntries();
+    const auto& entries = hits.entries;
+    for (std::size_t i = entries.size(); i-- > 0;) {
+        const UISystem::GraphicEntry& e = entries[i];
+        // Cheap tests first: the masks' screen rect, the graphic's own flags, the canvas camera's
+        // view, then the graphic itself.
+        if (e.clipped && !(p.x >= e.clip.xMin() && p.x <= e.clip.xMax() && p.y >= e.clip.yMin() && p.y <= e.clip.yMax()))
             continue;
-        Camera* cam = it->canvas->eventCamera();
+        if (!hits.alive[i]) continue;
+        Graphic* g = e.graphic;
+        if (!g->raycastTarget || !g->isActiveAndEnabled()) continue;
+        Camera* cam = e.canvas->eventCamera();
         if (cam && !cam->pixelRect().contains(p)) continue;
         if (!g->raycast(p, cam)) continue;
         if (!CanvasGroup::allowsRaycasts(g->gameObject())) continue;
@@ -94,7 +99,12 @@ std::vector<RaycastResult> EventSystem::raycastAll(Vector2 p) const {
         r.worldNormal = g->transform()->rotation() * Vector3::back();
         if (cam) r.distance = (w - cam->transform()->position()).magnitude();
         out.push_back(r);
+        if (firstOnly) return;
     }
+}
+
+// The world colliders' hits under `p`, nearest first.
+void worldHits(Vector2 p, std::vector<RaycastResult>& out) {
     std::vector<RaycastResult> world;
     for (PhysicsRaycaster* pr : PhysicsRaycaster::active()) {
         RaycastResult r;
@@ -102,12 +112,22 @@ std::vector<RaycastResult> EventSystem::raycastAll(Vector2 p) const {
     }
     std::stable_sort(world.begin(), world.end(), [](const RaycastResult& a, const RaycastResult& b) { return a.distance < b.distance; });
     out.insert(out.end(), world.begin(), world.end());
+}
+}  // namespace
+
+std::vector<RaycastResult> EventSystem::raycastAll(Vector2 p) const {
+    std::vector<RaycastResult> out;
+    uiHits(p, false, out);
+    worldHits(p, out);
     return out;
 }
 
 RaycastResult EventSystem::raycast(Vector2 p) const {
-    auto all = raycastAll(p);
-    return all.empty() ? RaycastResult{} : all.front();
+    // The UI lies over the world: the top-most UI hit wins before any collider is asked.
+    std::vector<RaycastResult> out;
+    uiHits(p, true, out);
+    if (out.empty()) worldHits(p, out);
+    return out.empty() ? RaycastResult{} : out.front();
 }
 
 PointerEventData& EventSystem::data(int id, bool& created) {

@@ -199,6 +199,19 @@ std::vector<UISystem::GraphicEntry> UISystem::graphicsInDrawOrder() const {
     return out;
 }
 
+const UISystem::HitEntries& UISystem::hitTestEntries() const {
+    const int frame = Time::frameCount();
+    const std::uint64_t version = RectTransform::layoutVersion();
+    if (frame != hitFrame_ || version != hitVersion_) {
+        hitEntries_.entries = graphicsInDrawOrder();
+        hitEntries_.alive.clear();
+        for (const GraphicEntry& e : hitEntries_.entries) hitEntries_.alive.emplace_back(e.graphic);
+        hitFrame_ = frame;
+        hitVersion_ = version;
+    }
+    return hitEntries_;
+}
+
 void UISystem::beginFrame() {
     for (Canvas* c : canvases_)
         if (c->isActiveAndEnabled() && c->isRootCanvas()) c->updateRootRect();

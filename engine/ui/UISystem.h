@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <vector>
 #include "engine/core/EngineSystem.h"
@@ -45,6 +46,14 @@ public:
     };
     // Graphics of the enabled canvases in draw order (bottom-most first): what pointers hit, reversed.
     std::vector<GraphicEntry> graphicsInDrawOrder() const;
+    // The same list for hit tests: one walk of the tree serves every hit test of a frame until a
+    // rect, a graphic or a canvas changes (RectTransform::layoutVersion). `alive` says whether the
+    // entry's graphic still exists.
+    struct HitEntries {
+        std::vector<GraphicEntry> entries;
+        std::vector<Ref<Graphic>> alive;
+    };
+    const HitEntries& hitTestEntries() const;
 
     // Sizes root canvases and rebuilds every layout now.
     void refreshLayout();
@@ -74,6 +83,9 @@ private:
     const ImDrawData* drawData_ = nullptr;
     bool overlayInstalled_ = false;
     int lastFrame_ = -1;
+    mutable HitEntries hitEntries_;
+    mutable int hitFrame_ = -1;
+    mutable std::uint64_t hitVersion_ = 0;
 };
 
 // Turns on the UI's animation properties ("RectTransform.anchoredPosition.x", "Graphic.color.a", ...).
