@@ -41,6 +41,9 @@
 #include "ui/MenuNavigator.h"
 #include "ui/MapLoadScreen.h"
 #include "ui/MessageDialog.h"
+#include "ui/TutorialManager.h"
+#include "ui/hud/FatigueBlinkOverlay.h"
+#include "ui/hud/HudIndicatorPanel.h"
 #include "ui/ProfileListScreen.h"
 #include "ui/ScreenTransition.h"
 #include "ui/SequentialActionQueue.h"
@@ -117,6 +120,7 @@ std::vector<engine::CommandLineOption> gameCommandLineOptions() {
         {"--screenshot", "FILE", "save a PNG of the screen once the map has loaded, then quit (needs a window)"},
         {"--time", "HOUR", "with --screenshot: the clock hour to show (0 to 24)"},
         {"--weather", "NAME", "with --screenshot: the weather type to show (as in Environment/Weather)"},
+        {"--in-vehicle", "", "with --screenshot: the player sits in the first vehicle before the picture"},
     };
 }
 
@@ -246,6 +250,23 @@ void makeCareer() {
 
 }  // namespace
 
+namespace {
+
+// The head-up display over the played map (it joins the navigator's menus with its pause menu, so
+// it comes after them), its eyelids fed by the fatigue model, and the tutorial.
+void makeHud() {
+    if (engine::GameObject* hud = instantiateTemplate(HudIndicatorPanel::templatePath))
+        if (auto* eyes = hud->getComponentInChildren<FatigueBlinkOverlay>(true); eyes && SleepMeter::instance) {
+            engine::Ref<FatigueBlinkOverlay> ref(eyes);
+            SleepMeter::instance->fatigueOverlay = [ref](float level) {
+                if (FatigueBlinkOverlay* e = ref.get()) e->setFatigueLevel(level);
+            };
+        }
+    instantiateTemplate(TutorialManager::templatePath);
+}
+
+}  // namespace
+
 void registerGameScenes() {
     // The first scene: the managers, the application and its screens, then the logo, which starts
     // the game through the loading screen.
@@ -269,6 +290,7 @@ void registerGameScenes() {
         // The in-game menus: the main menu with quit and the options, the controls menu, the garage's
         // selection screen, and the on-screen controls that follow seat and feet.
         instantiateTemplate(MenuNavigator::templatePath);
+        makeHud();
         ScreenshotAfterLoad::installFromCommandLine();
         engine::Log::info("Game scene ready");
     });
