@@ -41,6 +41,7 @@
 #include "ui/MenuNavigator.h"
 #include "ui/MapLoadScreen.h"
 #include "ui/MessageDialog.h"
+#include "ui/PauseScreens.h"
 #include "ui/TutorialManager.h"
 #include "ui/hud/FatigueBlinkOverlay.h"
 #include "ui/hud/HudIndicatorPanel.h"
@@ -252,10 +253,13 @@ void makeCareer() {
 
 namespace {
 
-// The head-up display over the played map (it joins the navigator's menus with its pause menu, so
-// it comes after them), its eyelids fed by the fatigue model, and the tutorial.
+// The head-up display over the played map, its pause menu among the navigator's menus (so it comes
+// after them), its eyelids fed by the fatigue model, and the tutorial.
 void makeHud() {
-    if (engine::GameObject* hud = instantiateTemplate(HudIndicatorPanel::templatePath))
+    engine::GameObject* hud = instantiateTemplate(HudIndicatorPanel::templatePath);
+    if (hud && MenuNavigator::instance)
+        if (auto* pause = hud->getComponentInChildren<PauseMenu>(true)) MenuNavigator::instance->addMenu(pause->gameObject());
+    if (hud)
         if (auto* eyes = hud->getComponentInChildren<FatigueBlinkOverlay>(true); eyes && SleepMeter::instance) {
             engine::Ref<FatigueBlinkOverlay> ref(eyes);
             SleepMeter::instance->fatigueOverlay = [ref](float level) {

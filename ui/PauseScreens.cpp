@@ -21,11 +21,6 @@ void PauseMenu::save() {
     if (ProfileManager* m = ProfileManager::instance) m->save(true);
 }
 
-void PauseMenu::awake() {
-    // The navigator shows and hides it with the other menus.
-    if (MenuNavigator* nav = MenuNavigator::instance; nav && gameObject()->name() == menuName) nav->addMenu(gameObject());
-}
-
 void PauseMenu::onEnable() {
     if (GameClock* clock = GameClock::instance) {
         clock->addTimeLock(this);

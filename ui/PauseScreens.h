@@ -9,7 +9,8 @@ class GameObject;
 }
 
 // The pause menu: back to the game ("MainMenu"), save (and upload) the profile, and the seat pad
-// while a vehicle is driven. Game time stands still while it is shown.
+// while a vehicle is driven. Game time stands still while it is shown. One of the navigator's menus
+// (its object is named "PauseMenu"); the scene adds it.
 class PauseMenu : public engine::Cloneable<PauseMenu> {
 public:
     const char* typeName() const override { return "PauseMenu"; }
@@ -21,7 +22,6 @@ public:
     void close();
     void save();
 
-    void awake() override;
     void onEnable() override;
     void onDisable() override;
     void update() override;

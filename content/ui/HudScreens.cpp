@@ -161,7 +161,7 @@ GameObject* cluster(Transform* root) {
     VehicleStateView* lowFuel = lamp(l, "LowFuel", Localization::translate("hud_fuel"), {132, 30}, amber, "Fuel");
     lowFuel->type = StateValueType::Float;
     lowFuel->comp = StateComparison::Less;
-    lowFuel->valueFloat = 10.0f;
+    lowFuel->valueFloat = 40.0f;  // litres: a tenth of the truck's tank
     lamp(l, "Left", "<", {-132, -2}, green, "RepeatLeftArrowLight");
     lamp(l, "Lights", Localization::translate("hud_lights"), {-66, -2}, green, "HalfLight");
     lamp(l, "High", Localization::translate("hud_high_beam"), {0, -2}, blue, "HighLight");

@@ -116,7 +116,7 @@ TEST(HudGameTest, TheDisplayShowsTheDrivenTruckAndBusFromTheirStateStores) {
     g.w().input().releaseKey(KeyCode::S);
     g.w().step(3);
     EXPECT_FALSE(lit("Brake"));
-    truck->setFuel(truck->maxFuel * 0.05f);
+    truck->setFuel(20.0f);  // litres: under the lamp's 40
     g.w().step(2);
     EXPECT_TRUE(lit("LowFuel"));
     expectClusterFollows(truck);
@@ -127,7 +127,7 @@ TEST(HudGameTest, TheDisplayShowsTheDrivenTruckAndBusFromTheirStateStores) {
     g.w().step(2);
     EXPECT_EQ(find("Hud/Cluster"), nullptr);
     engine::Vector3 at = truck->transform()->position() + truck->transform()->right() * 8.0f + engine::Vector3(0, 1.0f, 0);
-    ASSERT_NE(GameApp::instance->spawnResource("Vehicles/CityBus", at, truck->transform()->rotation()), nullptr);
+    ASSERT_NE(GameApp::instance->spawnResource("Vehicles/Parts/CityBus", at, truck->transform()->rotation()), nullptr);
     g.w().step(5);
     DrivableVehicle* bus = nullptr;
     for (DrivableVehicle* v : engine::findObjectsOfType<DrivableVehicle>())

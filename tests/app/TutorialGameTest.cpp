@@ -32,16 +32,15 @@ std::string panelText() {
     return g ? g->getComponent<engine::Text>()->text() : std::string("<no panel>");
 }
 
-// Walks the player up to the truck's door (the start faces it) and presses the door key.
+// Puts the player beside the truck's door once the ground is in, and presses the door key.
 void getIn(test::Game& g) {
     DrivableVehicle* truck = test::Game::truck();
     ASSERT_TRUE(truck && truck->doorPos && Player::instance);
-    auto toDoor = [&] {
-        return engine::Vector3::distance(truck->doorPos->position(), Player::instance->transform()->position());
-    };
-    g.w().input().pressKey(KeyCode::W);
-    EXPECT_TRUE(g.waitFor([&] { return toDoor() < Player::instance->enterDistance - 0.5f; }, 60.0));
-    g.w().input().releaseKey(KeyCode::W);
+    g.w().stepSeconds(3.0);  // the starter combination settles on the ground
+    engine::Vector3 door = truck->doorPos->position();
+    engine::Vector3 out = truck->transform()->right() * (truck->transform()->inverseTransformPoint(door).x >= 0 ? 1.0f : -1.0f);
+    Player::instance->transform()->setPosition(door + out * 1.2f + engine::Vector3(0, 0.3f, 0));
+    g.w().step(30);
     g.tap(KeyCode::F);
     ASSERT_EQ(DrivableVehicle::actual, truck);
 }

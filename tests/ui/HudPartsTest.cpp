@@ -11,6 +11,7 @@
 #include "core/persistence/ProfileStore.h"
 #include "engine/core/GameObject.h"
 #include "engine/services/Platform.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIFactory.h"
@@ -21,6 +22,7 @@
 #include "ui/SmallComponents.h"
 #include "ui/hud/FatigueBlinkOverlay.h"
 #include "ui/hud/HudIndicatorPanel.h"
+#include "ui/hud/SeatPositionPad.h"
 #include "ui/hud/VehicleStateViews.h"
 #include "vehicles/unit/DrivableVehicle.h"
 
@@ -151,10 +153,13 @@ TEST_F(HudPartsTest, TheFuelBarMovesInFiftiethsAndTheStateBarFollowsItsFloat) {
 }
 
 TEST_F(HudPartsTest, ASectionShowsWhileAnyEnabledScreenAsksForIt) {
-    auto* panel = world.create("Panel")->addComponent<HudIndicatorPanel>();
+    GameObject* panelObject = world.create("Panel");
+    panelObject->setActive(false);
+    auto* panel = panelObject->addComponent<HudIndicatorPanel>();
     GameObject* background = world.create("Background");
     panel->background = background;
     for (const char* n : {"Money", "Clock", "Level", "Sleep", "Fuel"}) panel->views.emplace_back(world.create(n));
+    panelObject->setActive(true);
     world.step();
     EXPECT_FALSE(panel->getView("Money")->activeSelf()) << "no screen asks for anything";
     EXPECT_TRUE(panel->getView("Fuel")->activeSelf()) << "a vehicle is driven";
@@ -241,7 +246,8 @@ TEST_F(HudPartsTest, TheRatingPromptAsksUntilAcceptedAndOpensTheConfiguredStoreP
     GameObject* settings = world.create("Settings");
     settings->addComponent<GameSettings>();
     world.create("Profiles")->addComponent<ProfileManager>();
-    ProfileStore* profile = ProfileManager::instance->getCurrentProfile().get();
+    ProfileManager::instance->profile = ProfileManager::instance->getCurrentProfile();
+    ProfileStore* profile = ProfileManager::currentStore();
     ASSERT_NE(profile, nullptr);
     GameObject* node = world.create("Rate");
     GameObject* screen = world.create("Screen");

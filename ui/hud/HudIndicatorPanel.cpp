@@ -10,11 +10,12 @@
 using engine::GameObject;
 
 GameObject* HudIndicatorPanel::getView(std::string_view name) {
-    if (!built_) {
+    // Built on first use, and again when sections were added since.
+    if (builtFrom_ != views.size()) {
         byName_.clear();
         for (auto& v : views)
             if (GameObject* g = v.get()) byName_.emplace(g->name(), v);
-        built_ = true;
+        builtFrom_ = views.size();
     }
     auto it = byName_.find(std::string(name));
     if (it == byName_.end() || !it->second) {

@@ -40,7 +40,7 @@ public:
 
 private:
     std::unordered_map<std::string, engine::Ref<engine::GameObject>> byName_;
-    bool built_ = false;
+    size_t builtFrom_ = static_cast<size_t>(-1);
 };
 
 // Placed on screens that want indicator sections: a section shows while at least one enabled
