@@ -117,6 +117,7 @@ std::vector<engine::CommandLineOption> gameCommandLineOptions() {
     return {
         {"--developer", "", "developer mode (screenshot series with P, menus hidden with U)"},
         {"--profiles", "", "show the profile list after the logo"},
+        {"--no-tutorial", "", "no tutorial steps, even for a new player"},
         {"--lang", "CODE", "play in this language (en, pt)"},
         {"--screenshot", "FILE", "save a PNG of the screen once the map has loaded, then quit (needs a window)"},
         {"--time", "HOUR", "with --screenshot: the clock hour to show (0 to 24)"},
@@ -128,7 +129,8 @@ std::vector<engine::CommandLineOption> gameCommandLineOptions() {
 namespace {
 
 // The application object and the screens that outlive every scene; made once. The game's own
-// command-line switches: --developer, --profiles (profile list after the logo), --lang CODE.
+// command-line switches: --developer, --profiles (profile list after the logo), --no-tutorial,
+// --lang CODE.
 void makeApplication() {
     if (GameApp::instance) return;
     auto* o = engine::GameObject::create("GameApp");
@@ -139,6 +141,7 @@ void makeApplication() {
         for (size_t i = 0; i < extra.size(); ++i) {
             if (extra[i] == "--developer") app->hack = true;
             else if (extra[i] == "--profiles") app->showProfiles = true;
+            else if (extra[i] == "--no-tutorial") app->disableTutorial = true;
             else if (extra[i] == "--lang" && i + 1 < extra.size()) app->forceLang = extra[++i];
         }
     }

@@ -23,11 +23,7 @@ using engine::RectTransform;
 
 namespace {
 std::string lowerTrimmed(std::string_view s) {
-    const char* ws = " \t\r\n\f\v";
-    size_t b = s.find_first_not_of(ws);
-    if (b == std::string_view::npos) return {};
-    size_t e = s.find_last_not_of(ws);
-    std::string out(s.substr(b, e - b + 1));
+    std::string out = TutorialStep::trimmed(s);
     std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return out;
 }

@@ -12,6 +12,7 @@
 #include "core/text/Localization.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "tests/app/GameFixture.h"
 #include "tests/support/UiDriver.h"
@@ -153,6 +154,15 @@ TEST(TutorialGameTest, ASavedStepIsShownAgainAndAProfileWithAVehicleSkipsTheStar
     tutorial->loadFromProfile();
     EXPECT_EQ(tutorial->actual, 3);
     EXPECT_EQ(panelText(), Localization::translate("tutorial_drive"));
+    // Alignment names are found whatever their case and spaces; an unknown one shows no panel.
+    ASSERT_NE(tutorial->findAlign(" tOP "), nullptr);
+    EXPECT_EQ(tutorial->findAlign(" tOP ")->gameObject()->name(), "Top");
+    EXPECT_EQ(tutorial->findAlign("Nowhere"), nullptr);
+    tutorial->steps[3].viewAlign = "Nowhere";
+    tutorial->advanceTutorial();
+    EXPECT_EQ(find("Tutorial/Screen/View"), nullptr);
+    EXPECT_NE(find("Tutorial/Screen"), nullptr) << "the step itself is active";
+
     profile->setInt(TutorialManager::profileKey, 0);
     tutorial->loadFromProfile();
     EXPECT_EQ(tutorial->actual, -1) << "at the first step with a vehicle owned: counted as done";
