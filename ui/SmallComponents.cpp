@@ -2,7 +2,13 @@
 
 #include <string>
 
+#include "core/components/FreeMoveController.h"
+#include "core/input/InputManager.h"
 #include "core/persistence/GameSettings.h"
+#include "engine/input/Input.h"
+#include "environment/camera/GameCamera.h"
+#include "environment/camera/OrbitCamera.h"
+#include "environment/player/Player.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
@@ -86,4 +92,26 @@ void ActionEmitter::emmitAction() {
     if (!msg.empty())
         if (ToastMessage* toast = ToastMessage::instance) toast->showToast(msg, msgDuration);
     InteractableBase::emitAction(gameObject(), layer, action, i);
+}
+
+void EscapeToGameMode::update() {
+    if (InputManager::instance && InputManager::instance->isAssigningKey()) return;
+    if (!engine::Input::getKeyDown(engine::KeyCode::Escape)) return;
+    if (GameObject* g = gameMode.get()) g->setActive(true);
+    gameObject()->setActive(false);
+    if (FreeMoveController* c = playerScript.get()) c->setEnabled(true);
+}
+
+void EscapeToSettings::update() {
+    if (!engine::Input::getKeyDown(engine::KeyCode::Escape)) return;
+    if (GameObject* g = settingsMode.get()) g->setActive(true);
+    gameObject()->setActive(false);
+    if (FreeMoveController* c = playerScript.get()) c->setEnabled(false);
+}
+
+void PlayerFaceCameraOnMove::lateUpdate() {
+    Player* player = Player::instance;
+    GameCamera* cam = GameCamera::getGameCamera();
+    if (!player || !cam || player->getSpeed().magnitude() <= 0.25f) return;
+    player->rotate(cam->transform()->forward(), 0.1f);
 }

@@ -13,6 +13,8 @@ class GameObject;
 class Text;
 class Toggle;
 }  // namespace engine
+class FreeMoveController;
+class OrbitCamera;
 
 // Hidden at start; its button toggles it.
 class ViewToggleButton : public engine::Cloneable<ViewToggleButton> {
@@ -105,6 +107,33 @@ public:
     std::string msg;
     float msgDuration = 2.0f;
     void emmitAction();
+};
+
+// Escape from the settings view back to free movement: shows `gameMode`, hides its own object and
+// gives the controller the keys again (not while the controls menu is waiting for a key).
+class EscapeToGameMode : public engine::Cloneable<EscapeToGameMode> {
+public:
+    const char* typeName() const override { return "EscapeToGameMode"; }
+    engine::Ref<engine::GameObject> gameMode;
+    engine::Ref<FreeMoveController> playerScript;
+    void update() override;
+};
+
+// Escape from free movement to the settings view: the other way round.
+class EscapeToSettings : public engine::Cloneable<EscapeToSettings> {
+public:
+    const char* typeName() const override { return "EscapeToSettings"; }
+    engine::Ref<engine::GameObject> settingsMode;
+    engine::Ref<FreeMoveController> playerScript;
+    void update() override;
+};
+
+// A walking player turns to where the game camera looks.
+class PlayerFaceCameraOnMove : public engine::Cloneable<PlayerFaceCameraOnMove> {
+public:
+    const char* typeName() const override { return "PlayerFaceCameraOnMove"; }
+    engine::Ref<OrbitCamera> orbit;
+    void lateUpdate() override;
 };
 
 // Data only: a text a scene hands around.

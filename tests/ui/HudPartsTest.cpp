@@ -13,6 +13,9 @@
 #include "engine/services/Platform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PointerEventData.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIFactory.h"
 #include "tests/ui/ScreenFixture.h"
@@ -310,6 +313,63 @@ TEST_F(HudPartsTest, RouteStopsAndViewToggles) {
     EXPECT_TRUE(panel->activeSelf());
     toggle->press();
     EXPECT_FALSE(panel->activeSelf());
+}
+
+TEST_F(HudPartsTest, SettingSwitchesTogglesSlidersAndSiblingOrder) {
+    world.create("Settings")->addComponent<GameSettings>();
+    GameSettings* settings = GameSettings::instance;
+    ASSERT_NE(settings, nullptr);
+
+    auto* sw = world.create("Switch")->addComponent<OptionObjectSwitch>();
+    GameObject* a = world.create("A");
+    sw->option = "HudTestMode";
+    sw->value = 2;
+    sw->os.emplace_back(a);
+    world.step();
+    EXPECT_FALSE(a->activeSelf()) << "the setting is 0 by default";
+    settings->setValue("HudTestMode", 2);
+    world.step();
+    EXPECT_TRUE(a->activeSelf());
+
+    auto* flip = world.create("Flip")->addComponent<OptionToggleButton>();
+    flip->option = "HudTestFlag";
+    engine::PointerEventData click;
+    flip->onPointerClick(click);
+    EXPECT_FALSE(settings->getBool("HudTestFlag", true)) << "true by default, so the first click turns it off";
+    flip->onPointerClick(click);
+    EXPECT_TRUE(settings->getBool("HudTestFlag", false));
+
+    settings->setValue("HudTestVolume", 0.3f);
+    engine::Slider* slider = engine::UIFactory::createSlider(canvas()->transform(), "Volume");
+    slider->gameObject()->addComponent<SettingSlider>()->option = "HudTestVolume";
+    world.step();
+    EXPECT_NEAR(slider->value(), 0.3f, 1e-6f);
+    slider->setValue(0.8f);
+    world.step();
+    EXPECT_NEAR(settings->getFloat("HudTestVolume", 0.0f), 0.8f, 1e-6f);
+
+    auto* group = world.create("Group")->addComponent<ToggleGroupIndex>();
+    for (const char* n : {"T0", "T1", "T2"}) group->toggles.emplace_back(engine::UIFactory::createToggle(canvas()->transform(), n, n));
+    for (auto& t : group->toggles) t->setIsOn(false);
+    world.step();
+    EXPECT_EQ(group->selected, -1);
+    group->toggles[0]->setIsOn(true);
+    group->toggles[1]->setIsOn(true);
+    world.step();
+    EXPECT_EQ(group->selected, 1) << "the last one that is on";
+
+    GameObject* parent = world.create("Parent");
+    GameObject* first = world.create("First");
+    GameObject* second = world.create("Second");
+    first->transform()->setParent(parent->transform());
+    second->transform()->setParent(parent->transform());
+    first->addComponent<SiblingOrder>()->order = 1;
+    second->addComponent<SiblingOrder>()->order = 0;
+    world.step();
+    EXPECT_EQ(first->transform()->siblingIndex(), 1) << "drawn on top";
+    first->getComponent<SiblingOrder>()->order = -1;
+    world.step();
+    EXPECT_EQ(first->transform()->siblingIndex(), 0);
 }
 
 TEST_F(HudPartsTest, ADragButtonReportsWhereTheDragBeganMovedAndEnded) {
