@@ -18,6 +18,7 @@
 #include "environment/player/Player.h"
 #include "ui/AdCountdownScreen.h"
 #include "ui/MessageDialog.h"
+#include "ui/PauseScreens.h"
 #include "ui/ScreenTransition.h"
 #include "ui/ToastMessage.h"
 #include "vehicles/areas/ParkingArea.h"
@@ -75,6 +76,9 @@ struct GameCareerHost final : CareerHost {
         WorldMapStore* store = WorldMapStore::instance;
         WorldObject* w = store ? store->findLoadedObject(id) : nullptr;
         return w ? w->gameObject() : nullptr;
+    }
+    void askForRating() override {
+        if (RateAppPrompt* prompt = RateAppPrompt::instance) prompt->show();
     }
 };
 

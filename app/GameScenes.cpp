@@ -41,6 +41,10 @@
 #include "ui/MenuNavigator.h"
 #include "ui/MapLoadScreen.h"
 #include "ui/MessageDialog.h"
+#include "ui/PauseScreens.h"
+#include "ui/TutorialManager.h"
+#include "ui/hud/FatigueBlinkOverlay.h"
+#include "ui/hud/HudIndicatorPanel.h"
 #include "ui/ProfileListScreen.h"
 #include "ui/ScreenTransition.h"
 #include "ui/SequentialActionQueue.h"
@@ -113,17 +117,20 @@ std::vector<engine::CommandLineOption> gameCommandLineOptions() {
     return {
         {"--developer", "", "developer mode (screenshot series with P, menus hidden with U)"},
         {"--profiles", "", "show the profile list after the logo"},
+        {"--no-tutorial", "", "no tutorial steps, even for a new player"},
         {"--lang", "CODE", "play in this language (en, pt)"},
         {"--screenshot", "FILE", "save a PNG of the screen once the map has loaded, then quit (needs a window)"},
         {"--time", "HOUR", "with --screenshot: the clock hour to show (0 to 24)"},
         {"--weather", "NAME", "with --screenshot: the weather type to show (as in Environment/Weather)"},
+        {"--in-vehicle", "", "with --screenshot: the player sits in the first vehicle before the picture"},
     };
 }
 
 namespace {
 
 // The application object and the screens that outlive every scene; made once. The game's own
-// command-line switches: --developer, --profiles (profile list after the logo), --lang CODE.
+// command-line switches: --developer, --profiles (profile list after the logo), --no-tutorial,
+// --lang CODE.
 void makeApplication() {
     if (GameApp::instance) return;
     auto* o = engine::GameObject::create("GameApp");
@@ -134,6 +141,7 @@ void makeApplication() {
         for (size_t i = 0; i < extra.size(); ++i) {
             if (extra[i] == "--developer") app->hack = true;
             else if (extra[i] == "--profiles") app->showProfiles = true;
+            else if (extra[i] == "--no-tutorial") app->disableTutorial = true;
             else if (extra[i] == "--lang" && i + 1 < extra.size()) app->forceLang = extra[++i];
         }
     }
@@ -246,6 +254,26 @@ void makeCareer() {
 
 }  // namespace
 
+namespace {
+
+// The head-up display over the played map, its pause menu among the navigator's menus (so it comes
+// after them), its eyelids fed by the fatigue model, and the tutorial.
+void makeHud() {
+    engine::GameObject* hud = instantiateTemplate(HudIndicatorPanel::templatePath);
+    if (hud && MenuNavigator::instance)
+        if (auto* pause = hud->getComponentInChildren<PauseMenu>(true)) MenuNavigator::instance->addMenu(pause->gameObject());
+    if (hud)
+        if (auto* eyes = hud->getComponentInChildren<FatigueBlinkOverlay>(true); eyes && SleepMeter::instance) {
+            engine::Ref<FatigueBlinkOverlay> ref(eyes);
+            SleepMeter::instance->fatigueOverlay = [ref](float level) {
+                if (FatigueBlinkOverlay* e = ref.get()) e->setFatigueLevel(level);
+            };
+        }
+    instantiateTemplate(TutorialManager::templatePath);
+}
+
+}  // namespace
+
 void registerGameScenes() {
     // The first scene: the managers, the application and its screens, then the logo, which starts
     // the game through the loading screen.
@@ -269,6 +297,7 @@ void registerGameScenes() {
         // The in-game menus: the main menu with quit and the options, the controls menu, the garage's
         // selection screen, and the on-screen controls that follow seat and feet.
         instantiateTemplate(MenuNavigator::templatePath);
+        makeHud();
         ScreenshotAfterLoad::installFromCommandLine();
         engine::Log::info("Game scene ready");
     });

@@ -45,6 +45,8 @@ public:
     virtual std::string placedObjectId(const engine::GameObject* object) = 0;
     // The placed object with this id (loaded on demand when the map indexes it), or null.
     virtual engine::GameObject* findPlacedObject(const std::string& id) = 0;
+    // Asks the player to rate the game (on reaching level 3); nothing once they have.
+    virtual void askForRating() {}
 
     struct Null;
 };

@@ -69,6 +69,7 @@ int ExperienceLevels::getLevel() const {
 }
 
 void ExperienceLevels::setLevel(int level) {
+    if (level == 3) host<CareerHost>().askForRating();
     if (ProfileStore* p = ProfileManager::currentStore()) p->setInt(levelKey, level);
 }
 

@@ -64,9 +64,10 @@ void ProfileListScreen::playSelected() {
     ProfileManager::instance->selectProfile(selected);
 }
 
+// The maps button lists the maps (MapListScreen::show would start the first one straight away).
 void ProfileListScreen::goEditor() {
     hide();
-    if (MapListScreen::instance) MapListScreen::instance->show();
+    if (MapListScreen::instance) MapListScreen::instance->open();
 }
 
 void ProfileListScreen::awake() {

@@ -13,6 +13,7 @@
 #include "environment/sky/SkyCloudRenderer.h"
 #include "environment/weather/WeatherController.h"
 #include "ui/MapLoadScreen.h"
+#include "vehicles/unit/DrivableVehicle.h"
 #include "world/mapfile/WorldMapStore.h"
 
 std::filesystem::path ScreenshotAfterLoad::requested(const std::vector<std::string>& extra) {
@@ -47,6 +48,8 @@ void ScreenshotAfterLoad::installFromCommandLine() {
         }
         if (extra[i] == "--weather") shot->weather = extra[i + 1];
     }
+    for (const std::string& a : extra)
+        if (a == "--in-vehicle") shot->inVehicle = true;
 }
 
 void ScreenshotAfterLoad::applyEnvironment() {
@@ -87,6 +90,12 @@ void ScreenshotAfterLoad::update() {
     if (hour >= 0.0 && GameClock::instance) {
         GameClock* clock = GameClock::instance;
         clock->setTime(std::floor(clock->getTime() / 24.0) * 24.0 + GameClock::wrapHours(hour));
+    }
+    // Seated a while before the picture: the cab view and the driving display settle too.
+    if (inVehicle && settled_ == settleFrames / 3 && !DrivableVehicle::actual) {
+        auto vehicles = engine::findObjectsOfType<DrivableVehicle>();
+        if (vehicles.empty()) engine::Log::error("--in-vehicle: no vehicle to sit in");
+        else vehicles.front()->enterAsPlayer();
     }
     if (settled_ < settleFrames) return;
     engine::ScreenCapture::captureScreenshot(path);

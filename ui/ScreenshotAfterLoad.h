@@ -18,6 +18,8 @@ public:
     // Clock hour (0..24) and weather type to show, set once the map is in (-1 / empty: as they are).
     double hour = -1.0;
     std::string weather;
+    // The player sits in the first vehicle before the picture (`--in-vehicle`): the driving view.
+    bool inVehicle = false;
 
     // The file named after "--screenshot" among the game's own arguments, empty when there is none.
     static std::filesystem::path requested(const std::vector<std::string>& extraArguments);

@@ -6,23 +6,25 @@
 
 void SequentialActionQueue::enqueue(std::function<void()> callback) {
     entries_.push_back({std::move(callback)});
-    if (!current_) runNext();
+    if (!hasCurrent_) runNext();
 }
 
 void SequentialActionQueue::runNext() {
     if (entries_.empty()) {
-        current_.reset();
+        hasCurrent_ = false;
         return;
     }
-    // Current before it runs: a callback that queues more must not start those at once.
-    current_ = std::move(entries_.front());
+    // Off the list and current before it runs: a callback that queues more must not start those at
+    // once, and one that calls next at once (nothing to show after all) moves on to the following
+    // entry instead of running itself again. The callback runs from its own copy, so that such a
+    // nested next cannot free it while it runs.
+    ActionHolder entry = std::move(entries_.front());
     entries_.pop_front();
-    if (current_->action) {
-        try {
-            current_->run();
-        } catch (const std::exception& e) {
-            engine::Log::error("Queued action failed: ", e.what());
-        }
+    hasCurrent_ = true;
+    try {
+        entry.run();
+    } catch (const std::exception& e) {
+        engine::Log::error("Queued action failed: ", e.what());
     }
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 #include <deque>
 #include <functional>
-#include <optional>
 
 #include "core/components/ActionHolder.h"
 #include "engine/core/Behaviour.h"
@@ -18,7 +17,7 @@ public:
     void next() { runNext(); }
     void runNext();
 
-    bool hasCurrent() const { return current_.has_value(); }
+    bool hasCurrent() const { return hasCurrent_; }
     int waiting() const { return static_cast<int>(entries_.size()); }
 
     void awake() override { instance = this; }
@@ -26,5 +25,5 @@ public:
 
 private:
     std::deque<ActionHolder> entries_;
-    std::optional<ActionHolder> current_;
+    bool hasCurrent_ = false;
 };

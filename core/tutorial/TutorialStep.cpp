@@ -1,16 +1,12 @@
 #include "core/tutorial/TutorialStep.h"
 
-namespace {
-
-std::string trimmed(const std::string& s) {
+std::string TutorialStep::trimmed(std::string_view s) {
     const char* ws = " \t\r\n\f\v";
     size_t b = s.find_first_not_of(ws);
-    if (b == std::string::npos) return {};
+    if (b == std::string_view::npos) return {};
     size_t e = s.find_last_not_of(ws);
-    return s.substr(b, e - b + 1);
+    return std::string(s.substr(b, e - b + 1));
 }
-
-}  // namespace
 
 std::set<std::string> TutorialStep::splitNames(const std::string& list) {
     std::set<std::string> out;

@@ -2,6 +2,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "engine/math/Vector2.h"
 
@@ -24,6 +25,8 @@ struct TutorialStep {
     const std::set<std::string>& blocks() const;
 
     static std::set<std::string> splitNames(const std::string& list);
+    // The text without the white space around it (how names in the lists are read).
+    static std::string trimmed(std::string_view s);
 
 private:
     mutable std::optional<std::set<std::string>> triggers_;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/GameApp.h"
 #include "app/GameScenes.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
@@ -16,16 +17,18 @@
 
 namespace test {
 
-// The game started on a fresh data folder, through "Main" into "Game".
+// The game started on a fresh data folder, through "Main" into "Game". A new player is led by the
+// tutorial, whose first step covers the screen; tests that are not about it start without it.
 struct Game {
     test::TempDir data;
     std::unique_ptr<test::TestWorld> world;
 
-    Game() : world(std::make_unique<test::TestWorld>(data.path(), 1.0 / 60.0)) {
+    explicit Game(bool withTutorial = false) : world(std::make_unique<test::TestWorld>(data.path(), 1.0 / 60.0)) {
         MapCatalog::resetForTesting();
         engine::SceneManager::unregisterAll();
         registerGameScenes();
         engine::SceneManager::loadScene("Main");
+        if (GameApp* app = GameApp::getInstanceOrFind()) app->disableTutorial = !withTutorial;
     }
     ~Game() {
         world.reset();

@@ -40,9 +40,9 @@ TEST(ProfilePersistenceTest, TheGameCreatesAProfileAndLoadsItOnTheNextRun) {
     test::GameRun second = test::runGame(args);
     ASSERT_EQ(second.exitCode, 0) << second.output;
     EXPECT_NE(second.output.find("Loading Profile"), std::string::npos) << second.output;
-    // Map, version, the clock's time and fatigue, the player's value, and the contracts (their count,
-    // the active one and the results still to be paid).
-    EXPECT_NE(second.output.find("Profile read: 8 values from " + file), std::string::npos) << second.output;
+    // Map, version, the clock's time and fatigue, the player's value, the contracts (their count,
+    // the active one and the results still to be paid) and the tutorial's step.
+    EXPECT_NE(second.output.find("Profile read: 9 values from " + file), std::string::npos) << second.output;
     EXPECT_EQ(engine::FileSystem::listDirectories(data.path(), "Profile *").size(), 1u);
     // The second run saved on quit over what it had read: the player's value is still there.
     EXPECT_EQ(ProfileStore(folders[0].string()).getInt("Odometer", 0), 1234);

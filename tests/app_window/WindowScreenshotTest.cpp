@@ -43,9 +43,10 @@ TEST(WindowScreenshotTest, AfterLoadingTheScreenShowsSkyTerrainAndTheTruck) {
     fs::path shot = artifacts / "game-after-load.png";
     fs::remove(shot);
 
-    // The weather is random: this picture is of the clear sky it checks for.
+    // The weather is random: this picture is of the clear sky it checks for, and of the world without
+    // the new player's tutorial over it.
     test::GameRun run = test::runGame("--verbose --frames 4000 --data " + data.path().string() + " --screenshot " + shot.string() +
-                                      " --weather CeuLimpo");
+                                      " --weather CeuLimpo --no-tutorial");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     ASSERT_NE(run.output.find("Window "), std::string::npos) << "a real window: " << run.output;
     ASSERT_NE(run.output.find("Screenshot saved: "), std::string::npos) << run.output;

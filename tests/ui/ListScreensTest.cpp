@@ -197,3 +197,18 @@ TEST_F(ListScreensTest, TheMapLoadScreenShowsTheRoutineOneStepAFrameWithGameTime
 }
 
 }  // namespace
+
+// The profile list's maps button opens the map list; it used to start the first map instead.
+TEST_F(ListScreensTest, TheMapsButtonOfTheProfileListListsTheMaps) {
+    make(ProfileListScreen::templatePath);
+    make(MapListScreen::templatePath);
+    world.step();
+    ProfileListScreen::instance->show();
+    world.step();
+    ASSERT_TRUE(ui.click("ProfileListScreen/Screen/Maps"));
+    world.step();
+    EXPECT_FALSE(ProfileListScreen::instance->isShown());
+    ASSERT_TRUE(MapListScreen::instance->isShown());
+    EXPECT_EQ(MapListScreen::instance->selected, nullptr);
+    EXPECT_EQ(rowNames<MapListItem>(MapListScreen::instance->view.get()).size(), MapCatalog::getInstance().listMaps().size());
+}

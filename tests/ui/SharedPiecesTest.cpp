@@ -124,6 +124,35 @@ TEST_F(SharedPiecesTest, QueuedActionsRunOneAfterAnother) {
     EXPECT_EQ(ran, (std::vector<int>{1, 2, 3, 4, 5, 7}));
 }
 
+// A callback that finds nothing to show calls next at once: it runs once, the queue moves on, and
+// the callback's own state stays alive while it finishes (it used to be freed under it).
+TEST_F(SharedPiecesTest, ACallbackThatCallsNextAtOnceRunsOnceAndTheQueueMovesOn) {
+    auto* queue = world.create("Queue")->addComponent<SequentialActionQueue>();
+    world.step();
+    std::vector<std::string> ran;
+    auto handOn = [&](std::string tag) {
+        return [&ran, queue, tag = std::move(tag) + std::string(40, '.')] {
+            queue->next();
+            ran.push_back(tag.substr(0, tag.find('.')));  // after next: the capture must still be there
+        };
+    };
+    queue->enqueue(handOn("alone"));
+    EXPECT_EQ(ran, std::vector<std::string>{"alone"});
+    EXPECT_FALSE(queue->hasCurrent());
+
+    ran.clear();
+    queue->enqueue([&ran] { ran.push_back("shown"); });
+    queue->enqueue(handOn("skipped"));
+    queue->enqueue([&ran] { ran.push_back("last"); });
+    EXPECT_EQ(ran, std::vector<std::string>{"shown"});
+    queue->next();  // "skipped" hands on to "last" at once
+    EXPECT_EQ(ran, (std::vector<std::string>{"shown", "last", "skipped"}));
+    EXPECT_TRUE(queue->hasCurrent()) << "the last entry is shown until its next";
+    EXPECT_EQ(queue->waiting(), 0);
+    queue->next();
+    EXPECT_FALSE(queue->hasCurrent());
+}
+
 // The queue's entries are the game's one action holder: this file sees both headers, which a second
 // definition of the holder would not compile with.
 TEST_F(SharedPiecesTest, TheQueueHoldsItsCallbacksInTheSharedActionHolder) {
