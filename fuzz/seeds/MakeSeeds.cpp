@@ -195,6 +195,13 @@ void mapAndTile() {
 
 }  // namespace
 
+void editorCamera() {
+    engine::MemoryStream out;
+    engine::BinaryWriter w(out);
+    for (float f : {1010.0f, 5.0f, 20.0f, 0.0f, 0.258819f, 0.0f, 0.965926f}) w.writeFloat(f);
+    put("editor_camera", "pose.bin", out.bytes());
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: fuzz_make_seeds <corpus folder>\n");
@@ -210,6 +217,7 @@ int main(int argc, char** argv) {
     graphs();
     languages();
     mapAndTile();
+    editorCamera();
     if (gFailures) std::fprintf(stderr, "%d seeds could not be made\n", gFailures);
     return gFailures ? 1 : 0;
 }
