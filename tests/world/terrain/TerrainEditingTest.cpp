@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "editor/EditorSelection.h"
 #include "engine/input/ScriptedInput.h"
 
 #include "world/terrain/ElevationSkirt.h"
@@ -303,6 +304,8 @@ TEST(TerrainBrushTest, HeldShiftInvertsTheStrokeAndTheInvertedModesCannotDiverge
     ASSERT_GT(before, 0.009f);
     brush->centre = {50, 0, 50};
     brush->painting = true;
+    // Painting is terrain editing: in any other edit mode the brush puts itself down.
+    if (EditorSelection* editor = EditorSelection::instance) editor->setEditMode(2);
     t.w.input().pressKey(KeyCode::LeftShift);
     t.w.step(1);
     brush->painting = false;
