@@ -11,10 +11,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/io/FileSystem.h"
-#include "engine/physics/MeshCollider.h"
-#include "engine/physics/WheelBase.h"
 #include "engine/render/Camera.h"
 #include "tests/app/GameFixture.h"
+#include "tests/app/RoadDriving.h"
 #include "tests/support/UiDriver.h"
 #include "ui/MapLoadScreen.h"
 #include "ui/MessageDialog.h"
@@ -57,15 +56,9 @@ WorldObject* extend(test::Game& g, RoadPiece* from, Vector3 to) {
     if (!h) return nullptr;
     h->beginAt(screenOf(from->transform()->position()));
     h->dragTo(screenOf((from->transform()->position() + to) * 0.5f));
-    WorldObject* node = h->endAt(screenOf(to));
+    WorldObject* node = h->drop(screenOf(to));
     g.w().step(3);
     return node;
-}
-
-RoadElement* roadUnder(const WheelBase& wheel) {
-    WheelHit hit;
-    if (!wheel.getGroundHit(hit) || !hit.collider) return nullptr;
-    return hit.collider->getComponentInParent<RoadElement>(true);
 }
 
 int roadRecords() {
@@ -130,12 +123,7 @@ TEST(EditorEndToEndTest, AMapMadeInTheEditorIsSavedPlayedAndItsNewRoadDriven) {
     EXPECT_FALSE(EditorSelection::editorRunning());
     EXPECT_EQ(MapCatalog::getInstance().currentMap, map);
     EXPECT_EQ(WorldMapStore::instance->preObjects.size(), records) << "every placed object was saved";
-    ASSERT_TRUE(g.waitFor([] {
-        for (RoadElement* r : findObjectsOfType<RoadElement>())
-            for (const auto& c : r->rmcs)
-                if (c && c->mesh() && !c->mesh()->indices.empty()) return true;
-        return false;
-    })) << "the new roads stream in with their surface";
+    ASSERT_TRUE(g.waitFor(test::roadsStreamedIn)) << "the new roads stream in with their surface";
     g.w().stepSeconds(3.0);
 
     // The profile's truck last stood on the built-in map: the new map's vehicle start takes it in.
@@ -153,30 +141,11 @@ TEST(EditorEndToEndTest, AMapMadeInTheEditorIsSavedPlayedAndItsNewRoadDriven) {
 
     DrivableVehicle* truck = test::Game::truck();
     ASSERT_NE(truck, nullptr);
-    ASSERT_TRUE(truck->exitPos.get());
-    Player::instance->teleport(truck->exitPos.get(), Vector3::zero());
-    g.w().step(5);
-    g.tap(KeyCode::F);
-    ASSERT_EQ(DrivableVehicle::actual, truck);
-    g.tap(KeyCode::I);
-    g.w().stepSeconds(1.0);
-    g.tap(KeyCode::Space);
-    const Vector3D from = MapOrigin::localToWorld(truck->transform()->position());
-    auto wheels = truck->gameObject()->getComponentsInChildren<WheelBase>();
-    int onRoad = 0, grounded = 0;
-    g.w().input().pressKey(KeyCode::W);
-    for (int i = 0; i < 8 * 60; ++i) {
-        g.w().step(1);
-        for (WheelBase* wheel : wheels) {
-            if (!wheel->isGrounded()) continue;
-            ++grounded;
-            if (roadUnder(*wheel)) ++onRoad;
-        }
-    }
-    g.w().input().releaseKey(KeyCode::W);
-    const Vector3D stop = MapOrigin::localToWorld(truck->transform()->position());
+    const test::RoadDrive d = test::driveOnRoad(g, *truck, 8.0);
+    ASSERT_TRUE(d.entered);
+    const Vector3D from = d.start, stop = d.end;
     EXPECT_GT(stop.x - from.x, 15.0) << "it drove east along the new road";
     EXPECT_LT(std::fabs(stop.z), 6.0) << "and stayed on it";
-    ASSERT_GT(grounded, 0);
-    EXPECT_GT(double(onRoad) / double(grounded), 0.9) << "on the road's own surface";
+    ASSERT_GT(d.grounded, 0);
+    EXPECT_GT(d.onRoadShare(), 0.9) << "on the road's own surface";
 }

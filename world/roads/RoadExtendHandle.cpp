@@ -34,11 +34,6 @@ void showLine(bool on) {
     if (engine::LineRenderer* l = sharedLine().get()) l->gameObject()->setActive(on);
 }
 
-bool toCamera(const PointerEventData& e) {
-    return e.button != PointerEventData::InputButton::Left ||
-           (EditorSelection::instance && EditorSelection::instance->getEditMode() == 2);
-}
-
 // The ground under a screen point: the terrain, else the level plane through the map origin. Nothing
 // when the point lies above the horizon (the plane is met behind the camera, or never).
 std::optional<Vector3> groundUnder(Vector2 screen) {
@@ -111,7 +106,7 @@ void RoadExtendHandle::dragTo(Vector2 screen) {
     }
 }
 
-WorldObject* RoadExtendHandle::endAt(Vector2 screen) {
+WorldObject* RoadExtendHandle::drop(Vector2 screen) {
     RoadPiece* piece = r.get();
     const bool was = dragging_;
     dragging_ = false;
@@ -161,32 +156,4 @@ WorldObject* RoadExtendHandle::endAt(Vector2 screen) {
         return nullptr;
     }
     return node;
-}
-
-void RoadExtendHandle::onBeginDrag(PointerEventData& e) {
-    if (toCamera(e)) {
-        if (EditorCamera* c = EditorCamera::instance) c->onBeginDrag(e);
-        return;
-    }
-    beginAt(e.position);
-}
-
-void RoadExtendHandle::onDrag(PointerEventData& e) {
-    if (toCamera(e)) {
-        if (EditorCamera* c = EditorCamera::instance) c->onDrag(e);
-        return;
-    }
-    dragTo(e.position);
-}
-
-void RoadExtendHandle::onEndDrag(PointerEventData& e) {
-    if (toCamera(e)) {
-        if (EditorCamera* c = EditorCamera::instance) c->onEndDrag(e);
-        return;
-    }
-    endAt(e.position);
-}
-
-void RoadExtendHandle::onScroll(PointerEventData& e) {
-    if (EditorCamera* c = EditorCamera::instance) c->onScroll(e);
 }

@@ -1,10 +1,9 @@
 #pragma once
-#include "editor/EditorElement.h"
+#include "editor/EditorHandles.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
-#include "engine/ui/EventHandlers.h"
 
 namespace engine {
 class LineRenderer;
@@ -17,12 +16,7 @@ class WorldObject;
 // a road (once per drag: the drag is then committed); releasing over open ground places a free road
 // node there, one metre above the ground, and bridges to it. Other buttons, terrain mode and the wheel
 // go to the editor camera. A piece that is fully connected lays nothing.
-class RoadExtendHandle : public engine::Cloneable<RoadExtendHandle>,
-                         public EditorHandleMarker,
-                         public engine::BeginDragHandler,
-                         public engine::DragHandler,
-                         public engine::EndDragHandler,
-                         public engine::ScrollHandler {
+class RoadExtendHandle : public engine::Cloneable<RoadExtendHandle, EditorHandleBase> {
 public:
     const char* typeName() const override { return "RoadExtendHandle"; }
     // The template of free nodes laid at a drop on open ground when the piece's own object is no
@@ -37,16 +31,12 @@ public:
     // The shared preview line (made by the first handle that starts).
     static engine::LineRenderer* previewLine();
 
-    // The gesture at screen points (the pointer handlers call these for a left drag outside terrain
-    // mode). endAt answers the new node's object, or null.
-    void beginAt(engine::Vector2 screen);
-    void dragTo(engine::Vector2 screen);
-    WorldObject* endAt(engine::Vector2 screen);
-
-    void onBeginDrag(engine::PointerEventData& e) override;
-    void onDrag(engine::PointerEventData& e) override;
-    void onEndDrag(engine::PointerEventData& e) override;
-    void onScroll(engine::PointerEventData& e) override;
+    // The gesture at screen points (the handle base calls these for a left drag outside terrain mode).
+    void beginAt(engine::Vector2 screen) override;
+    void dragTo(engine::Vector2 screen) override;
+    void endAt(engine::Vector2 screen) override { drop(screen); }
+    // The drop: answers the new node's object, or null.
+    WorldObject* drop(engine::Vector2 screen);
 
     void start() override;
 

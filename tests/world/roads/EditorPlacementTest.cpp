@@ -81,7 +81,7 @@ TEST(RoadExtendHandleTest, PassingOverAFreePieceBridgesOnceAndAConnectedPieceTak
     for (int i = 0; i < 4; ++i) h->dragTo(pw.screenOf(b->transform()->position()) + Vector2(float(i), 0));
     EXPECT_TRUE(h->committed());
     EXPECT_EQ(pw.roads(), 1);
-    EXPECT_EQ(h->endAt(pw.screenOf({40, 0, 20})), nullptr) << "the drop of a committed drag lays nothing more";
+    EXPECT_EQ(h->drop(pw.screenOf({40, 0, 20})), nullptr) << "the drop of a committed drag lays nothing more";
     EXPECT_EQ(pw.roads(), 1);
     ASSERT_NE(a->getLinkA() ? a->getLinkA() : a->getLinkB(), nullptr);
     EXPECT_TRUE(a->isConnected());
@@ -107,7 +107,7 @@ TEST(RoadExtendHandleTest, ADropOnOpenGroundLaysANodeOneMetreUpFacingAwayAndOneR
     ASSERT_NE(h, nullptr);
     h->beginAt(pw.screenOf({0, 0, 0}));
     h->dragTo(pw.screenOf({15, 0, 0}));
-    WorldObject* node = h->endAt(pw.screenOf({30, 0, 0}));
+    WorldObject* node = h->drop(pw.screenOf({30, 0, 0}));
     ASSERT_NE(node, nullptr);
     EXPECT_LT(Vector3::distance(node->transform()->position(), {30, 1, 0}), 0.05f);
     EXPECT_EQ(pw.roads(), 1);
@@ -125,7 +125,7 @@ TEST(RoadExtendHandleTest, ADropOnOpenGroundLaysANodeOneMetreUpFacingAwayAndOneR
     RoadExtendHandle* hn = PlacementWorld::handleOf(n);
     ASSERT_NE(hn, nullptr);
     hn->beginAt(pw.screenOf({30, 0, 0}));
-    EXPECT_NE(hn->endAt(pw.screenOf({60, 0, 10})), nullptr);
+    EXPECT_NE(hn->drop(pw.screenOf({60, 0, 10})), nullptr);
     EXPECT_EQ(pw.roads(), 2);
     EXPECT_TRUE(n->isConnected());
 }
