@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "ui/EditorToolsPanel.h"
 #include "world/objects/WorldObject.h"
+#include "world/roads/RoadElement.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/Paths.h"
 #include "engine/ui/Text.h"
@@ -131,6 +132,25 @@ TEST(EditorSceneTest, TheRigFliesAClickSelectsAndTheSavedPoseReturnsWithTheMap) 
     EXPECT_EQ(EditorSelection::instance->getEditMode(), 0);
     EXPECT_EQ(TerrainBrush::instance->mode, 0);
     EXPECT_FALSE(EditorToolsPanel::instance->terrainPanelShown());
+
+    // A mouse drag from a road end's handle to open ground lays a road to a new node there.
+    const engine::Vector3 site = centre.getPoint(t) + engine::Vector3(0, 0, -15);
+    WorldObject* end = store->placeNewObject(store->findTemplate("RoadEnd"), site, engine::Quaternion::identity());
+    ASSERT_NE(end, nullptr);
+    g.w().step(3);
+    auto screen = [cam](engine::Vector3 p) {
+        const engine::Vector3 s = cam->worldToScreenPoint(p);
+        return engine::Vector2(s.x, s.y);
+    };
+    auto roads = [store] {
+        int n = 0;
+        for (const auto& [id, o] : store->loadedObjects)
+            if (dynamic_cast<RoadElement*>(o.get())) ++n;
+        return n;
+    };
+    ui.drag(screen(site + engine::Vector3(0, 0.5f, 0)), screen(site + engine::Vector3(12, 0, 0)), 8);
+    g.w().step(3);
+    EXPECT_EQ(roads(), 1) << "one road from the handle's drag";
 
     // Ctrl+S saves; the map opened again puts the rig where it was.
     rig->transform()->setRotation(engine::Quaternion::angleAxis(40, engine::Vector3::up()));
