@@ -13,6 +13,7 @@
 #include "editor/EditorSelection.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Primitives.h"
 #include "engine/ui/PhysicsRaycaster.h"
 #include "ui/EditorToolsPanel.h"
 #include "ui/ObjectInspectorPanel.h"
@@ -86,7 +87,8 @@ public:
     }
 };
 
-// One handle of the gizmo: a thin box along the local axis `axis`, its up pointing along it.
+// One handle of the gizmo: a thin bar along the local axis `axis` (red x, green y, blue z), its up
+// pointing along it.
 template <class H>
 H* gizmoHandle(engine::GameObject* set, const char* name, engine::Vector3 axis) {
     engine::GameObject* g = engine::GameObject::create(name, set->transform());
@@ -95,6 +97,9 @@ H* gizmoHandle(engine::GameObject* set, const char* name, engine::Vector3 axis) 
     auto* box = g->addComponent<engine::BoxCollider>();
     box->setSize({0.6f, 4.0f, 0.6f});
     box->setIsTrigger(true);
+    engine::Primitives::createChild(g->transform(), engine::PrimitiveType::Cube, "Bar",
+                                    engine::Primitives::colouredMaterial(engine::Color(axis.x, axis.y, axis.z, 1.0f)), {},
+                                    {0.3f, 4.0f, 0.3f});
     return g->addComponent<H>();
 }
 
