@@ -1,13 +1,23 @@
-// The "Editor" scene: the world editor on the current map. What the editor has so far: the map opened
-// on its working copy, the terrain with its brush and panel, the main graphs and the editor's camera
-// rig on the game camera. No player, no fleet, no game time. Escape asks before going back to "Main";
-// nothing is saved on the way out.
+// The "Editor" scene: the world editor on the current map, opened on its working copy: the terrain with
+// its brush and panel, the main graphs, the editor's camera rig carrying the game camera, the
+// viewport's pointer input, the transform gizmo and the tools panel with the inspector. No player, no
+// fleet, no game time. Ctrl+S saves the map, B switches terrain painting on and off; Escape asks before going back to "Main" (what was not
+// saved stays only in the working copy).
 #include "app/GameHosts.h"
 #include "app/GameScenes.h"
 #include "core/persistence/ProfileHost.h"
 #include "core/runtime/HostRegistry.h"
 #include "core/text/Localization.h"
 #include "editor/EditorCamera.h"
+#include "editor/EditorHandles.h"
+#include "editor/EditorSelection.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Primitives.h"
+#include "engine/ui/PhysicsRaycaster.h"
+#include "ui/EditorToolsPanel.h"
+#include "ui/ObjectInspectorPanel.h"
+#include "world/mapfile/WorldMapStore.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -53,21 +63,103 @@ private:
     bool questionOpenLastFrame_ = false;
 };
 
+// The editor's own keys: Ctrl+S saves the map from the working copy over "map.dat"; B switches
+// terrain editing on and off (the tools panel's mode button).
+class EditorKeys : public engine::Cloneable<EditorKeys> {
+public:
+    const char* typeName() const override { return "EditorKeys"; }
+    engine::Ref<EditorModeToggleButton> modeButton;
+    void update() override {
+        using engine::Input;
+        using engine::KeyCode;
+        if (EditorSelection::textFieldFocused()) return;
+        const bool ctrl = Input::getKey(KeyCode::LeftControl) || Input::getKey(KeyCode::RightControl);
+        if (ctrl && Input::getKeyDown(KeyCode::S)) saveMap();
+        if (!ctrl && Input::getKeyDown(KeyCode::B))
+            if (EditorModeToggleButton* b = modeButton.get()) b->press();
+    }
+    static bool saveMap() {
+        WorldMapStore* store = WorldMapStore::instance;
+        if (!store || !store->finishedLoad) return false;
+        const bool ok = store->save();
+        if (ok) engine::Log::info("Map saved");
+        return ok;
+    }
+};
+
+// One handle of the gizmo: a thin bar along the local axis `axis` (red x, green y, blue z), its up
+// pointing along it.
+template <class H>
+H* gizmoHandle(engine::GameObject* set, const char* name, engine::Vector3 axis) {
+    engine::GameObject* g = engine::GameObject::create(name, set->transform());
+    g->transform()->setLocalRotation(engine::Quaternion::fromToRotation(engine::Vector3::up(), axis));
+    g->transform()->setLocalPosition(axis * 2.0f);
+    auto* box = g->addComponent<engine::BoxCollider>();
+    box->setSize({0.6f, 4.0f, 0.6f});
+    box->setIsTrigger(true);
+    engine::Primitives::createChild(g->transform(), engine::PrimitiveType::Cube, "Bar",
+                                    engine::Primitives::colouredMaterial(engine::Color(axis.x, axis.y, axis.z, 1.0f)), {},
+                                    {0.3f, 4.0f, 0.3f});
+    return g->addComponent<H>();
+}
+
+// The transform gizmo: move arrows, rotation rings and scale arrows along the three axes.
+void makeGizmo(EditorSelection& selection) {
+    engine::GameObject* root = engine::GameObject::create("EditorGizmo");
+    const std::pair<const char*, engine::Vector3> axes[] = {{"X", {1, 0, 0}}, {"Y", {0, 1, 0}}, {"Z", {0, 0, 1}}};
+    engine::GameObject* pos = engine::GameObject::create("Move", root->transform());
+    engine::GameObject* rot = engine::GameObject::create("Rotate", root->transform());
+    engine::GameObject* scale = engine::GameObject::create("Scale", root->transform());
+    for (auto& [name, axis] : axes) {
+        gizmoHandle<EditorMoveHandle>(pos, name, axis);
+        auto* ring = gizmoHandle<RotateHandle>(rot, name, axis);
+        ring->center = root;
+        ring->plane = axis;
+        gizmoHandle<ScaleHandle>(scale, name, axis);
+    }
+    selection.arrows = root;
+    selection.arrowsPos = pos;
+    selection.arrowsRot = rot;
+    selection.arrowsScale = scale;
+    root->setActive(false);
+}
+
 }  // namespace
+
+bool saveEditedMap() { return EditorKeys::saveMap(); }
 
 void buildEditorScene(engine::Scene&) {
     installGameHosts();
     makeCoreManagers();
     makeWorld(true);
 
-    // The editor's rig on the game camera: the map file keeps its pose (flying it comes with the
-    // editor's tools).
-    if (GameCamera* cam = GameCamera::getGameCamera()) cam->gameObject()->addComponent<EditorCamera>();
+    // The editor's rig carries the game camera above and behind it, looking down; the map file keeps
+    // the rig's pose. The camera's raycaster lets the handles take pointer events.
+    engine::GameObject* rig = engine::GameObject::create("EditorCameraRig");
+    auto* editorCamera = rig->addComponent<EditorCamera>();
+    if (GameCamera* cam = GameCamera::getGameCamera()) {
+        engine::Transform* t = cam->transform();
+        t->setParent(rig->transform(), false);
+        t->setLocalPosition({0.0f, 30.0f, -30.0f});
+        t->setLocalRotation(engine::Quaternion::euler(45.0f, 0.0f, 0.0f));
+        if (!cam->getComponent<engine::PhysicsRaycaster>()) cam->gameObject()->addComponent<engine::PhysicsRaycaster>();
+        editorCamera->view = cam->gameObject();
+    }
 
-    // The terrain brush and the operations of its panel (the screen that draws the panel comes later).
+    // The terrain brush, its panel and the inspector under the tools panel; the viewport's input.
     engine::GameObject* tools = engine::GameObject::create("EditorTools");
     tools->addComponent<TerrainBrush>();
-    tools->addComponent<TerrainEditorPanel>();
     tools->addComponent<EditorExit>();
+    auto* keys = tools->addComponent<EditorKeys>();
+    tools->addComponent<EditorViewportInput>();
+    auto* panel = tools->addComponent<EditorToolsPanel>();
+    engine::GameObject* terrainPanel = engine::GameObject::create("TerrainPanel", tools->transform());
+    panel->terrainUI = terrainPanel->addComponent<TerrainEditorPanel>();
+    engine::GameObject* inspector = engine::GameObject::create("ObjectInspector", tools->transform());
+    panel->objectUI = inspector->addComponent<ObjectInspectorPanel>();
+    engine::GameObject* textPanel = engine::GameObject::create("TextSignOptions", inspector->transform());
+    panel->objectUI->textUI = textPanel->addComponent<TextSignOptionsPanel>();
+    keys->modeButton = tools->addComponent<EditorModeToggleButton>();
+    if (EditorSelection* selection = EditorSelection::instance) makeGizmo(*selection);
     engine::Log::info("Editor scene ready");
 }

@@ -268,6 +268,7 @@ void installGameHosts() {
     HostRegistry::install<ProfileHost>(std::make_shared<GameProfileHost>());
     HostRegistry::install<MapLoadHost>(std::make_shared<GameMapLoadHost>());
     installCareerHosts();
+    installEditorHosts();
     HostRegistry::install<GraphMapHost>(std::make_shared<GameGraphMapHost>());
     HostRegistry::install<VehicleHost>(std::make_shared<GameVehicleHost>());
     HostRegistry::install<FleetHost>(std::make_shared<GameFleetHost>());

@@ -8,3 +8,6 @@ void installGameHosts();
 
 // The career's seams (app/CareerHosts.cpp); part of installGameHosts().
 void installCareerHosts();
+
+// The world editor's seams (app/EditorHosts.cpp); part of installGameHosts().
+void installEditorHosts();

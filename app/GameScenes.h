@@ -23,6 +23,8 @@ class Scene;
 }
 // "Editor": the world editor on the current map (MapCatalog::editMap); the map-load step fills it.
 void buildEditorScene(engine::Scene& scene);
+// The editor's save (Ctrl+S): the open map written over its "map.dat"; false when it failed.
+bool saveEditedMap();
 
 // The game's own command-line options (the engine's come on top): anything else is refused.
 std::vector<engine::CommandLineOption> gameCommandLineOptions();

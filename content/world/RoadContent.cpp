@@ -243,6 +243,8 @@ void RoadContent::registerRoads() {
     registerPlaceable(roadUid, buildRoad);
     registerPlaceable(crossingUid, buildCrossing);
     registerPlaceable(nodeUid, [] { return buildSinglePiece(nodeUid, true); });
+    // The free node the editor's road extend handle lays on open ground.
+    registerPlaceable("RoadOutObject", [] { return buildSinglePiece("RoadOutObject", true); });
     registerPlaceable(endUid, [] { return buildSinglePiece(endUid, false); });
 }
 

@@ -263,6 +263,13 @@ void roadRecords() {
     w.step(1);
 }
 
+void editorCamera() {
+    engine::MemoryStream out;
+    engine::BinaryWriter w(out);
+    for (float f : {1010.0f, 5.0f, 20.0f, 0.0f, 0.258819f, 0.0f, 0.965926f}) w.writeFloat(f);
+    put("editor_camera", "pose.bin", out.bytes());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -282,6 +289,7 @@ int main(int argc, char** argv) {
     mapAndTile();
     graphSources();
     roadRecords();
+    editorCamera();
     if (gFailures) std::fprintf(stderr, "%d seeds could not be made\n", gFailures);
     return gFailures ? 1 : 0;
 }

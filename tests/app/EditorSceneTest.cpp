@@ -5,7 +5,12 @@
 
 #include "core/text/Localization.h"
 #include "editor/EditorCamera.h"
+#include "core/runtime/MapOrigin.h"
 #include "editor/EditorSelection.h"
+#include "engine/render/Camera.h"
+#include "ui/EditorToolsPanel.h"
+#include "world/objects/WorldObject.h"
+#include "world/roads/RoadElement.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/Paths.h"
 #include "engine/ui/Text.h"
@@ -74,4 +79,96 @@ TEST(EditorSceneTest, EditingTheBuiltInMapOpensTheEditorOnItsWorkingCopyAndEscap
     EXPECT_FALSE(EditorSelection::editorRunning());
     EXPECT_EQ(EditorCamera::instance, nullptr);
     EXPECT_EQ(engine::FileSystem::readAllBytes(mapFile), mapBytes);
+}
+
+// The editor's tools in the running "Editor" scene on a map made for the test: the rig flies on its
+// keys and carries the view, a click selects the element under the pointer and opens the inspector,
+// B switches terrain painting on and off, Ctrl+S saves, and the rig's pose comes back with the map.
+TEST(EditorSceneTest, TheRigFliesAClickSelectsAndTheSavedPoseReturnsWithTheMap) {
+    test::Game g;
+    ASSERT_TRUE(g.waitFor([&] { return g.playing(); }));
+    auto map = MapCatalog::getInstance().createMapFolder("Tools");
+    MapCatalog::getInstance().editMap(map);
+    ASSERT_TRUE(g.waitFor(editorLoaded));
+    EditorCamera* rig = EditorCamera::instance;
+    ASSERT_NE(rig, nullptr);
+    ASSERT_NE(engine::Camera::main(), nullptr);
+    EXPECT_EQ(engine::Camera::main()->transform()->parent(), rig->transform()) << "the view rides on the rig";
+
+    // W flies forward over the ground, Q turns.
+    const engine::Vector3 before = rig->transform()->position();
+    g.w().input().pressKey(KeyCode::W);
+    g.w().stepSeconds(1.0);
+    g.w().input().releaseKey(KeyCode::W);
+    g.w().step(1);
+    const engine::Vector3 flown = rig->transform()->position() - before;
+    EXPECT_GT(engine::Vector3::dot(flown, rig->transform()->forward()), 20.0f);
+
+    // A crossing under the middle of the screen: a click on it selects it and shows the inspector.
+    WorldMapStore* store = WorldMapStore::instance;
+    engine::Camera* cam = engine::Camera::main();
+    const engine::Ray centre = cam->screenPointToRay({cam->pixelWidth() * 0.5f, cam->pixelHeight() * 0.5f, 0});
+    const float t = -centre.origin.y / centre.direction.y;
+    WorldObject* crossing = store->placeNewObject(store->findTemplate("RoadCrossing"), centre.getPoint(t), engine::Quaternion::identity());
+    ASSERT_NE(crossing, nullptr);
+    const std::string crossingId = crossing->id;
+    g.w().step(3);
+    test::UiDriver ui(g.w());
+    ui.clickAt({cam->pixelWidth() * 0.5f, cam->pixelHeight() * 0.5f});
+    g.w().step(2);
+    ASSERT_EQ(EditorSelection::instance->selecteds.size(), 1u);
+    EXPECT_EQ(EditorSelection::instance->selecteds.front().get(), crossing);
+    ASSERT_NE(EditorToolsPanel::instance, nullptr);
+    EXPECT_TRUE(EditorToolsPanel::instance->objectPanelShown());
+    EXPECT_TRUE(EditorSelection::instance->gizmoShown()) << "a crossing is a pivot object";
+
+    // B: terrain painting (selection cleared, terrain panel, height brush); B again: off.
+    g.tap(KeyCode::B);
+    EXPECT_EQ(EditorSelection::instance->getEditMode(), 2);
+    EXPECT_TRUE(EditorSelection::instance->selecteds.empty());
+    EXPECT_TRUE(EditorToolsPanel::instance->terrainPanelShown());
+    EXPECT_EQ(TerrainBrush::instance->mode, 1);
+    g.tap(KeyCode::B);
+    EXPECT_EQ(EditorSelection::instance->getEditMode(), 0);
+    EXPECT_EQ(TerrainBrush::instance->mode, 0);
+    EXPECT_FALSE(EditorToolsPanel::instance->terrainPanelShown());
+
+    // A mouse drag from a road end's handle to open ground lays a road to a new node there.
+    const engine::Vector3 site = centre.getPoint(t) + engine::Vector3(0, 0, -15);
+    WorldObject* end = store->placeNewObject(store->findTemplate("RoadEnd"), site, engine::Quaternion::identity());
+    ASSERT_NE(end, nullptr);
+    g.w().step(3);
+    auto screen = [cam](engine::Vector3 p) {
+        const engine::Vector3 s = cam->worldToScreenPoint(p);
+        return engine::Vector2(s.x, s.y);
+    };
+    auto roads = [store] {
+        int n = 0;
+        for (const auto& [id, o] : store->loadedObjects)
+            if (dynamic_cast<RoadElement*>(o.get())) ++n;
+        return n;
+    };
+    ui.drag(screen(site + engine::Vector3(0, 0.5f, 0)), screen(site + engine::Vector3(12, 0, 0)), 8);
+    g.w().step(3);
+    EXPECT_EQ(roads(), 1) << "one road from the handle's drag";
+
+    // Ctrl+S saves; the map opened again puts the rig where it was.
+    rig->transform()->setRotation(engine::Quaternion::angleAxis(40, engine::Vector3::up()));
+    const engine::Vector3D savedAt = MapOrigin::localToWorld(rig->transform()->position());
+    g.w().input().pressKey(KeyCode::LeftControl);
+    g.tap(KeyCode::S);
+    g.w().input().releaseKey(KeyCode::LeftControl);
+    EXPECT_TRUE(g.w().logContains("Map saved"));
+    MapCatalog::getInstance().editMap(map);
+    ASSERT_TRUE(g.waitFor([] { return !EditorCamera::instance || !editorLoaded(); }, 30.0));
+    ASSERT_TRUE(g.waitFor(editorLoaded));
+    g.w().step(2);
+    ASSERT_NE(EditorCamera::instance, nullptr);
+    const engine::Vector3D back = MapOrigin::localToWorld(EditorCamera::instance->transform()->position());
+    EXPECT_NEAR(back.x, savedAt.x, 0.5);
+    EXPECT_NEAR(back.z, savedAt.z, 0.5);
+    EXPECT_NEAR(engine::Quaternion::angle(EditorCamera::instance->transform()->rotation(),
+                                          engine::Quaternion::angleAxis(40, engine::Vector3::up())),
+                0.0f, 0.5f);
+    EXPECT_NE(WorldMapStore::instance->getRecord(crossingId), nullptr) << "the crossing was saved with the map";
 }

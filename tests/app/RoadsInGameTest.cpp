@@ -10,31 +10,16 @@
 #include "engine/physics/WheelBase.h"
 #include "roads/NavGraph.h"
 #include "tests/app/GameFixture.h"
+#include "tests/app/RoadDriving.h"
 #include "world/roads/RoadElement.h"
 
 using namespace engine;
 
-namespace {
-// The road element whose collider the wheel stands on, or null.
-RoadElement* roadUnder(const WheelBase& wheel) {
-    WheelHit hit;
-    if (!wheel.getGroundHit(hit) || !hit.collider) return nullptr;
-    return hit.collider->getComponentInParent<RoadElement>(true);
-}
-
-bool roadsStreamedIn() {
-    int ready = 0;
-    for (RoadElement* r : findObjectsOfType<RoadElement>())
-        for (const auto& c : r->rmcs)
-            if (c && c->mesh() && !c->mesh()->indices.empty()) ++ready;
-    return ready > 0;
-}
-}  // namespace
 
 TEST(RoadsInGameTest, TheStarterTruckDrivesOnTheTownRoad) {
     test::Game g;
     ASSERT_TRUE(g.waitFor([&] { return g.playing(); })) << "the map and the starter truck are there";
-    ASSERT_TRUE(g.waitFor(roadsStreamedIn)) << "the roads around the start stream in with their surface";
+    ASSERT_TRUE(g.waitFor(test::roadsStreamedIn)) << "the roads around the start stream in with their surface";
     g.w().stepSeconds(3.0);
 
     // The shipped graphs are the roads' lanes: the town road's lane nodes sit on it.
@@ -52,32 +37,11 @@ TEST(RoadsInGameTest, TheStarterTruckDrivesOnTheTownRoad) {
 
     DrivableVehicle* truck = test::Game::truck();
     ASSERT_NE(truck, nullptr);
-    ASSERT_TRUE(truck->exitPos.get());
-    Player::instance->teleport(truck->exitPos.get(), Vector3::zero());
-    g.w().step(5);
-    g.tap(KeyCode::F);
-    ASSERT_EQ(DrivableVehicle::actual, truck) << "the player sits in the truck";
-    g.tap(KeyCode::I);
-    g.w().stepSeconds(1.0);
-    g.tap(KeyCode::Space);
-
-    const Vector3D start = MapOrigin::localToWorld(truck->transform()->position());
-    auto wheels = truck->gameObject()->getComponentsInChildren<WheelBase>();
-    ASSERT_FALSE(wheels.empty());
-    int onRoad = 0, grounded = 0;
-    g.w().input().pressKey(KeyCode::W);
-    for (int i = 0; i < 8 * 60; ++i) {
-        g.w().step(1);
-        for (WheelBase* wheel : wheels) {
-            if (!wheel->isGrounded()) continue;
-            ++grounded;
-            if (roadUnder(*wheel)) ++onRoad;
-        }
-    }
-    g.w().input().releaseKey(KeyCode::W);
-    const Vector3D end = MapOrigin::localToWorld(truck->transform()->position());
+    const test::RoadDrive d = test::driveOnRoad(g, *truck, 8.0);
+    ASSERT_TRUE(d.entered) << "the player sits in the truck";
+    const Vector3D start = d.start, end = d.end;
     EXPECT_GT(end.x - start.x, 30.0) << "it drove east along the road";
     EXPECT_LT(std::fabs(end.z - 668.0), 6.0) << "and stayed on it";
-    ASSERT_GT(grounded, 0);
-    EXPECT_GT(double(onRoad) / double(grounded), 0.9) << "its wheels rolled on the road's surface";
+    ASSERT_GT(d.grounded, 0);
+    EXPECT_GT(d.onRoadShare(), 0.9) << "its wheels rolled on the road's surface";
 }

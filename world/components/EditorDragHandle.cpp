@@ -1,5 +1,6 @@
 #include "world/components/EditorDragHandle.h"
 
+#include "editor/EditorCamera.h"
 #include "editor/EditorSelection.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/Camera.h"
@@ -11,8 +12,10 @@ using engine::Vector3;
 
 namespace {
 
-void forward(const std::function<void(PointerEventData&)>& f, PointerEventData& e) {
+void forward(const std::function<void(PointerEventData&)>& f, PointerEventData& e,
+             void (EditorCamera::*toRig)(PointerEventData&)) {
     if (f) f(e);
+    else if (EditorCamera* c = EditorCamera::instance) (c->*toRig)(e);
 }
 
 }  // namespace
@@ -37,7 +40,7 @@ void EditorDragHandle::onPointerClick(PointerEventData& e) {
 
 void EditorDragHandle::onBeginDrag(PointerEventData& e) {
     if (toCamera(e)) {
-        forward(cameraEvents().beginDrag, e);
+        forward(cameraEvents().beginDrag, e, &EditorCamera::onBeginDrag);
         return;
     }
     if (LandmarkTarget* t = target()) dragPlane = engine::Plane(Vector3::up(), t->landmarkPosition());
@@ -45,7 +48,7 @@ void EditorDragHandle::onBeginDrag(PointerEventData& e) {
 
 void EditorDragHandle::onDrag(PointerEventData& e) {
     if (toCamera(e)) {
-        forward(cameraEvents().drag, e);
+        forward(cameraEvents().drag, e, &EditorCamera::onDrag);
         return;
     }
     LandmarkTarget* t = target();
@@ -69,7 +72,7 @@ void EditorDragHandle::onDrag(PointerEventData& e) {
 }
 
 void EditorDragHandle::onEndDrag(PointerEventData& e) {
-    if (toCamera(e)) forward(cameraEvents().endDrag, e);
+    if (toCamera(e)) forward(cameraEvents().endDrag, e, &EditorCamera::onEndDrag);
 }
 
-void EditorDragHandle::onScroll(PointerEventData& e) { forward(cameraEvents().scroll, e); }
+void EditorDragHandle::onScroll(PointerEventData& e) { forward(cameraEvents().scroll, e, &EditorCamera::onScroll); }

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 
+#include "editor/EditorElement.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Plane.h"
@@ -11,19 +12,10 @@ namespace engine {
 class PointerEventData;
 }
 
-// What the drag handle moves: a landmark point of a placed object (the editor's landmark points
-// implement it).
-class LandmarkTarget {
-public:
-    virtual ~LandmarkTarget() = default;
-    virtual void selectLandmark() = 0;
-    virtual void moveBy(engine::Vector3 delta) = 0;
-    virtual engine::Vector3 landmarkPosition() const = 0;
-};
-
 // The world editor's handle that drags a landmark point over the ground. Drags with a secondary
 // button, and every drag while the editor is in edit mode 2, go to the editor camera instead.
 class EditorDragHandle : public engine::Cloneable<EditorDragHandle>,
+                         public EditorHandleMarker,
                          public engine::PointerClickHandler,
                          public engine::BeginDragHandler,
                          public engine::DragHandler,
@@ -34,7 +26,7 @@ public:
     engine::Ref<engine::Component> o;
     engine::Plane dragPlane;
 
-    // The editor camera's own pointer handling, which the handle hands events to.
+    // Where the handle hands the camera's events; an empty slot goes to the editor camera itself.
     struct CameraEvents {
         std::function<void(engine::PointerEventData&)> beginDrag, drag, endDrag, scroll;
     };

@@ -2,6 +2,7 @@
 // catalogue templates, editing operations, and the block worker.
 #include <algorithm>
 #include <exception>
+#include <set>
 
 #include "core/runtime/GameUtils.h"
 #include "core/runtime/MainThreadDispatcher.h"
@@ -343,6 +344,51 @@ IdRemap WorldMapStore::makeIdRemap(const std::vector<WorldObject*>& objects) {
     for (WorldObject* o : objects)
         if (o) map[o->id] = GameUtils::newUid();
     return map;
+}
+
+std::vector<WorldObject*> WorldMapStore::duplicateObjects(const std::vector<WorldObject*>& objects) {
+    std::vector<WorldObject*> set;
+    for (WorldObject* o : objects) {
+        if (!o) continue;
+        std::set<WorldObject*> needs;
+        o->collectInto(needs);
+        // The object itself first, then what it brings along.
+        if (std::find(set.begin(), set.end(), o) == set.end()) set.push_back(o);
+        for (WorldObject* n : needs)
+            if (n && std::find(set.begin(), set.end(), n) == set.end()) set.push_back(n);
+    }
+    const IdRemap map = makeIdRemap(set);
+    std::vector<WorldObject*> copies;
+    std::vector<WorldObject*> sources;
+    for (WorldObject* o : set) {
+        WorldObject* tpl = findTemplate(o->uid);
+        if (!tpl) {
+            Log::error("Cannot copy ", o->id, ": no template ", o->uid);
+            continue;
+        }
+        engine::Transform* t = o->transform();
+        // placeNewObject turns the template's rotation by the one given: start from the template's own.
+        const engine::Quaternion q = tpl->transform()->rotation().inverse() * t->rotation();
+        if (WorldObject* copy = placeNewObject(tpl, t->position(), q, map.at(o->id))) {
+            sources.push_back(o);
+            copies.push_back(copy);
+        }
+    }
+    for (std::size_t i = 0; i < copies.size(); ++i) {
+        try {
+            engine::MemoryStream buffer;
+            engine::BinaryWriter w(buffer);
+            sources[i]->save(w, &map);
+            buffer.seek(0);
+            engine::BinaryReader r(buffer);
+            copies[i]->load(r);
+            copies[i]->activate();
+        } catch (const std::exception& e) {
+            Log::error(e.what());
+        }
+        copies[i]->setLoaded(true);
+    }
+    return copies;
 }
 
 bool WorldMapStore::saveObjectData(WorldObject* o) {

@@ -176,6 +176,11 @@ public:
     // Removes an object from the map altogether: record, cell index, streamer, block and instance.
     void deleteRecord(const RecordPtr& record);
     IdRemap makeIdRemap(const std::vector<WorldObject*>& objects);
+    // The editor's copy of objects: each object and what it needs (`collectInto`, a road brings the
+    // owners of its pieces) gets a new object of its template at its pose, filled from its record
+    // written with the id remap, so links between the copied objects point at the copies. Answers the
+    // copies in the order of the copied set (an object whose template is missing is skipped, logged).
+    std::vector<WorldObject*> duplicateObjects(const std::vector<WorldObject*>& objects);
 
     // ---- streaming ----
     // Which records wait out of the scene and which instances are tracked for unloading; the object

@@ -1,7 +1,11 @@
 #include "world/sections/RoadPiece.h"
 
 #include "editor/EditorSelection.h"
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
+#include "engine/physics/SphereCollider.h"
+#include "world/roads/RoadExtendHandle.h"
 #include "engine/io/BinaryReader.h"
 #include "engine/io/BinaryWriter.h"
 #include "world/mapfile/WorldMapStore.h"
@@ -54,7 +58,9 @@ engine::Vector3 RoadPiece::pieceDirection() const {
 }
 
 bool RoadPiece::bridgeTo(RoadPiece* other) {
-    if (!other || !WorldMapStore::instance) return false;
+    if (!other || other == this || !WorldMapStore::instance) return false;
+    // A fully connected piece takes no further road (it would run a second road off the same link).
+    if (isConnected() || other->isConnected()) return false;
     WorldObject* tpl = getRoadTemplate();
     if (!tpl || tpl != other->getRoadTemplate()) return false;
     const engine::Vector3 mid = (transform()->position() + other->transform()->position()) * 0.5f;
@@ -83,8 +89,49 @@ void RoadPiece::skipRecord(engine::BinaryReader& r, std::int32_t) {
     for (int i = 0; i < 3; ++i) r.readString();
 }
 
+namespace {
+std::vector<RoadPiece*>& pieceList() {
+    static std::vector<RoadPiece*> pieces;
+    return pieces;
+}
+}  // namespace
+
+const std::vector<RoadPiece*>& RoadPiece::all() { return pieceList(); }
+
+void RoadPiece::onEnable() {
+    auto& l = pieceList();
+    if (std::find(l.begin(), l.end(), this) == l.end()) l.push_back(this);
+}
+
+void RoadPiece::onDisable() {
+    auto& l = pieceList();
+    l.erase(std::remove(l.begin(), l.end(), this), l.end());
+}
+
+void RoadPiece::start() {
+    if (!EditorSelection::editorRunning() || outPoint) return;
+    engine::GameObject* g = engine::GameObject::create("RoadOutPoint", transform());
+    g->transform()->setLocalPosition({0, 0.5f, 0});
+    g->addComponent<engine::SphereCollider>()->setRadius(1.5f);
+    g->addComponent<RoadExtendHandle>()->r = this;
+    outPoint = g;
+}
+
+bool RoadPiece::showsOutPoint() const {
+    EditorSelection* s = EditorSelection::instance;
+    if (s && !s->selecteds.empty()) return false;
+    return intermadiate || (!getLinkA() && !getLinkB());
+}
+
 void RoadPiece::update() {
-    if (!EditorSelection::editorRunning() || dirt == 0) return;
+    if (!EditorSelection::editorRunning()) return;
+    if (engine::GameObject* g = outPoint.get()) {
+        auto* h = g->getComponent<RoadExtendHandle>();
+        // A drag keeps its handle until it ends.
+        const bool shown = showsOutPoint() || (h && h->dragging());
+        if (g->activeSelf() != shown) g->setActive(shown);
+    }
+    if (dirt == 0) return;
     for (RoadElement* road : {getLinkA(), getLinkB()})
         if (road) road->dirt = std::max(road->dirt, dirt);
     dirt = 0;

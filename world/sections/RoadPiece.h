@@ -1,8 +1,10 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "editor/UniqueIdComponent.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
 #include "world/objects/WorldObject.h"
 
@@ -36,7 +38,8 @@ public:
     RoadPiece* getNextPiece() const;
     // Removes the roads on both links, link A first.
     void remove();
-    // A new road of the pieces' common type between them; false when they have none in common.
+    // A new road of the pieces' common type between them; false when they have none in common, when
+    // the other piece is this one, or when either piece is fully connected already.
     bool bridgeTo(RoadPiece* other);
     // The section that owns the piece (the first world object above it).
     WorldObject* owner() const;
@@ -47,5 +50,15 @@ public:
     void load(engine::BinaryReader& reader, std::int32_t version);
     static void skipRecord(engine::BinaryReader& reader, std::int32_t version);
 
+    // The editor's road extend handle on this piece (made when the piece starts in the editor).
+    engine::Ref<engine::GameObject> outPoint;
+    // Every enabled piece, in the order they were enabled. Frame thread.
+    static const std::vector<RoadPiece*>& all();
+    // Whether the extend handle shows: nothing selected, and the piece is a free node or has no road.
+    bool showsOutPoint() const;
+
+    void onEnable() override;
+    void onDisable() override;
+    void start() override;
     void update() override;
 };

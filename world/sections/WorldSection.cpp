@@ -5,7 +5,9 @@
 #include "engine/io/BinaryReader.h"
 #include "engine/io/BinaryWriter.h"
 #include "engine/io/MemoryStream.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/core/Transform.h"
 #include "world/mapfile/WorldMapStore.h"
 #include "world/gps/GpsMapBlocks.h"
 #include "world/sections/RoadPiece.h"
@@ -161,6 +163,67 @@ void WorldSection::select() {
 
 void WorldSection::moveBy(engine::Vector3 delta) {
     transform()->setPosition(transform()->position() + delta);
+    storeTransform();
+    dirt = std::max(dirt, 1);
+}
+
+engine::Vector3 WorldSection::elementPosition() const { return transform()->position(); }
+engine::Quaternion WorldSection::elementRotation() const { return transform()->rotation(); }
+engine::Vector3 WorldSection::elementScale() const { return transform()->localScale(); }
+engine::Matrix4x4 WorldSection::elementMatrix() const { return transform()->localToWorldMatrix(); }
+
+namespace {
+// The world axis (signed) nearest to a direction.
+engine::Vector3 nearestAxis(engine::Vector3 d) {
+    const engine::Vector3 axes[] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    engine::Vector3 best = axes[0];
+    float bestDot = -1.0f;
+    for (engine::Vector3 a : axes)
+        for (float sign : {1.0f, -1.0f})
+            if (float dot = engine::Vector3::dot(d, a * sign); dot > bestDot) {
+                bestDot = dot;
+                best = a * sign;
+            }
+    return best;
+}
+}  // namespace
+
+void WorldSection::nudgeAlongView(engine::Vector3 step) {
+    engine::Camera* cam = engine::Camera::main();
+    const engine::Vector3 right = cam ? nearestAxis(cam->transform()->right()) : engine::Vector3(1, 0, 0);
+    const engine::Vector3 up = cam ? nearestAxis(cam->transform()->up()) : engine::Vector3(0, 0, 1);
+    moveBy(right * step.x + up * step.z);
+}
+
+void WorldSection::beginMove() { dragRotation_ = transform()->rotation(); }
+
+void WorldSection::moveElementBy(engine::Vector3 delta) {
+    transform()->setPositionAndRotation(transform()->position() + delta, dragRotation_);
+    moveBy({0, 0, 0});
+}
+
+void WorldSection::beginRotate() {
+    dragPosition_ = transform()->position();
+    dragRotation_ = transform()->rotation();
+}
+
+void WorldSection::rotateElementAround(engine::Vector3 pivot, engine::Vector3 axis, float degrees) {
+    const engine::Quaternion q = engine::Quaternion::angleAxis(degrees, axis);
+    transform()->setPositionAndRotation(pivot + q * (dragPosition_ - pivot), q * dragRotation_);
+    storeTransform();
+    dirt = std::max(dirt, 1);
+}
+
+void WorldSection::beginScale() { dragScale_ = transform()->localScale(); }
+
+void WorldSection::scaleElementBy(engine::Vector3 f) {
+    transform()->setLocalScale(engine::Vector3::scale(dragScale_, f));
+    storeTransform();
+    dirt = std::max(dirt, 1);
+}
+
+void WorldSection::setElementPose(engine::Vector3 position, engine::Quaternion rotation) {
+    transform()->setPositionAndRotation(position, rotation);
     storeTransform();
     dirt = std::max(dirt, 1);
 }

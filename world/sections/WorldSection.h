@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/EditorElement.h"
 #include "editor/EditorSelection.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Matrix4x4.h"
@@ -67,7 +68,7 @@ private:
 //
 // Sub-record behind the placed-object record: one sized block {int64 length (counting itself),
 // int32 R, R x {string piece uid, road-piece record}}.
-class WorldSection : public engine::Cloneable<WorldSection, WorldObject>, public GroundRayTarget {
+class WorldSection : public engine::Cloneable<WorldSection, WorldObject>, public GroundRayTarget, public EditorElement {
 public:
     const char* typeName() const override { return "WorldSection"; }
 
@@ -86,7 +87,7 @@ public:
     // The section's own graph of a kind (from agsKeys / agsValues), or null.
     NavGraph* graphOf(NavGraphKind kind) const;
 
-    virtual bool isPivotObject() const { return false; }
+    bool isPivotObject() const override { return false; }
     virtual void onSnapped(engine::GameObject* /*target*/) {}
     // Deletes the section from the map; its skirts reshape the ground they leave.
     virtual void remove();
@@ -111,9 +112,28 @@ public:
     // Editor manipulation (frame thread).
     void select();
     void moveBy(engine::Vector3 delta);
-    void applyChildSnaps();
+    void applyChildSnaps() override;
     engine::GameObject* findSnapTarget(engine::Matrix4x4& first, engine::Matrix4x4& second);
     void alignToSnaps();
+
+    // What the editor's selection and handles do to it (EditorElement).
+    engine::Vector3 elementPosition() const override;
+    engine::Quaternion elementRotation() const override;
+    engine::Vector3 elementScale() const override;
+    engine::Matrix4x4 elementMatrix() const override;
+    // One step along the world axes nearest the main camera's right (x) and up (z).
+    void nudgeAlongView(engine::Vector3 step) override;
+    void removeElement() override { remove(); }
+    void beginMove() override;
+    void moveElementBy(engine::Vector3 delta) override;
+    void beginRotate() override;
+    void rotateElementAround(engine::Vector3 pivot, engine::Vector3 axis, float degrees) override;
+    void beginScale() override;
+    void scaleElementBy(engine::Vector3 factors) override;
+    void setElementPose(engine::Vector3 position, engine::Quaternion rotation) override;
+    bool findSnapPoses(engine::Matrix4x4& own, engine::Matrix4x4& target) override {
+        return findSnapTarget(own, target) != nullptr;
+    }
 
 protected:
     // The base record and the sub-record with the pieces skipped; the reader ends at the block end.
@@ -121,6 +141,10 @@ protected:
 
 private:
     std::map<NavGraphKind, engine::Ref<NavGraph>> graphsByKind_;
+    // The pose taken when a move, turn or scale drag began.
+    engine::Vector3 dragPosition_;
+    engine::Quaternion dragRotation_;
+    engine::Vector3 dragScale_{1, 1, 1};
 };
 
 // The section the editor places and the map builder lays out: crossings, outlets and free road nodes.

@@ -4,6 +4,7 @@
 
 #include "editor/EditorSelection.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CpuRasterizer.h"
@@ -35,6 +36,22 @@ void TerrainBrush::raise(Array2D<float>& h, float sign) const {
         for (int c = 0; c < h.cols(); ++c) h(r, c) += sign * 5.0f * 0.001f * intensity * maskAt(r, c, h.rows(), h.cols());
 }
 
+void TerrainBrush::moveToward(Array2D<float>& h, const Array2D<float>& t, float sign) const {
+    for (int r = 0; r < h.rows(); ++r)
+        for (int c = 0; c < h.cols(); ++c) {
+            const float mask = maskAt(r, c, h.rows(), h.cols());
+            float step = intensity * (sign * 5.0f * 0.1f * (t(r, c) - h(r, c))) * mask;
+            // Inverted, the step pushes away from the target in proportion to the distance, which would
+            // grow without end frame after frame: it is held to the rate at which the height mode
+            // raises, so a held Shift stroke sharpens the ground instead of throwing it off.
+            if (sign < 0.0f) {
+                const float limit = 5.0f * 0.001f * intensity * mask;
+                step = std::clamp(step, -limit, limit);
+            }
+            h(r, c) += step;
+        }
+}
+
 void TerrainBrush::fitToward(Array2D<float>& h, Array2D<float> target, float sign) const {
     Array2D<float> t = target;
     for (int r = 0; r < h.rows(); ++r)
@@ -46,9 +63,7 @@ void TerrainBrush::fitToward(Array2D<float>& h, Array2D<float> target, float sig
                     if (h.contains(r + dr, c + dc)) best = std::max(best, h(r + dr, c + dc));
             t(r, c) = best;
         }
-    for (int r = 0; r < h.rows(); ++r)
-        for (int c = 0; c < h.cols(); ++c)
-            h(r, c) += intensity * (sign * 5.0f * 0.1f * (t(r, c) - h(r, c))) * maskAt(r, c, h.rows(), h.cols());
+    moveToward(h, t, sign);
 }
 
 void TerrainBrush::smooth(Array2D<float>& h, float sign) const {
@@ -65,9 +80,7 @@ void TerrainBrush::smooth(Array2D<float>& h, float sign) const {
                 }
             t(r, c) = sum / float(n);
         }
-    for (int r = 0; r < h.rows(); ++r)
-        for (int c = 0; c < h.cols(); ++c)
-            h(r, c) += intensity * (sign * 5.0f * 0.1f * (t(r, c) - h(r, c))) * maskAt(r, c, h.rows(), h.cols());
+    moveToward(h, t, sign);
 }
 
 void TerrainBrush::paint(Array3D<float>& w, float sign) const {
@@ -87,7 +100,7 @@ void TerrainBrush::plant(Array2D<float>& d, float sign) const {
 void TerrainBrush::paintAt(Vector3 at) {
     TerrainManager* m = TerrainManager::instance;
     if (!m) return;
-    const float sign = invert ? -1.0f : 1.0f;
+    const float sign = (invert || shiftHeld_) ? -1.0f : 1.0f;
     switch (mode) {
         case 1: {
             auto h = m->heightsAround(at, radius, false);
@@ -131,6 +144,13 @@ void TerrainBrush::update() {
         const std::int32_t editMode = editor->getEditMode();
         if (editMode != seenEditMode_ && editMode != 2) mode = 0;
         seenEditMode_ = editMode;
+    }
+    // Left Shift inverts the stroke while it is held (the panel's switch can hold it on as well).
+    shiftHeld_ = Input::getKey(KeyCode::LeftShift);
+    // Between strokes the disc follows the mouse; a stroke follows its own pointer (mouse or finger).
+    if (!painting && Input::touchCount() == 0) {
+        const Vector2 m = Input::mousePosition();
+        pointer_ = {m.x, m.y, 0};
     }
     GameObject* disc = brush.get();
     if (disc) disc->setActive(mode != 0);

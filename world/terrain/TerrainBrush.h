@@ -15,7 +15,7 @@ class Texture2D;
 
 // The world editor's terrain brush: while a stroke runs it works every frame on the square grids the
 // terrain manager cuts around its centre and writes them back. Modes: 0 off, 1 raise heights,
-// 2 trees, 3 textures, 4 fit to the elevation of objects, 5 smooth. `invert` (Left Shift) lowers,
+// 2 trees, 3 textures, 4 fit to the elevation of objects, 5 smooth. Left Shift (or `invert`) lowers,
 // removes or fades instead. The brush shape is the alpha of `texMask` (full strength without one).
 class TerrainBrush : public engine::Cloneable<TerrainBrush>, public engine::SingleInstance<TerrainBrush> {
 public:
@@ -47,6 +47,8 @@ public:
     void raise(engine::Array2D<float>& heights, float sign) const;
     void fitToward(engine::Array2D<float>& heights, engine::Array2D<float> target, float sign) const;
     void smooth(engine::Array2D<float>& heights, float sign) const;
+    // Heights moved toward the target (modes 4 and 5); inverted, away from it at a bounded rate.
+    void moveToward(engine::Array2D<float>& heights, const engine::Array2D<float>& target, float sign) const;
     void paint(engine::Array3D<float>& weights, float sign) const;
     void plant(engine::Array2D<float>& density, float sign) const;
 
@@ -57,5 +59,6 @@ public:
 private:
     // The editor's edit mode when last looked at (-1: not yet).
     std::int32_t seenEditMode_ = -1;
+    bool shiftHeld_ = false;
     engine::Vector3 pointer_;
 };

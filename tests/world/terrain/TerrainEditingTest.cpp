@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "editor/EditorSelection.h"
+#include "engine/input/ScriptedInput.h"
+
 #include "world/terrain/ElevationSkirt.h"
 #include "world/terrain/TerrainBrush.h"
 #include "engine/core/Layers.h"
@@ -260,4 +265,50 @@ TEST(TerrainPanelTest, OpeningSetsUpTheBrushAndTheThreePickers) {
     EXPECT_EQ(panel->textureItems.size(), 2u) << "rebuilt, not appended";
     panel->selectMask(square);
     EXPECT_EQ(brush->texMask, square);
+}
+
+// Held Shift inverts the stroke that the brush paints in its frame, and the inverted smooth and fit
+// modes push away from their target at a bounded rate: the ground never runs off however long the
+// stroke is held.
+TEST(TerrainBrushTest, HeldShiftInvertsTheStrokeAndTheInvertedModesCannotDiverge) {
+    test::TerrainWorld t(true);
+    auto* brush = t.w.create("Brush")->addComponent<TerrainBrush>();
+    brush->intensity = 1.0f;
+    for (int mode : {4, 5}) {
+        Array2D<float> h(5, 5, 0.2f);
+        h(2, 2) = 0.6f;
+        Array2D<float> target(5, 5, 0.3f);
+        for (int frame = 0; frame < 600; ++frame) {
+            if (mode == 5) brush->smooth(h, -1.0f);
+            else brush->fitToward(h, target, -1.0f);
+            for (float v : h.data()) ASSERT_TRUE(std::isfinite(v)) << "mode " << mode << " frame " << frame;
+        }
+        for (float v : h.data()) {
+            EXPECT_LE(v, 0.6f + 600 * 0.005f + 1e-3f) << "mode " << mode;
+            EXPECT_GE(v, 0.2f - 600 * 0.005f - 1e-3f) << "mode " << mode;
+        }
+    }
+    // Without Shift the smooth mode still closes on the mean.
+    Array2D<float> s(3, 3, 0.0f);
+    s(1, 1) = 1.0f;
+    for (int i = 0; i < 200; ++i) brush->smooth(s, 1.0f);
+    EXPECT_LT(s(1, 1), 0.5f);
+
+    // A stroke held with Left Shift in height mode lowers the known tile by 0.005 a frame.
+    TerrainTile* tile = t.manager->ensureTile({0, 0});
+    brush->mode = 1;
+    brush->radius = 10;
+    brush->paintAt({50, 0, 50});
+    brush->paintAt({50, 0, 50});
+    const float before = heightAt(tile, 16, 16);
+    ASSERT_GT(before, 0.009f);
+    brush->centre = {50, 0, 50};
+    brush->painting = true;
+    // Painting is terrain editing: in any other edit mode the brush puts itself down.
+    if (EditorSelection* editor = EditorSelection::instance) editor->setEditMode(2);
+    t.w.input().pressKey(KeyCode::LeftShift);
+    t.w.step(1);
+    brush->painting = false;
+    t.w.input().releaseKey(KeyCode::LeftShift);
+    EXPECT_NEAR(heightAt(tile, 16, 16), before - 0.005f, 1e-5f);
 }

@@ -1,0 +1,61 @@
+#include "editor/LandmarkPoint.h"
+
+#include <cmath>
+
+#include "editor/EditorSelection.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+
+using engine::Quaternion;
+using engine::Vector3;
+
+void LandmarkPoint::select() {
+    if (EditorSelection* s = EditorSelection::instance) s->selectLandmark(this);
+}
+
+engine::Vector3 LandmarkPoint::landmarkPosition() const { return transform()->position(); }
+
+void LandmarkPoint::keepLocalPose() { safeTransform = SafeTransform::fromTransform(*transform(), true); }
+
+void LandmarkPoint::moveBy(Vector3 delta) {
+    transform()->setPosition(transform()->position() + delta);
+    keepLocalPose();
+    if (EditorSelection* s = EditorSelection::instance) s->updateGizmo();
+}
+
+void LandmarkPoint::beginRotate() {
+    startPosition_ = transform()->position();
+    startRotation_ = transform()->rotation();
+}
+
+void LandmarkPoint::rotateAround(Vector3 pivot, Vector3 axis, float degrees) {
+    const Quaternion q = Quaternion::angleAxis(degrees, axis);
+    transform()->setPositionAndRotation(pivot + q * (startPosition_ - pivot), q * startRotation_);
+    keepLocalPose();
+}
+
+void LandmarkPoint::beginScale() { startScale_ = transform()->localScale(); }
+
+void LandmarkPoint::scaleBy(Vector3 f) {
+    transform()->setLocalScale(Vector3::scale(startScale_, f));
+    keepLocalPose();
+}
+
+void LandmarkPoint::save(OptionProperties& data) {
+    data.put("pos", safeTransform.position);
+    data.put("rot", safeTransform.rotation);
+    EditorObjectOption::save(data);
+}
+
+void LandmarkPoint::load(const OptionProperties& data) {
+    const Vector3* p = data.find("pos") ? std::get_if<Vector3>(data.find("pos")) : nullptr;
+    const Quaternion* r = data.find("rot") ? std::get_if<Quaternion>(data.find("rot")) : nullptr;
+    safeTransform = SafeTransform::fromPositionRotation(p ? *p : safeTransform.position, r ? *r : safeTransform.rotation);
+    EditorObjectOption::load(data);
+}
+
+void LandmarkPoint::apply() {
+    EditorObjectOption::apply();
+    transform()->setLocalPosition(safeTransform.position);
+    transform()->setLocalRotation(safeTransform.rotation);
+}

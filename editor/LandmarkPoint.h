@@ -1,0 +1,36 @@
+#pragma once
+#include "core/runtime/SafeTransform.h"
+#include "editor/EditorElement.h"
+#include "editor/EditorObjectOption.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+
+// A marked sub-point of a placed object (a spot inside a building) that the editor's handles move,
+// turn and scale. Its pose relative to its parent is kept in the object's option properties as "pos"
+// and "rot"; the scale is not stored.
+class LandmarkPoint : public engine::Cloneable<LandmarkPoint, EditorObjectOption>, public LandmarkTarget {
+public:
+    const char* typeName() const override { return "LandmarkPoint"; }
+
+    SafeTransform safeTransform;
+
+    void select();
+    void moveBy(engine::Vector3 worldDelta) override;
+    // The landmark drag handle's view of it.
+    void selectLandmark() override { select(); }
+    engine::Vector3 landmarkPosition() const override;
+    void beginRotate();
+    void rotateAround(engine::Vector3 pivot, engine::Vector3 axis, float degrees);
+    void beginScale();
+    void scaleBy(engine::Vector3 factors);
+
+    void save(OptionProperties& data) override;
+    void load(const OptionProperties& data) override;
+    void apply() override;
+
+private:
+    void keepLocalPose();
+    engine::Vector3 startPosition_;
+    engine::Quaternion startRotation_;
+    engine::Vector3 startScale_{1, 1, 1};
+};

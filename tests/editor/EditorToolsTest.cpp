@@ -1,0 +1,374 @@
+// The world editor's own floor: selection set operations and commands, the viewport's nearest hit,
+// the handles' maths and gestures, the camera's gestures, ground follow and stored pose.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "core/runtime/MapOrigin.h"
+#include "editor/EditorCamera.h"
+#include "editor/EditorElement.h"
+#include "editor/EditorHandles.h"
+#include "editor/EditorSelection.h"
+#include "editor/LandmarkPoint.h"
+#include "editor/TextSign.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/io/BinaryReader.h"
+#include "engine/io/BinaryWriter.h"
+#include "engine/io/MemoryStream.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/PointerEventData.h"
+#include "tests/support/TestWorld.h"
+
+using namespace engine;
+
+namespace {
+
+// A placed element as the editor sees it: a box with a pose and counters of what was done to it.
+class FakeElement : public Cloneable<FakeElement>, public EditorElement, public GroundRayTarget {
+public:
+    const char* typeName() const override { return "FakeElement"; }
+    bool pivot = true;
+    int removed = 0;
+    Vector3 dragPos, dragScale{1, 1, 1};
+    Quaternion dragRot;
+
+    bool acceptsGroundRay() const override { return true; }
+    bool isPivotObject() const override { return pivot; }
+    Vector3 elementPosition() const override { return transform()->position(); }
+    Quaternion elementRotation() const override { return transform()->rotation(); }
+    Vector3 elementScale() const override { return transform()->localScale(); }
+    Matrix4x4 elementMatrix() const override { return transform()->localToWorldMatrix(); }
+    void nudgeAlongView(Vector3 step) override { transform()->setPosition(transform()->position() + step); }
+    void removeElement() override { ++removed; }
+    void beginMove() override { dragRot = transform()->rotation(); }
+    void moveElementBy(Vector3 d) override { transform()->setPositionAndRotation(transform()->position() + d, dragRot); }
+    void beginRotate() override {
+        dragPos = transform()->position();
+        dragRot = transform()->rotation();
+    }
+    void rotateElementAround(Vector3 pivotAt, Vector3 axis, float degrees) override {
+        const Quaternion q = Quaternion::angleAxis(degrees, axis);
+        transform()->setPositionAndRotation(pivotAt + q * (dragPos - pivotAt), q * dragRot);
+    }
+    void beginScale() override { dragScale = transform()->localScale(); }
+    void scaleElementBy(Vector3 f) override { transform()->setLocalScale(Vector3::scale(dragScale, f)); }
+    void setElementPose(Vector3 p, Quaternion q) override { transform()->setPositionAndRotation(p, q); }
+    void applyChildSnaps() override {}
+    bool findSnapPoses(Matrix4x4&, Matrix4x4&) override { return false; }
+};
+
+struct EditorWorld {
+    test::TestWorld w;
+    EditorSelection* selection = nullptr;
+    Camera* camera = nullptr;
+    EditorWorld() {
+        selection = w.create("Editor")->addComponent<EditorSelection>();
+        GameObject* cam = w.create("Camera");
+        cam->setTag("MainCamera");
+        camera = cam->addComponent<Camera>();
+        // Looking straight down from 50 m.
+        cam->transform()->setPositionAndRotation({0, 50, 0}, Quaternion::euler(90, 0, 0));
+        w.step(1);
+    }
+    FakeElement* element(const char* name, Vector3 at, Vector3 box = {2, 2, 2}) {
+        GameObject* g = w.create(name);
+        g->transform()->setPosition(at);
+        g->addComponent<BoxCollider>()->setSize(box);
+        return g->addComponent<FakeElement>();
+    }
+    Vector2 screenOf(Vector3 p) const {
+        const Vector3 s = camera->worldToScreenPoint(p);
+        return {s.x, s.y};
+    }
+};
+
+bool finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+}  // namespace
+
+TEST(HandleMathTest, MoveRotateAndScaleStepsOnEachAxis) {
+    // One metre along the axis is 20 pixels to the right on screen: 30 pixels right are 1.5 m, 30
+    // pixels up are nothing.
+    EXPECT_FLOAT_EQ(*HandleMath::moveDistance({20, 0}, {30, 0}), 1.5f);
+    EXPECT_FLOAT_EQ(*HandleMath::moveDistance({0, 10}, {0, -20}), -2.0f);
+    EXPECT_FLOAT_EQ(*HandleMath::moveDistance({20, 0}, {0, 30}), 0.0f);
+    EXPECT_FALSE(HandleMath::moveDistance({0, 0}, {30, 30})) << "an axis pointing at the camera gives no step";
+
+    struct Turn {
+        Vector3 from, to, axis;
+        float degrees;
+    };
+    for (const Turn& t : {Turn{{1, 0, 0}, {0, 0, -1}, {0, 1, 0}, 90.0f}, Turn{{1, 0, 0}, {0, 0, 1}, {0, 1, 0}, -90.0f},
+                          Turn{{0, 1, 0}, {0, 0, 1}, {1, 0, 0}, 90.0f}, Turn{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, 90.0f}}) {
+        EXPECT_NEAR(HandleMath::signedAngle(t.from, t.to, t.axis), t.degrees, 1e-3f);
+        // The same turn agrees with the rotation the elements take.
+        EXPECT_LT(Vector3::distance(Quaternion::angleAxis(t.degrees, t.axis) * t.from, t.to), 1e-4f);
+    }
+    EXPECT_NEAR(std::fabs(HandleMath::signedAngle({1, 0, 0}, {-1, 0.001f, 0}, {0, 0, 1})), 180.0f, 0.1f) << "half a turn";
+
+    EXPECT_FLOAT_EQ(*HandleMath::scaleStep(30, 10), 2.0f);
+    EXPECT_FLOAT_EQ(*HandleMath::scaleStep(5, 10), -0.5f);
+    EXPECT_FALSE(HandleMath::scaleStep(30, 0)) << "a drag from the handle's centre has no finite factor";
+
+    // The ray's line meets the plane also behind its origin; a parallel ray never does.
+    auto behind = HandleMath::linePlanePoint(Ray({0, 5, 0}, {0, 1, 0}), Plane({0, 1, 0}, Vector3{0, 0, 0}));
+    ASSERT_TRUE(behind);
+    EXPECT_LT(Vector3::distance(*behind, {0, 0, 0}), 1e-4f);
+    EXPECT_FALSE(HandleMath::linePlanePoint(Ray({0, 5, 0}, {1, 0, 0}), Plane({0, 1, 0}, Vector3{0, 0, 0})));
+}
+
+TEST(EditorSelectionTest, SelectingTwiceKeepsOneEntryAndDeleteRemovesEachElementOnce) {
+    EditorWorld ew;
+    EditorSelection& s = *ew.selection;
+    FakeElement* a = ew.element("A", {0, 0, 0});
+    FakeElement* b = ew.element("B", {10, 0, 0});
+    b->pivot = false;
+
+    s.selectElement(a);
+    s.selectElement(a);
+    EXPECT_EQ(s.selecteds.size(), 1u) << "a second click on the same element does not add it again";
+    EXPECT_EQ(s.getEditMode(), 1) << "one element selected: object editing";
+
+    // Left Shift adds; the gizmo sits on the first pivot element.
+    ew.w.input().pressKey(KeyCode::LeftShift);
+    ew.w.step(1);
+    s.selectElement(b);
+    s.selectElement(a);
+    ew.w.input().releaseKey(KeyCode::LeftShift);
+    ew.w.step(1);
+    ASSERT_EQ(s.selecteds.size(), 2u);
+    EXPECT_TRUE(s.isSelected(a) && s.isSelected(b));
+    EXPECT_TRUE(s.gizmoShown());
+
+    // Up and Right in one frame nudge once by (1, 0, 1).
+    ew.w.input().pressKey(KeyCode::UpArrow);
+    ew.w.input().pressKey(KeyCode::RightArrow);
+    ew.w.step(1);
+    ew.w.input().releaseKey(KeyCode::UpArrow);
+    ew.w.input().releaseKey(KeyCode::RightArrow);
+    ew.w.step(1);
+    EXPECT_EQ(a->transform()->position(), Vector3(1, 0, 1));
+    EXPECT_EQ(b->transform()->position(), Vector3(11, 0, 1));
+
+    ew.w.input().pressKey(KeyCode::Delete);
+    ew.w.step(1);
+    ew.w.input().releaseKey(KeyCode::Delete);
+    ew.w.step(1);
+    EXPECT_EQ(a->removed, 1);
+    EXPECT_EQ(b->removed, 1);
+    EXPECT_TRUE(s.selecteds.empty());
+    EXPECT_FALSE(s.gizmoShown());
+
+    // Only non-pivot elements: no gizmo; any mode but 1 clears the selection.
+    s.selectElement(b);
+    EXPECT_FALSE(s.gizmoShown());
+    s.setEditMode(2);
+    EXPECT_TRUE(s.selecteds.empty());
+}
+
+TEST(EditorSelectionTest, AViewportClickTakesTheNearestElementAndEmptyGroundClearsTheSelection) {
+    EditorWorld ew;
+    // The far element is made first, so a query that answers in making order meets it first.
+    FakeElement* low = ew.element("Low", {0, 0, 0}, {4, 2, 4});
+    FakeElement* high = ew.element("High", {0, 10, 0}, {4, 2, 4});
+    ew.w.step(1);
+    EditorViewportInput::clickAt(ew.screenOf({0, 0, 0}));
+    ASSERT_EQ(ew.selection->selecteds.size(), 1u);
+    EXPECT_EQ(ew.selection->selecteds.front().get(), high) << "the nearest hit along the ray";
+    (void)low;
+
+    EditorViewportInput::clickAt(ew.screenOf({30, 0, 30}));
+    EXPECT_TRUE(ew.selection->selecteds.empty());
+    EXPECT_EQ(ew.selection->getEditMode(), 0);
+}
+
+TEST(EditorHandlesTest, MoveRotateAndScaleDragsActOnTheSelection) {
+    EditorWorld ew;
+    FakeElement* e = ew.element("E", {0, 0, 0});
+    ew.selection->selectElement(e);
+
+    // A move arrow along x: dragging from its screen point to that of x = 5 moves the element 5 m.
+    GameObject* h = ew.w.create("MoveX");
+    h->transform()->setRotation(Quaternion::fromToRotation(Vector3::up(), Vector3::right()));
+    auto* move = h->addComponent<EditorMoveHandle>();
+    move->beginAt(ew.screenOf({0, 0, 0}));
+    move->dragTo(ew.screenOf({5, 0, 0}));
+    move->endAt(ew.screenOf({5, 0, 0}));
+    EXPECT_LT(Vector3::distance(e->transform()->position(), {5, 0, 0}), 1e-3f);
+
+    // An arrow that points at the camera (straight up under a camera looking down) ignores the drag:
+    // the element stays, with no NaN in its pose.
+    GameObject* up = ew.w.create("MoveY");
+    auto* moveUp = up->addComponent<EditorMoveHandle>();
+    moveUp->beginAt(ew.screenOf({5, 0, 0}));
+    moveUp->dragTo(ew.screenOf({9, 0, 3}));
+    EXPECT_TRUE(finite(e->transform()->position()));
+    EXPECT_LT(Vector3::distance(e->transform()->position(), {5, 0, 0}), 1e-3f);
+
+    // A ring about y through the element: a quarter turn on screen turns it 90 degrees about y.
+    GameObject* ring = ew.w.create("RotY");
+    ring->transform()->setPosition({5, 0, 0});
+    auto* rot = ring->addComponent<RotateHandle>();
+    rot->beginAt(ew.screenOf({8, 0, 0}));
+    rot->dragTo(ew.screenOf({5, 0, 3}));
+    EXPECT_NEAR(Quaternion::angle(e->transform()->rotation(), Quaternion::angleAxis(-90, Vector3::up())), 0.0f, 0.5f);
+    EXPECT_LT(Vector3::distance(e->transform()->position(), {5, 0, 0}), 1e-3f) << "the pivot is the element itself";
+
+    // A scale arrow along world z: pulling from 2 m to 4 m along it doubles the element's scale on the
+    // axis that lies along z; starting at the centre gives no factor and is ignored.
+    e->transform()->setRotation(Quaternion::identity());
+    GameObject* sh = ew.w.create("ScaleZ");
+    sh->transform()->setPositionAndRotation({5, 0, 0}, Quaternion::fromToRotation(Vector3::up(), Vector3::forward()));
+    auto* scale = sh->addComponent<ScaleHandle>();
+    scale->beginAt(ew.screenOf({5, 0, 2}));
+    scale->dragTo(ew.screenOf({5, 0, 4}));
+    EXPECT_LT(Vector3::distance(e->transform()->localScale(), {1, 1, 2}), 1e-3f);
+    scale->beginAt(ew.screenOf({5, 0, 0}));
+    scale->dragTo(ew.screenOf({5, 0, 6}));
+    EXPECT_TRUE(finite(e->transform()->localScale()));
+    EXPECT_LT(Vector3::distance(e->transform()->localScale(), {1, 1, 2}), 1e-3f);
+}
+
+TEST(EditorHandlesTest, OtherButtonsAndTerrainModeGoToTheCamera) {
+    EditorWorld ew;
+    FakeElement* e = ew.element("E", {0, 0, 0});
+    auto* rig = ew.w.create("Rig")->addComponent<EditorCamera>();
+    ew.selection->selectElement(e);
+    GameObject* h = ew.w.create("MoveX");
+    h->transform()->setRotation(Quaternion::fromToRotation(Vector3::up(), Vector3::right()));
+    auto* move = h->addComponent<EditorMoveHandle>();
+
+    PointerEventData right;
+    right.button = PointerEventData::InputButton::Right;
+    right.position = ew.screenOf({0, 0, 0});
+    move->onBeginDrag(right);
+    right.delta = {10, 0};
+    right.position = right.position + right.delta;
+    move->onDrag(right);
+    move->onEndDrag(right);
+    EXPECT_EQ(e->transform()->position(), Vector3(0, 0, 0)) << "a right drag moves the camera, not the selection";
+    EXPECT_LT(rig->transform()->position().x, -1.0f) << "the rig panned";
+
+    // Terrain mode: a left drag on the handle leaves the selection alone as well.
+    ew.selection->setEditMode(2);
+    ew.selection->selecteds.emplace_back(e);  // as if kept across the switch
+    PointerEventData left;
+    left.position = ew.screenOf({0, 0, 0});
+    move->onBeginDrag(left);
+    left.position = ew.screenOf({5, 0, 0});
+    move->onDrag(left);
+    move->onEndDrag(left);
+    EXPECT_EQ(e->transform()->position(), Vector3(0, 0, 0));
+}
+
+TEST(EditorCameraTest, DragsScrollAndPinchMoveTheRigAndItSettlesAboveGroundButNotOnHandles) {
+    EditorWorld ew;
+    auto* rig = ew.w.create("Rig")->addComponent<EditorCamera>();
+    rig->mouseRotateFactor = 0.5f;
+    rig->mouseScrollFactor = 2.0f;
+
+    PointerEventData e;
+    e.button = PointerEventData::InputButton::Left;
+    e.delta = {10, 4};
+    rig->onDrag(e);
+    EXPECT_LT(Vector3::distance(rig->transform()->position(), {-5, -2, 0}), 1e-4f) << "no brush: a left drag pans";
+
+    rig->transform()->setPosition({0, 0, 0});
+    e.button = PointerEventData::InputButton::Middle;
+    e.delta = {20, 0};
+    rig->onDrag(e);
+    EXPECT_EQ(rig->transform()->position(), Vector3(0, 0, 0)) << "a middle drag turns";
+    EXPECT_NEAR(Quaternion::angle(rig->transform()->rotation(), Quaternion::angleAxis(10, Vector3::up())), 0.0f, 0.1f);
+
+    rig->transform()->setPositionAndRotation({0, 0, 0}, Quaternion::identity());
+    e.scrollDelta = {0, 3};
+    rig->onScroll(e);
+    EXPECT_LT(Vector3::distance(rig->transform()->position(), {0, 0, 6}), 1e-4f);
+
+    // Pinching the fingers 100 pixels apart in one step moves the rig forward by 10 x the factor.
+    rig->transform()->setPosition({0, 0, 0});
+    rig->twoFingerStep({100, 100}, {200, 100});
+    rig->twoFingerStep({50, 100}, {250, 100});
+    EXPECT_LT(Vector3::distance(rig->transform()->position(), {0, 0, 20}), 1e-3f);
+
+    // Ground follow: one metre above the ground element, not on a handle floating above it.
+    // The handle belongs to the ground element, so only its being a handle keeps it out.
+    FakeElement* ground = ew.element("Ground", {0, -0.5f, 0}, {100, 1, 100});
+    GameObject* handle = GameObject::create("Handle", ground->transform());
+    handle->transform()->setPosition({0, 5, 0});
+    handle->addComponent<BoxCollider>()->setSize({10, 1, 10});
+    handle->addComponent<EditorMoveHandle>();
+    ew.w.step(1);
+    rig->transform()->setPosition({0, 20, 0});
+    EXPECT_TRUE(rig->followGround());
+    EXPECT_NEAR(rig->transform()->position().y, 1.0f, 1e-3f);
+}
+
+TEST(EditorCameraTest, ThePoseIsStoredInMapCoordinatesAndABadPoseKeepsTheRigWhereItIs) {
+    EditorWorld ew;
+    MapOrigin::setOffsetProvider([] { return Vector3D(1000, 0, 0); });
+    auto* rig = ew.w.create("Rig")->addComponent<EditorCamera>();
+    rig->transform()->setPositionAndRotation({10, 5, 20}, Quaternion::angleAxis(30, Vector3::up()));
+    MemoryStream out;
+    BinaryWriter w(out);
+    rig->save(w, 1);
+    const std::vector<std::uint8_t> bytes(out.bytes().begin(), out.bytes().end());
+    ASSERT_EQ(bytes.size(), 28u);
+    auto pose = EditorCamera::poseFromBytes(bytes);
+    ASSERT_TRUE(pose);
+    EXPECT_NEAR(pose->position.x, 1010.0, 1e-3);
+    EXPECT_NEAR(pose->position.z, 20.0, 1e-3);
+
+    // A NaN in the stored pose, or a cut section: nothing read, the rig stays.
+    std::vector<std::uint8_t> bad = bytes;
+    const float nan = std::nanf("");
+    std::memcpy(bad.data() + 4, &nan, 4);
+    EXPECT_FALSE(EditorCamera::poseFromBytes(bad));
+    EXPECT_FALSE(EditorCamera::poseFromBytes(std::span<const std::uint8_t>(bytes.data(), 20)));
+    rig->transform()->setPosition({1, 2, 3});
+    MemoryStream in = MemoryStream::readOnly(bad);
+    BinaryReader r(in);
+    rig->loadPose(r, 1);
+    EXPECT_EQ(rig->transform()->position(), Vector3(1, 2, 3));
+    MapOrigin::setOffsetProvider(nullptr);
+}
+
+TEST(EditorOptionsTest, LandmarksKeepPositionAndRotationAndTextSignsClampTheirSize) {
+    test::TestWorld w;
+    GameObject* parent = w.create("Building");
+    GameObject* g = GameObject::create("Spot", parent->transform());
+    auto* l = g->addComponent<LandmarkPoint>();
+    l->moveBy({3, 0, 4});
+    l->beginRotate();
+    l->rotateAround({3, 0, 4}, Vector3::up(), 90);
+    l->beginScale();
+    l->scaleBy({2, 2, 2});
+    OptionProperties bag;
+    l->save(bag);
+    auto* back = w.create("Other")->addComponent<LandmarkPoint>();
+    back->load(bag);
+    back->apply();
+    EXPECT_LT(Vector3::distance(back->transform()->localPosition(), {3, 0, 4}), 1e-4f);
+    EXPECT_NEAR(Quaternion::angle(back->transform()->localRotation(), Quaternion::angleAxis(90, Vector3::up())), 0.0f, 0.1f);
+    EXPECT_EQ(back->transform()->localScale(), Vector3(1, 1, 1)) << "the scale is not stored";
+
+    auto* sign = w.create("Sign")->addComponent<TextSign>();
+    sign->sizeMin = 10;
+    sign->sizeMax = 20;
+    sign->startFontSize = 25;
+    OptionProperties none;
+    none.put("text", std::string("Depot"));
+    sign->load(none);
+    EXPECT_EQ(sign->getFontSize(), 20) << "the start size clamped to the range";
+    sign->apply();
+    EXPECT_EQ(sign->shownText(), "Depot");
+    OptionProperties saved;
+    sign->save(saved);
+    EXPECT_EQ(std::get<std::int32_t>(*saved.find("size")), -1);
+    EXPECT_EQ(sign->getIcon(), OptionIcon::Text);
+}

@@ -1,0 +1,180 @@
+// The editor's placement tools on the real templates: the road extend handle lays exactly one road
+// per committed drag and never onto a connected piece, a drop on open ground lays a node and a road,
+// the palette places new objects under the pointer (in front of the camera above the horizon), and a
+// duplicated road brings copies of its pieces' owners that link to each other.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/runtime/MainThreadDispatcher.h"
+#include "editor/EditorSelection.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "tests/support/TestWorld.h"
+#include "world/mapfile/WorldMapStore.h"
+#include "world/roads/RoadElement.h"
+#include "world/roads/RoadExtendHandle.h"
+#include "world/sections/ObjectPalette.h"
+#include "world/sections/RoadPiece.h"
+#include "world/sections/WorldSection.h"
+
+using namespace engine;
+
+namespace {
+
+struct PlacementWorld {
+    test::TestWorld w;
+    WorldMapStore* store = nullptr;
+    EditorSelection* selection = nullptr;
+    Camera* camera = nullptr;
+    PlacementWorld() {
+        GameObject* root = w.create("World");
+        root->setActive(false);
+        root->addComponent<MainThreadDispatcher>()->maxMilliseconds = 1000;
+        selection = root->addComponent<EditorSelection>();
+        store = root->addComponent<WorldMapStore>();
+        root->setActive(true);
+        GameObject* cam = w.create("Camera");
+        cam->setTag("MainCamera");
+        camera = cam->addComponent<Camera>();
+        cam->transform()->setPositionAndRotation({0, 150, 0}, Quaternion::euler(90, 0, 0));
+        w.step(1);
+    }
+    WorldSection* place(const char* uid, Vector3 at, float yaw = 0) {
+        WorldObject* tpl = store->findTemplate(uid);
+        EXPECT_NE(tpl, nullptr) << uid;
+        if (!tpl) return nullptr;
+        auto* s = dynamic_cast<WorldSection*>(store->placeNewObject(tpl, at, Quaternion::euler(0, yaw, 0)));
+        w.step(2);
+        return s;
+    }
+    static RoadPiece* pieceOf(WorldSection* s) { return s && !s->rs.empty() ? s->rs.front().get() : nullptr; }
+    static RoadExtendHandle* handleOf(RoadPiece* p) {
+        return p && p->outPoint ? p->outPoint->getComponent<RoadExtendHandle>() : nullptr;
+    }
+    Vector2 screenOf(Vector3 p) const {
+        const Vector3 s = camera->worldToScreenPoint(p);
+        return {s.x, s.y};
+    }
+    int roads() const {
+        int n = 0;
+        for (const auto& [id, o] : store->loadedObjects)
+            if (dynamic_cast<RoadElement*>(o.get())) ++n;
+        return n;
+    }
+};
+
+}  // namespace
+
+TEST(RoadExtendHandleTest, PassingOverAFreePieceBridgesOnceAndAConnectedPieceTakesNoRoad) {
+    PlacementWorld pw;
+    RoadPiece* a = PlacementWorld::pieceOf(pw.place("RoadEnd", {0, 0, 0}));
+    RoadPiece* b = PlacementWorld::pieceOf(pw.place("RoadEnd", {40, 0, 0}, 180));
+    RoadPiece* c = PlacementWorld::pieceOf(pw.place("RoadEnd", {0, 0, 40}));
+    ASSERT_TRUE(a && b && c);
+    RoadExtendHandle* h = PlacementWorld::handleOf(a);
+    ASSERT_NE(h, nullptr) << "every piece carries its extend handle in the editor";
+
+    h->beginAt(pw.screenOf(a->transform()->position()));
+    // Several drag steps over b: one road, then the drag is committed.
+    for (int i = 0; i < 4; ++i) h->dragTo(pw.screenOf(b->transform()->position()) + Vector2(float(i), 0));
+    EXPECT_TRUE(h->committed());
+    EXPECT_EQ(pw.roads(), 1);
+    EXPECT_EQ(h->drop(pw.screenOf({40, 0, 20})), nullptr) << "the drop of a committed drag lays nothing more";
+    EXPECT_EQ(pw.roads(), 1);
+    ASSERT_NE(a->getLinkA() ? a->getLinkA() : a->getLinkB(), nullptr);
+    EXPECT_TRUE(a->isConnected());
+    EXPECT_TRUE(b->isConnected());
+
+    // From c over the connected b: nothing; a drag from the connected a does nothing at all.
+    RoadExtendHandle* hc = PlacementWorld::handleOf(c);
+    hc->beginAt(pw.screenOf(c->transform()->position()));
+    hc->dragTo(pw.screenOf(b->transform()->position()));
+    EXPECT_FALSE(hc->committed());
+    EXPECT_EQ(pw.roads(), 1);
+    EXPECT_FALSE(c->bridgeTo(b)) << "a connected piece refuses a second road";
+    EXPECT_FALSE(c->bridgeTo(c));
+    h->beginAt(pw.screenOf(a->transform()->position()));
+    EXPECT_FALSE(h->dragging());
+}
+
+TEST(RoadExtendHandleTest, ADropOnOpenGroundLaysANodeOneMetreUpFacingAwayAndOneRoad) {
+    PlacementWorld pw;
+    RoadPiece* a = PlacementWorld::pieceOf(pw.place("RoadEnd", {0, 0, 0}, 90));
+    ASSERT_NE(a, nullptr);
+    RoadExtendHandle* h = PlacementWorld::handleOf(a);
+    ASSERT_NE(h, nullptr);
+    h->beginAt(pw.screenOf({0, 0, 0}));
+    h->dragTo(pw.screenOf({15, 0, 0}));
+    WorldObject* node = h->drop(pw.screenOf({30, 0, 0}));
+    ASSERT_NE(node, nullptr);
+    EXPECT_LT(Vector3::distance(node->transform()->position(), {30, 1, 0}), 0.05f);
+    EXPECT_EQ(pw.roads(), 1);
+    RoadPiece* n = PlacementWorld::pieceOf(dynamic_cast<WorldSection*>(node));
+    ASSERT_NE(n, nullptr);
+    EXPECT_TRUE(n->intermadiate);
+    EXPECT_NE(n->getLinkB(), nullptr) << "the new road ends at the new node";
+    // The node's piece direction runs on along the road, away from the piece it came from.
+    EXPECT_GT(Vector3::dot(n->pieceDirection(), Vector3(1, 0, 0)), 0.99f);
+    pw.w.step(3);
+    RoadElement* road = n->getLinkB();
+    EXPECT_GE(road->pathPoints.size(), 10u) << "the road is laid out along its curve";
+
+    // The node is free at its other side: a second drag from it lays the next road of the chain.
+    RoadExtendHandle* hn = PlacementWorld::handleOf(n);
+    ASSERT_NE(hn, nullptr);
+    hn->beginAt(pw.screenOf({30, 0, 0}));
+    EXPECT_NE(hn->drop(pw.screenOf({60, 0, 10})), nullptr);
+    EXPECT_EQ(pw.roads(), 2);
+    EXPECT_TRUE(n->isConnected());
+}
+
+TEST(ObjectPaletteTest, ADropLandsUnderThePointerOrInFrontOfTheCameraAboveTheHorizon) {
+    PlacementWorld pw;
+    // Straight down onto the level plane.
+    Vector3 p = ObjectPaletteItem::pointerToWorld(Ray({5, 20, 7}, {0, -1, 0}), nullptr);
+    EXPECT_LT(Vector3::distance(p, {5, 0, 7}), 1e-4f);
+    // Above the horizon: ahead of the camera on the plane, never behind it or at infinity.
+    p = ObjectPaletteItem::pointerToWorld(Ray({5, 20, 7}, Vector3(0, 0.5f, 1).normalized()), nullptr);
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+    EXPECT_NEAR(p.y, 0.0f, 1e-4f);
+    EXPECT_NEAR(p.z, 7.0f + ObjectPaletteItem::horizonDropDistance, 1e-3f);
+
+    // Dragging a crossing from the palette places it under the pointer and selects it at the drop.
+    auto* item = pw.w.create("Entry")->addComponent<ObjectPaletteItem>();
+    item->baseObject = pw.store->findTemplate("RoadCrossing");
+    ASSERT_TRUE(item->baseObject);
+    WorldObject* placed = item->beginAt(pw.screenOf({10, 0, 10}));
+    ASSERT_NE(placed, nullptr);
+    item->dragTo(pw.screenOf({20, 0, 10}));
+    EXPECT_EQ(item->endAt(pw.screenOf({20, 0, 12})), placed);
+    EXPECT_NEAR(placed->transform()->position().x, 20.0f, 0.05f);
+    EXPECT_NEAR(placed->transform()->position().z, 12.0f, 0.05f);
+    EXPECT_TRUE(pw.selection->isSelected(placed));
+    EXPECT_NE(pw.store->getRecord(placed->id), nullptr) << "the placed object has its record in the map";
+}
+
+TEST(EditorDuplicateTest, ACopiedRoadBringsCopiesOfItsPiecesThatLinkToEachOther) {
+    PlacementWorld pw;
+    RoadPiece* a = PlacementWorld::pieceOf(pw.place("RoadEnd", {0, 0, 0}, 90));
+    RoadPiece* b = PlacementWorld::pieceOf(pw.place("RoadEnd", {40, 0, 0}, -90));
+    ASSERT_TRUE(a && b && a->bridgeTo(b));
+    pw.w.step(2);
+    RoadElement* road = a->getLinkA() ? a->getLinkA() : a->getLinkB();
+    ASSERT_NE(road, nullptr);
+    const auto copies = pw.store->duplicateObjects({road});
+    ASSERT_EQ(copies.size(), 3u) << "the road and the owners of its two pieces";
+    auto* copy = dynamic_cast<RoadElement*>(copies[0]);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy->id, road->id);
+    RoadPiece* s = copy->getStartPiece();
+    RoadPiece* e = copy->getEndPiece();
+    ASSERT_TRUE(s && e);
+    EXPECT_NE(s, a);
+    EXPECT_NE(s, b);
+    EXPECT_NE(e, a);
+    EXPECT_NE(e, b);
+    EXPECT_TRUE(s->getLinkA() == copy || s->getLinkB() == copy) << "the copied pieces link to the copy";
+    EXPECT_EQ(pw.roads(), 2);
+}
