@@ -45,6 +45,9 @@ public:
     virtual std::string placedObjectId(const engine::GameObject* object) = 0;
     // The placed object with this id (loaded on demand when the map indexes it), or null.
     virtual engine::GameObject* findPlacedObject(const std::string& id) = 0;
+    // The player walked into the depot's company-choice area: the choice screen opens. Without one
+    // the arrival is only logged.
+    virtual void openCompanySelect();
 
     struct Null;
 };
