@@ -60,7 +60,8 @@ GameObject* fuelStation() {
     s->price = 1.25f;
     s->GPSPos.emplace_back(marker(g, "Gate", {0, 0, 0})->transform());
     s->vehiclePos = marker(g, "VehiclePos", {0, 0.5f, -10})->transform();
-    s->areaPos = marker(g, "Forecourt", {0, 2.5f, 0})->transform();
+    // The area reaches below the forecourt: a vehicle's origin sits at its wheels' contact.
+    s->areaPos = marker(g, "Forecourt", {0, 1.5f, 0})->transform();
     pad(g, "Forecourt", {0, 0.02f, 0}, {10, 0.04f, 16}, Color(0.85f, 0.2f, 0.15f, 0.6f));
     WorldKit::part(g, "Pump", PrimitiveType::Cube, {6.5f, 1, 0}, {1, 2, 1.6f}, WorldKit::colour(Color(0.9f, 0.9f, 0.92f, 1)), true);
     WorldKit::part(g, "Canopy", PrimitiveType::Cube, {3, 5.5f, 0}, {12, 0.4f, 18}, WorldKit::colour(Color(0.85f, 0.2f, 0.15f, 1)), false);
@@ -77,7 +78,7 @@ GameObject* vehicleShop() {
     s->GPSPos.emplace_back(marker(g, "Gate", {0, 0, -14})->transform());
     s->vehiclePos = marker(g, "VehiclePos", {0, 0.5f, -24})->transform();
     // The desk faces away from the hall: a visitor leaving steps out towards the lot.
-    s->playerAreaPos = marker(g, "Desk", {0, 1.5f, -6})->transform();
+    s->playerAreaPos = marker(g, "Desk", {0, 1.0f, -6})->transform();
     s->playerAreaPos->setLocalRotation(Quaternion::euler(0.0f, 180.0f, 0.0f));
     s->vehicleCenter = marker(g, "Lot", {0, 0.5f, -24})->transform();
     pad(g, "Lot", {0, 0.02f, -24}, {12, 0.04f, 22}, Color(0.2f, 0.6f, 0.3f, 0.5f));
@@ -91,7 +92,7 @@ GameObject* motel() {
     GameObject* g = nullptr;
     placed("MotelBed", g);
     auto* b = g->addComponent<BedSleepPoint>();
-    b->areaPos = marker(g, "Bed", {0, 1.5f, -5})->transform();
+    b->areaPos = marker(g, "Bed", {0, 1.0f, -5})->transform();
     WorldKit::part(g, "Room", PrimitiveType::Cube, {0, 2, 3}, {8, 4, 6}, WorldKit::colour(Color(0.75f, 0.6f, 0.45f, 1)), true);
     pad(g, "Bed", {0, 0.25f, -5}, {2, 0.5f, 3}, Color(0.35f, 0.45f, 0.75f, 1));
     return g;

@@ -6,6 +6,7 @@
 #include "content/ui/UiKit.h"
 #include "app/GameApp.h"
 #include "ui/MenuNavigator.h"
+#include "ui/services/GarageUpgradePanel.h"
 #include "engine/core/GameObject.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
@@ -154,6 +155,12 @@ GameObject* selectMenu(Transform* root) {
         uikit::place(b->gameObject()->getComponent<RectTransform>(), r.at);
         b->onClick.addListener(picker(r.action));
     }
+    // The garage's own panel: its level, places and upgrade.
+    Button* upgrade = uikit::button(menu->transform(), "GarageUpgrade", Localization::translate("upgrade"), {220, 52});
+    uikit::place(upgrade->gameObject()->getComponent<RectTransform>(), {-520, 300});
+    upgrade->onClick.addListener([] {
+        if (GarageUpgradePanel* p = GarageUpgradePanel::instance) p->show();
+    });
     Button* cancel = uikit::button(menu->transform(), "Cancel", Localization::translate("cancel"), {220, 52}, uikit::kButtonNo);
     uikit::place(cancel->gameObject()->getComponent<RectTransform>(), {-170, -300});
     cancel->onClick.addListener(picker(&GaragePicker::requestCancel));

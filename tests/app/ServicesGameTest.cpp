@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "career/AdsManager.h"
+#include "career/ExperienceLevels.h"
 #include "career/GarageManager.h"
 #include "career/MoneyRegistry.h"
 #include "career/TransportCompany.h"
@@ -62,6 +63,11 @@ T* first() {
     return all.empty() ? nullptr : all.front();
 }
 
+// The screen transition has run to its end (a press while it runs is dropped).
+bool noTransition(test::Game& g) {
+    return g.waitFor([] { return !ScreenTransition::instance || !ScreenTransition::instance->isRunning(); }, 30.0);
+}
+
 MoneyInfo& cash() { return MoneyRegistry::instance->getMoney(MoneyType::Money); }
 
 // The game on the built-in map with the player seated in the starter truck.
@@ -80,9 +86,7 @@ struct Seated {
         truck->teleport(at, truck->transform()->rotation());
         g.w().step(3);
     }
-    bool transitionDone() {
-        return g.waitFor([] { return !ScreenTransition::instance || !ScreenTransition::instance->isRunning(); }, 30.0);
-    }
+    bool transitionDone() { return noTransition(g); }
 };
 
 TEST(ServicesGameTest, DrivingOntoTheForecourtOpensTheRefuelDialogOncePerVisitAndPaysByTheLitre) {
@@ -93,12 +97,13 @@ TEST(ServicesGameTest, DrivingOntoTheForecourtOpensTheRefuelDialogOncePerVisitAn
     FuelStation* station = first<FuelStation>();
     RefuelDialog* dialog = RefuelDialog::instance;
     ASSERT_NE(dialog, nullptr);
-    const engine::Vector3 forecourt = station->trigger->transform()->position() - engine::Vector3(0, 2.0f, 0);
-    const engine::Vector3 away = forecourt + engine::Vector3(0, 0, 60);
+    // Scene positions: the floating origin moves them as the truck goes, so they are taken anew.
+    auto forecourt = [&] { return station->trigger->transform()->position() - engine::Vector3(0, 1.0f, 0); };
+    auto away = [&] { return forecourt() + engine::Vector3(0, 0, 60); };
 
     s.truck->setFuel(100.0f);
     cash().setValue(100000);
-    s.driveTo(forecourt);
+    s.driveTo(forecourt());
     ASSERT_TRUE(s.g.waitFor([&] { return dialog->isOpen(); }, 10.0)) << "the forecourt opens the dialog";
     const float full = s.truck->maxFuel;
     EXPECT_FLOAT_EQ(dialog->fuelSlider->value(), full) << "a full tank is offered";
@@ -127,9 +132,9 @@ TEST(ServicesGameTest, DrivingOntoTheForecourtOpensTheRefuelDialogOncePerVisitAn
     // Staying on the forecourt does not open it again; leaving and coming back does.
     s.g.w().step(30);
     EXPECT_FALSE(dialog->isOpen());
-    s.driveTo(away);
+    s.driveTo(away());
     s.g.w().step(5);
-    s.driveTo(forecourt);
+    s.driveTo(forecourt());
     ASSERT_TRUE(s.g.waitFor([&] { return dialog->isOpen(); }, 10.0));
 
     // Too little money keeps the dialog open and the fuel as it was.
@@ -222,6 +227,7 @@ TEST(ServicesGameTest, TheShopShowsPaintsAndSellsItsVehiclesIntoTheFleet) {
     Player::instance->teleport(shop->playerAreaPos.get(), engine::Vector3::zero());
     ASSERT_TRUE(g.waitFor([] { return VehicleShowroom::instance && VehicleShowroom::instance->isOpen(); }, 10.0));
     ASSERT_TRUE(g.waitFor([] { return MenuNavigator::instance->isShown(MenuNavigator::shopMenu); }, 30.0));
+    ASSERT_TRUE(noTransition(g));
     VehicleShowroom* room = VehicleShowroom::instance;
     EXPECT_FALSE(Player::instance->isActive());
     ASSERT_NE(room->current.get(), nullptr) << "a shop vehicle stands on the stage";
@@ -237,6 +243,15 @@ TEST(ServicesGameTest, TheShopShowsPaintsAndSellsItsVehiclesIntoTheFleet) {
     EXPECT_EQ(VehicleShowroom::paintConfig(engine::Color(1, 0, 0, 1)), "Paint,color:c = #FF0000");
 
     test::UiDriver ui(g.w());
+    // Its level is above the player's: refused, and the visit goes on.
+    ASSERT_GT(chosen->minLevel, ExperienceLevels::instance->getLevel());
+    ASSERT_TRUE(ui.click("ShopMenus/ShopMenu/Buy"));
+    EXPECT_EQ(dialogText(), Localization::translate("no_enough_level"));
+    EXPECT_EQ(cash().value(), 200000);
+    ASSERT_TRUE(press("OK"));
+    EXPECT_TRUE(room->isOpen());
+
+    ExperienceLevels::instance->setLevel(chosen->minLevel);
     ASSERT_TRUE(ui.click("ShopMenus/ShopMenu/Buy"));
     ASSERT_TRUE(g.waitFor([&] { return !room->isOpen(); }, 30.0)) << "bought: the visit ends";
     EXPECT_EQ(cash().value(), 200000 - chosen->value);
@@ -270,6 +285,7 @@ TEST(ServicesGameTest, AFullGarageStopsAPurchaseAndLeavingPutsThePlayerBeforeThe
     cash().setValue(200000);
     Player::instance->teleport(shop->playerAreaPos.get(), engine::Vector3::zero());
     ASSERT_TRUE(g.waitFor([] { return MenuNavigator::instance->isShown(MenuNavigator::shopMenu); }, 30.0));
+    ASSERT_TRUE(noTransition(g));
     VehicleShowroom::instance->buy();
     EXPECT_EQ(dialogText(), Localization::translate("no_garage_space"));
     EXPECT_EQ(cash().value(), 200000);
