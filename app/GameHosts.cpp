@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "career/RewardInfo.h"
 #include "app/GameApp.h"
 #include "career/AdsManager.h"
 #include "career/ContractManager.h"
@@ -238,7 +239,11 @@ struct GameModShopHost final : ModShopHost {
         else without.showRewardedVideo(std::move(done), placement);
     }
     // No social-media catalogue yet.
-    std::optional<SocialMediaAccount> findSocialMedia(std::string_view) override { return std::nullopt; }
+    std::optional<SocialMediaAccount> findSocialMedia(std::string_view name) override {
+        const SocialMediaInfo* info = SocialMediaCatalog::instance ? SocialMediaCatalog::instance->findSocialMedia(name) : nullptr;
+        if (!info) return std::nullopt;
+        return SocialMediaAccount{info->name, info->showName, info->url};
+    }
     void openSocialMedia(const SocialMediaAccount& account) override { without.openSocialMedia(account); }
     void seatPlayer(DrivableVehicle* vehicle) override {
         if (vehicle) vehicle->enterAsPlayer();

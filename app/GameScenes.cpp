@@ -250,6 +250,7 @@ void makeCareer() {
     o->addComponent<AdsManager>()->configure("Career/Ads");
     o->addComponent<GarageManager>()->configure("Career/Garage");
     o->addComponent<ItemCatalog>();
+    o->addComponent<SocialMediaCatalog>()->configure("Career/SocialMedia");
     o->addComponent<WinchService>();
     o->setActive(true);
     // The service points' screens: the refuel dialog, the garage's panel, the company choice, the roulette.

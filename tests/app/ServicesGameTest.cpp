@@ -31,7 +31,10 @@
 #include "ui/services/TransportCompanySelectScreen.h"
 #include "ui/services/VehicleShopPoint.h"
 #include "ui/services/VehicleShowroom.h"
+#include "ui/services/VehicleTrailerSelector.h"
 #include "ui/services/WinchService.h"
+#include "vehicles/fleet/GarageArea.h"
+#include "vehicles/fleet/GaragePicker.h"
 #include "vehicles/fleet/VehicleFleet.h"
 #include "vehicles/fleet/VehicleSet.h"
 
@@ -39,23 +42,8 @@ using engine::KeyCode;
 
 namespace {
 
-// Presses the dialog's button of that name ("YES", "NO", "OK"); false when it does not show it.
-bool press(const char* name) {
-    MessageDialog* d = MessageDialog::instance;
-    if (!d || !d->isShown()) return false;
-    for (engine::GameObject* b : d->buttons())
-        if (b->name() == name)
-            if (auto* button = b->getComponentInChildren<engine::Button>()) {
-                button->press();
-                return true;
-            }
-    return false;
-}
-
-std::string dialogText() {
-    MessageDialog* d = MessageDialog::instance;
-    return d && d->isShown() && d->text ? d->text->text() : std::string();
-}
+bool press(const char* name) { return test::UiDriver::pressDialogButton(name); }
+std::string dialogText() { return test::UiDriver::dialogText(); }
 
 template <class T>
 T* first() {
@@ -252,6 +240,11 @@ TEST(ServicesGameTest, TheShopShowsPaintsAndSellsItsVehiclesIntoTheFleet) {
     EXPECT_TRUE(room->isOpen());
 
     ExperienceLevels::instance->setLevel(chosen->minLevel);
+    // While the screen is covered the hand-over could not follow: nothing is paid.
+    ScreenTransition::instance->startTransition(nullptr);
+    EXPECT_FALSE(room->purchase());
+    EXPECT_EQ(cash().value(), 200000);
+    ASSERT_TRUE(noTransition(g));
     ASSERT_TRUE(ui.click("ShopMenus/ShopMenu/Buy"));
     ASSERT_TRUE(g.waitFor([&] { return !room->isOpen(); }, 30.0)) << "bought: the visit ends";
     EXPECT_EQ(cash().value(), 200000 - chosen->value);
@@ -374,6 +367,23 @@ TEST(ServicesGameTest, ARewardedVideoSpinsTheRouletteAndItsRewardIsShownAndGrant
     RewardPopup::instance->hide();
     EXPECT_TRUE(roulette->infoView->activeSelf());
     EXPECT_FALSE(roulette->spinView->activeSelf());
+}
+
+TEST(ServicesGameTest, TheGaragePickerNamesTheVehicleShownWithItsPlaceAndOnlyTheButtonsThatApply) {
+    test::Game g;
+    ASSERT_TRUE(g.waitFor([&] { return g.playing(); }));
+    ASSERT_TRUE(g.waitFor([] { return first<GarageArea>() && first<GarageArea>()->playerTrigger; }, 60.0));
+    GarageArea* garage = first<GarageArea>();
+    Player::instance->teleport(garage->playerTrigger->transform(), engine::Vector3::zero());
+    ASSERT_TRUE(g.waitFor([] { return MenuNavigator::instance->isShown(MenuNavigator::selectMenu); }, 30.0));
+    ASSERT_TRUE(noTransition(g));
+    VehicleTrailerSelector* selector = VehicleTrailerSelector::instance;
+    ASSERT_NE(selector, nullptr);
+    VehicleSet* shown = GaragePicker::instance->getCurrentSet();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(selector->nameText->text(), shown->displayName() + "(1)");
+    EXPECT_FALSE(selector->vehicleButton->activeSelf()) << "choosing the vehicle already";
+    EXPECT_EQ(selector->trailerButton->activeSelf(), GaragePicker::instance->hasTrailers());
 }
 
 }  // namespace
