@@ -67,7 +67,6 @@ void RouletteScreen::start() {
         Roulette::rescaleChances(infos, rarityColors);
         rescaled_ = true;
     }
-    buildInfoList();
 }
 
 namespace {
@@ -106,6 +105,12 @@ void RouletteScreen::buildInfoList() {
 }
 
 void RouletteScreen::open() {
+    if (!rescaled_) start();
+    // Built when first shown: a rotating slot picks (and stores) its reward only once the player looks.
+    if (!listBuilt_) {
+        buildInfoList();
+        listBuilt_ = true;
+    }
     if (GameObject* s = screen.get()) s->setActive(true);
     if (GameObject* v = infoView.get()) v->setActive(true);
     if (GameObject* v = spinView.get()) v->setActive(false);

@@ -85,6 +85,7 @@ private:
     std::vector<engine::Ref<engine::GameObject>> tiles_;
     bool spinning_ = false;
     bool rescaled_ = false;
+    bool listBuilt_ = false;
     float elapsed_ = 0.0f;
     float peak_ = 0.0f;
 };
