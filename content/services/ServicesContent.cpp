@@ -112,12 +112,17 @@ void onClick(Button* b, F f) {
     });
 }
 
+// A dimmed full-screen view (inactive until shown) with a panel in its middle; gives the panel.
+Transform* modalPanel(GameObject* root, const char* viewName, Vector2 size, GameObject*& view) {
+    view = uikit::stretchedNode(root->transform(), viewName)->gameObject();
+    uikit::fullImage(view->transform(), "Dim", uikit::kDim);  // takes the pointer off what lies below
+    return UIFactory::createImage(view->transform(), "Panel", uikit::kPanel, size)->transform();
+}
+
 GameObject* refuelDialog() {
     GameObject* root = uikit::canvasTemplate("RefuelDialog", 1500);
-    GameObject* view = uikit::stretchedNode(root->transform(), "View")->gameObject();
-    uikit::fullImage(view->transform(), "Dim", uikit::kDim);
-    Image* panel = UIFactory::createImage(view->transform(), "Panel", uikit::kPanel, {620, 320});
-    Transform* p = panel->transform();
+    GameObject* view = nullptr;
+    Transform* p = modalPanel(root, "View", {620, 320}, view);
     uikit::label(p, "Title", tr("fuel_station"), 30, {560, 50}, {0, 115});
     Slider* slider = UIFactory::createSlider(p, "Fuel", {520, 28});
     uikit::place(slider->gameObject()->getComponent<RectTransform>(), {0, 40});
@@ -190,10 +195,8 @@ GameObject* garagePanel() {
 
 GameObject* companySelect() {
     GameObject* root = uikit::canvasTemplate("TransportCompanySelect", 1400);
-    GameObject* screen = uikit::stretchedNode(root->transform(), "Screen")->gameObject();
-    uikit::fullImage(screen->transform(), "Dim", uikit::kDim);
-    Image* panel = UIFactory::createImage(screen->transform(), "Panel", uikit::kPanel, {760, 460});
-    Transform* p = panel->transform();
+    GameObject* screen = nullptr;
+    Transform* p = modalPanel(root, "Screen", {760, 460}, screen);
     auto* s = root->addComponent<TransportCompanySelectScreen>();
     uikit::label(p, "Title", tr("transport_company"), 30, {700, 50}, {0, 190});
     RectTransform* tiles = UIFactory::createNode(p, "Companies", {700, 120});
@@ -243,10 +246,8 @@ GameObject* tileTemplate(Transform* parent, const char* name, Vector2 size) {
 
 GameObject* roulette() {
     GameObject* root = uikit::canvasTemplate("Roulette", 1300);
-    GameObject* screen = uikit::stretchedNode(root->transform(), "Screen")->gameObject();
-    uikit::fullImage(screen->transform(), "Dim", uikit::kDim);
-    Image* panel = UIFactory::createImage(screen->transform(), "Panel", uikit::kPanel, {900, 460});
-    Transform* p = panel->transform();
+    GameObject* screen = nullptr;
+    Transform* p = modalPanel(root, "Screen", {900, 460}, screen);
     auto* r = root->addComponent<RouletteScreen>();
     r->configure("Career/Roulette");
     uikit::label(p, "Title", tr("roulette"), 30, {800, 50}, {0, 190});
@@ -274,12 +275,11 @@ GameObject* roulette() {
     UIFactory::createImage(spin->transform(), "Pointer", uikit::kAccent, {6, 130});
     spin->setActive(false);
 
-    GameObject* popupView = uikit::stretchedNode(root->transform(), "RewardPopup")->gameObject();
-    uikit::fullImage(popupView->transform(), "Dim", uikit::kDim);
-    Image* box = UIFactory::createImage(popupView->transform(), "Panel", uikit::kPanel, {420, 220});
+    GameObject* popupView = nullptr;
+    Transform* box = modalPanel(root, "RewardPopup", {420, 220}, popupView);
     auto* popup = root->addComponent<RewardPopup>();
-    popup->labelText = uikit::label(box->transform(), "Reward", "", 30, {380, 80}, {0, 30});
-    onClick<RewardPopup>(placedButton(box->transform(), "Ok", tr("ok"), {0, -60}, {180, 50}), [](RewardPopup& rp) { rp.hide(); });
+    popup->labelText = uikit::label(box, "Reward", "", 30, {380, 80}, {0, 30});
+    onClick<RewardPopup>(placedButton(box, "Ok", tr("ok"), {0, -60}, {180, 50}), [](RewardPopup& rp) { rp.hide(); });
     popupView->setActive(false);
     popup->screen = popupView;
 
