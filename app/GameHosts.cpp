@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "career/RewardInfo.h"
 #include "app/GameApp.h"
 #include "career/AdsManager.h"
 #include "career/ContractManager.h"
+#include "career/RewardInfo.h"
 #include "career/TransportCompany.h"
 #include "core/components/AppHost.h"
 #include "core/input/OnScreenControls.h"
@@ -238,7 +238,7 @@ struct GameModShopHost final : ModShopHost {
         if (AdsManager* ads = AdsManager::instance) ads->showRewardedVideo(std::move(done), std::string(placement));
         else without.showRewardedVideo(std::move(done), placement);
     }
-    // No social-media catalogue yet.
+    // The pages of the social-media catalogue.
     std::optional<SocialMediaAccount> findSocialMedia(std::string_view name) override {
         const SocialMediaInfo* info = SocialMediaCatalog::instance ? SocialMediaCatalog::instance->findSocialMedia(name) : nullptr;
         if (!info) return std::nullopt;

@@ -63,10 +63,12 @@ void RefuelDialog::confirm() {
     DrivableVehicle* vehicle = DrivableVehicle::actual;
     engine::Slider* s = fuelSlider.get();
     MoneyRegistry* money = MoneyRegistry::instance;
-    if (!vehicle || !s || !money) return;
+    FuelStation* at = station.get();
+    // Without its station there is no price: nothing is sold.
+    if (!vehicle || !s || !money || !at) return;
     // The slider may not have been caught up this frame.
     const float target = std::max(s->value(), vehicle->getFuel());
-    if (!money->getMoney(MoneyType::Money).spend(priceFor(station ? station->price : 0.0f, target - vehicle->getFuel()), "Fuel"))
+    if (!money->getMoney(MoneyType::Money).spend(priceFor(at->price, target - vehicle->getFuel()), "Fuel"))
         return;
     vehicle->setFuel(target);
     hide();
