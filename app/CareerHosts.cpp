@@ -21,6 +21,7 @@
 #include "ui/PauseScreens.h"
 #include "ui/ScreenTransition.h"
 #include "ui/ToastMessage.h"
+#include "ui/services/TransportCompanySelectScreen.h"
 #include "vehicles/areas/ParkingArea.h"
 #include "vehicles/fleet/VehicleFleet.h"
 #include "vehicles/fleet/VehicleSet.h"
@@ -72,6 +73,10 @@ struct GameCareerHost final : CareerHost {
         WorldObject* w = object ? object->getComponentInParent<WorldObject>(true) : nullptr;
         return w ? w->id : std::string();
     }
+    void openCompanySelect() override {
+        if (TransportCompanySelectScreen* s = TransportCompanySelectScreen::instance) s->open();
+        else without.openCompanySelect();
+    }
     engine::GameObject* findPlacedObject(const std::string& id) override {
         WorldMapStore* store = WorldMapStore::instance;
         WorldObject* w = store ? store->findLoadedObject(id) : nullptr;
@@ -98,7 +103,7 @@ const char* areaName(CargoAreaType t) {
 struct GameCargoHost final : CargoHost {
     static VehicleFleet* fleet() { return VehicleFleet::instance; }
     static SetInfo info(const VehicleSet& s) {
-        return SetInfo{s.index, s.id, s.displayName(), s.type == VehicleSetType::Trailer, s.compatibleLoads, s.maxBulk, s.maxWeight, s.uvGroup};
+        return SetInfo{s.index, s.id, s.displayName(), s.type == VehicleSetType::Trailer, s.compatibleLoads, s.maxBulk, s.maxWeight, s.uvGroup, s.icon};
     }
     std::vector<engine::Component*> liveUnits() override {
         std::vector<engine::Component*> out;
@@ -177,6 +182,13 @@ struct GameCargoHost final : CargoHost {
     }
     void removeOwnedSet(int ownIndex) override {
         if (fleet() && ownIndex >= 0) fleet()->removeOwnedSet(ownIndex);
+    }
+    int ownedCount() override { return fleet() ? fleet()->ownedCount() : 0; }
+    bool addOwnedId(const std::string& id) override {
+        VehicleFleet* f = fleet();
+        if (!f || !f->findCatalogueSet(id)) return false;
+        f->ownIds().push_back(id);
+        return true;
     }
     std::optional<SetInfo> spawnCompanySet(const std::string& id, engine::Transform* at, const std::string& skin,
                                            bool skinConfig) override {

@@ -5,6 +5,7 @@
 #include "app/GameApp.h"
 #include "career/AdsManager.h"
 #include "career/ContractManager.h"
+#include "career/RewardInfo.h"
 #include "career/TransportCompany.h"
 #include "core/components/AppHost.h"
 #include "core/input/OnScreenControls.h"
@@ -237,8 +238,12 @@ struct GameModShopHost final : ModShopHost {
         if (AdsManager* ads = AdsManager::instance) ads->showRewardedVideo(std::move(done), std::string(placement));
         else without.showRewardedVideo(std::move(done), placement);
     }
-    // No social-media catalogue yet.
-    std::optional<SocialMediaAccount> findSocialMedia(std::string_view) override { return std::nullopt; }
+    // The pages of the social-media catalogue.
+    std::optional<SocialMediaAccount> findSocialMedia(std::string_view name) override {
+        const SocialMediaInfo* info = SocialMediaCatalog::instance ? SocialMediaCatalog::instance->findSocialMedia(name) : nullptr;
+        if (!info) return std::nullopt;
+        return SocialMediaAccount{info->name, info->showName, info->url};
+    }
     void openSocialMedia(const SocialMediaAccount& account) override { without.openSocialMedia(account); }
     void seatPlayer(DrivableVehicle* vehicle) override {
         if (vehicle) vehicle->enterAsPlayer();

@@ -4,6 +4,8 @@
 #include "career/ContractManager.h"
 #include "career/ContractPricing.h"
 #include "career/ExperienceLevels.h"
+#include "career/GarageManager.h"
+#include "career/RewardInfo.h"
 #include "career/TransportCompany.h"
 #include "ui/AdCountdownScreen.h"
 #include "app/GameApp.h"
@@ -12,6 +14,11 @@
 #include "ui/ScreenshotAfterLoad.h"
 #include "ui/StartupScreen.h"
 #include "ui/ToastMessage.h"
+#include "ui/services/GarageUpgradePanel.h"
+#include "ui/services/RefuelDialog.h"
+#include "ui/services/RouletteScreen.h"
+#include "ui/services/TransportCompanySelectScreen.h"
+#include "ui/services/WinchService.h"
 #include "career/MoneyRegistry.h"
 #include "core/input/InputManager.h"
 #include "core/persistence/CloudSaveManager.h"
@@ -249,7 +256,15 @@ void makeCareer() {
     o->addComponent<ExperienceLevels>()->configure("Career/Experience");
     o->addComponent<TransportCompanyRegistry>()->configure("Career/TransportCompanies");
     o->addComponent<AdsManager>()->configure("Career/Ads");
+    o->addComponent<GarageManager>()->configure("Career/Garage");
+    o->addComponent<ItemCatalog>();
+    o->addComponent<SocialMediaCatalog>()->configure("Career/SocialMedia");
+    o->addComponent<WinchService>();
     o->setActive(true);
+    // The service points' screens: the refuel dialog, the garage's panel, the company choice, the roulette.
+    for (const char* path : {RefuelDialog::templatePath, GarageUpgradePanel::templatePath, TransportCompanySelectScreen::templatePath,
+                             RouletteScreen::templatePath})
+        instantiateTemplate(path);
 }
 
 }  // namespace

@@ -14,3 +14,5 @@ void CareerHost::Null::askYesNo(const std::string& text, std::function<void()>, 
 }
 
 void CareerHost::Null::showToast(const std::string& text, float) { engine::Log::info("Toast: ", text); }
+
+void CareerHost::openCompanySelect() { engine::Log::info("Transport company selection"); }

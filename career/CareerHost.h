@@ -47,6 +47,9 @@ public:
     virtual engine::GameObject* findPlacedObject(const std::string& id) = 0;
     // Asks the player to rate the game (on reaching level 3); nothing once they have.
     virtual void askForRating() {}
+    // The player walked into the depot's company-choice area: the choice screen opens. Without one
+    // the arrival is only logged.
+    virtual void openCompanySelect();
 
     struct Null;
 };

@@ -30,6 +30,8 @@ public:
         float maxBulk = 0.0f;
         float maxWeight = 0.0f;
         std::string uvGroup;
+        // Resource path of the menu picture.
+        std::string icon;
 
         bool acceptsLoad(LoadType load) const;
     };
@@ -73,6 +75,14 @@ public:
     // set, or nothing when it could not be made.
     virtual std::optional<SetInfo> spawnCompanySet(const std::string& id, engine::Transform* at,
                                                    const std::string& skin, bool skinConfig) = 0;
+    // How many combinations the player owns (own indices 0 .. count - 1).
+    virtual int ownedCount() { return 0; }
+    // A reward: the player owns one more combination of this catalogue id (false when the catalogue
+    // has none of that id).
+    virtual bool addOwnedId(const std::string& id) {
+        (void)id;
+        return false;
+    }
 
     struct Null;
 };

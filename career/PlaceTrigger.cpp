@@ -7,6 +7,10 @@
 #include "core/tutorial/TutorialHighlight.h"
 #include "core/tutorial/TutorialHost.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
+#include "engine/resources/Resources.h"
 
 using engine::Vector3;
 
@@ -52,4 +56,17 @@ void PlaceTrigger::appendHighlightName(engine::GameObject* area, const std::stri
 void PlaceTrigger::update() {
     // Leaving the place clears it for the next arrival; rolling on inside it does not.
     if (fired_ && !manual && !present(false)) fired_ = false;
+}
+
+engine::GameObject* PlaceTrigger::createArea(const char* path, engine::Transform* owner, engine::Transform* at) {
+    const engine::GameObject* tpl = engine::Resources::load<engine::GameObject>(path);
+    if (!tpl) {
+        engine::Log::error("Missing ", path, " for ", owner ? owner->gameObject()->name() : std::string("a place"));
+        return nullptr;
+    }
+    engine::Transform* place = at ? at : owner;
+    engine::GameObject* area = place ? engine::instantiate(tpl, place->position(), place->rotation(), owner)
+                                     : engine::instantiate(tpl);
+    area->setActive(true);
+    return area;
 }

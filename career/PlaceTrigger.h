@@ -38,6 +38,9 @@ public:
     // The same for the place trigger on an area object; an object without one never fires.
     static bool triggered(engine::GameObject* area, bool latch);
     static void appendHighlightName(engine::GameObject* area, const std::string& text);
+    // A service's area: the trigger template at `path` made as a child of `owner`, standing at `at`
+    // (the owner itself when null), active. Null, logged, when the template is missing.
+    static engine::GameObject* createArea(const char* path, engine::Transform* owner, engine::Transform* at);
     bool fired() const { return fired_; }
 
     void update() override;

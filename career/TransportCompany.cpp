@@ -165,25 +165,11 @@ void TransportCompanyDepot::onDestroy() {
     CompanySite::onDestroy();
 }
 
-GameObject* TransportCompanyDepot::makeArea(const char* path, engine::Transform* at) {
-    const GameObject* tpl = engine::Resources::load<GameObject>(path);
-    if (!tpl) {
-        Log::error("Missing ", path, " for the transport company depot");
-        return nullptr;
-    }
-    GameObject* area = engine::instantiate(tpl, transform());
-    engine::Transform* place = at ? at : transform();
-    area->transform()->setPosition(place->position());
-    area->transform()->setRotation(place->rotation());
-    area->setActive(true);
-    return area;
-}
-
 void TransportCompanyDepot::start() {
-    GameObject* trailer = makeArea(trailerAreaPath, areaPos.get());
+    GameObject* trailer = PlaceTrigger::createArea(trailerAreaPath, transform(), areaPos.get());
     PlaceTrigger::appendHighlightName(trailer, "TransportCompany");
     trailerArea = trailer;
-    playerArea = makeArea(playerAreaPath, playerAreaPos.get());
+    playerArea = PlaceTrigger::createArea(playerAreaPath, transform(), playerAreaPos.get());
 }
 
 void TransportCompanyDepot::update() {
@@ -198,8 +184,7 @@ void TransportCompanyDepot::update() {
     auto companyVehicle = registry->getCompanyVehicle();
     if (GameObject* area = playerArea.get()) {
         area->setActive((!registry->getCompany() || companyVehicle) && !TutorialHost::hasTrigger("DisableTransportCompanyPlayerArea"));
-        // The company choice screen comes with the company screens; until then the arrival is logged.
-        if (area->activeSelf() && PlaceTrigger::triggered(area, true)) Log::info("Transport company selection");
+        if (area->activeSelf() && PlaceTrigger::triggered(area, true)) host<CareerHost>().openCompanySelect();
     }
     GameObject* area = trailerArea.get();
     if (!area) return;

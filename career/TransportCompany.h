@@ -107,6 +107,5 @@ public:
     void onDestroy() override;
 
 private:
-    engine::GameObject* makeArea(const char* path, engine::Transform* at);
     std::optional<PlaceRef> place_;
 };

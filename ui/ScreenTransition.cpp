@@ -8,6 +8,17 @@
 
 using engine::Log;
 
+bool ScreenTransition::runCovered(std::function<void()> action) {
+    ScreenTransition* t = instance;
+    if (!t) {
+        if (action) action();
+        return true;
+    }
+    if (t->isRunning()) return false;
+    t->startTransition(std::move(action));
+    return true;
+}
+
 void ScreenTransition::startTransition(std::function<void()> action) {
     Log::info("Start Transition");
     auto* image = getComponent<engine::Image>();

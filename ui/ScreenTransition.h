@@ -17,6 +17,9 @@ public:
     // Covers the screen and runs the action once it is covered. Ignored (the action dropped) while
     // a transition runs.
     void startTransition(std::function<void()> action);
+    // The action behind the game's transition, or at once when there is none; false (the action
+    // dropped) while a transition runs.
+    static bool runCovered(std::function<void()> action);
     bool isRunning() const;
 
     // Animation events.

@@ -25,6 +25,9 @@ const ContentRegistration registration([] {
     Resources::registerTemplate("Areas/PlayerTrigger", [] { return trigger("PlayerTrigger", {3, 3, 3}, true, false, false); });
     // Driving onto a workshop bay and stopping there.
     Resources::registerTemplate("Areas/VehicleTrigger", [] { return trigger("VehicleTrigger", {8, 5, 14}, false, true, true); });
+    // Driving onto a fuel station's forecourt; walking up to a bed.
+    Resources::registerTemplate("Areas/FuelTrigger", [] { return trigger("FuelTrigger", {10, 6, 16}, false, true, false); });
+    Resources::registerTemplate("Areas/BedTrigger", [] { return trigger("BedTrigger", {3, 4, 4}, true, false, false); });
 });
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "content/ui/UiKit.h"
 #include "app/GameApp.h"
 #include "ui/MenuNavigator.h"
+#include "ui/services/GarageUpgradePanel.h"
+#include "ui/services/VehicleTrailerSelector.h"
 #include "engine/core/GameObject.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
@@ -149,11 +151,22 @@ GameObject* selectMenu(Transform* root) {
         {"Trailers", "trailers", {170, 250}, &GaragePicker::startTrailerSelection},
         {"Choose", "choose", {170, -300}, &GaragePicker::requestConfirm},
     };
+    auto* selector = menu->addComponent<VehicleTrailerSelector>();
     for (const Row& r : rows) {
         Button* b = uikit::button(menu->transform(), r.name, Localization::translate(r.key), {220, 52});
         uikit::place(b->gameObject()->getComponent<RectTransform>(), r.at);
         b->onClick.addListener(picker(r.action));
+        if (r.action == &GaragePicker::startVehicleSelection) selector->vehicleButton = b->gameObject();
+        if (r.action == &GaragePicker::startTrailerSelection) selector->trailerButton = b->gameObject();
     }
+    // The vehicle or trailer shown, with its place in the list.
+    selector->nameText = uikit::label(menu->transform(), "VehicleName", "", 28, {800, 44}, {0, 190});
+    // The garage's own panel: its level, places and upgrade.
+    Button* upgrade = uikit::button(menu->transform(), "GarageUpgrade", Localization::translate("upgrade"), {220, 52});
+    uikit::place(upgrade->gameObject()->getComponent<RectTransform>(), {-520, 300});
+    upgrade->onClick.addListener([] {
+        if (GarageUpgradePanel* p = GarageUpgradePanel::instance) p->show();
+    });
     Button* cancel = uikit::button(menu->transform(), "Cancel", Localization::translate("cancel"), {220, 52}, uikit::kButtonNo);
     uikit::place(cancel->gameObject()->getComponent<RectTransform>(), {-170, -300});
     cancel->onClick.addListener(picker(&GaragePicker::requestCancel));

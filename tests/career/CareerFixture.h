@@ -90,6 +90,21 @@ struct FakeCargoHost : CargoHost::Null {
         return out;
     }
     std::vector<int> liveOwnIndices() override { return live; }
+    int ownedCount() override { return static_cast<int>(owned.size()); }
+    // The catalogue a test arranges, by id; a reward of one of these adds an owned set.
+    std::vector<SetInfo> catalogue;
+    std::optional<SetInfo> catalogueSet(const std::string& id) override {
+        for (const SetInfo& s : catalogue)
+            if (s.id == id) return s;
+        return std::nullopt;
+    }
+    bool addOwnedId(const std::string& id) override {
+        auto s = catalogueSet(id);
+        if (!s) return false;
+        s->ownIndex = static_cast<int>(owned.size());
+        owned.push_back(*s);
+        return true;
+    }
 };
 
 class CareerFixture : public ::testing::Test {

@@ -15,6 +15,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "tests/app/GameFixture.h"
+#include "tests/support/UiDriver.h"
 #include "ui/MessageDialog.h"
 #include "ui/ScreenTransition.h"
 #include "vehicles/fleet/VehicleSet.h"
@@ -30,18 +31,7 @@ CompanySite* site(const std::string& id) {
     return nullptr;
 }
 
-// Presses the dialog's button of that name ("YES", "OK"); false when the dialog does not show it.
-bool press(const char* name) {
-    MessageDialog* d = MessageDialog::instance;
-    if (!d || !d->isShown()) return false;
-    for (engine::GameObject* b : d->buttons())
-        if (b->name() == name)
-            if (auto* button = b->getComponentInChildren<engine::Button>()) {
-                button->press();
-                return true;
-            }
-    return false;
-}
+bool press(const char* name) { return test::UiDriver::pressDialogButton(name); }
 
 LoadingStation* stationOf(const PlaceRef& place) {
     for (LoadingStation* s : engine::findObjectsOfType<LoadingStation>())

@@ -5,7 +5,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "tests/support/TestWorld.h"
+#include "ui/MessageDialog.h"
 
 namespace test {
 
@@ -61,6 +64,27 @@ bool UiDriver::type(std::string_view path, const std::string& text, bool submit)
         world_.step();
     }
     return true;
+}
+
+}  // namespace test
+
+namespace test {
+
+bool UiDriver::pressDialogButton(std::string_view name) {
+    MessageDialog* d = MessageDialog::instance;
+    if (!d || !d->isShown()) return false;
+    for (engine::GameObject* b : d->buttons())
+        if (b->name() == name)
+            if (auto* button = b->getComponentInChildren<engine::Button>()) {
+                button->press();
+                return true;
+            }
+    return false;
+}
+
+std::string UiDriver::dialogText() {
+    MessageDialog* d = MessageDialog::instance;
+    return d && d->isShown() && d->text ? d->text->text() : std::string();
 }
 
 }  // namespace test

@@ -19,6 +19,12 @@ class UiDriver {
 public:
     explicit UiDriver(TestWorld& world) : world_(world) {}
 
+    // Presses the message dialog's button of that name ("YES", "NO", "OK"); false when the dialog
+    // does not show it.
+    static bool pressDialogButton(std::string_view name);
+    // The message dialog's text while it shows, else empty.
+    static std::string dialogText();
+
     // An active object by its path from a root ("Canvas/Panel/OkButton"), null when none.
     static engine::GameObject* find(std::string_view path);
     // The screen point (pixels, origin bottom-left) at the centre of an object's rect.

@@ -24,4 +24,9 @@ void addCareerPlaces(MapLayout& layout) {
     layout.objects.push_back({"Sawmill", "CompanySawmill", {260.0f, 1760.0f}, 0.0f});
     layout.objects.push_back({"BuildersYard", "CompanyBuildersYard", {1760.0f, 300.0f}, 0.0f});
     layout.objects.push_back({"TransportDepot", "TransportDepot", {1255.0f, 575.0f}, 0.0f});
+    // The town's services: a fuel station beside the road north out of town, the vehicle shop on the
+    // main road's south side between the garage and the parking, and a motel at the west end.
+    layout.objects.push_back({"TownFuelStation", "FuelStation", {900.0f, 720.0f}, 0.0f});
+    layout.objects.push_back({"TownVehicleShop", "VehicleShop", {700.0f, 615.0f}, 180.0f});
+    layout.objects.push_back({"TownMotel", "MotelBed", {590.0f, 730.0f}, 0.0f});
 }

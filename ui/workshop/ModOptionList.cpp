@@ -1,5 +1,7 @@
 #include "ui/workshop/ModOptionList.h"
 
+#include "career/RewardInfo.h"
+
 #include "career/PriceLabel.h"
 #include "core/persistence/ProfileManager.h"
 #include "engine/core/GameObject.h"
@@ -17,16 +19,10 @@ using workshopui::setShown;
 
 namespace {
 
-const char* unlockedPrefix = "SocialMediaUnlocked_";
+// The unlock lives with the account's record in the profile.
+bool accountUnlocked(const std::string& name) { return SocialMediaInfo{name, {}, {}}.unlocked(); }
 
-bool accountUnlocked(const std::string& name) {
-    ProfileStore* p = ProfileManager::currentStore();
-    return p && p->getBool(unlockedPrefix + name, false);
-}
-
-void markAccountUnlocked(const std::string& name) {
-    if (ProfileStore* p = ProfileManager::currentStore()) p->setBool(unlockedPrefix + name, true);
-}
+void markAccountUnlocked(const std::string& name) { SocialMediaInfo{name, {}, {}}.setUnlocked(true); }
 
 }  // namespace
 

@@ -33,15 +33,7 @@ ModShopSession* ModShopSession::getOrCreate() {
 }
 
 bool ModShopSession::behindTransition(std::function<void()> action) {
-    ScreenTransition* t = ScreenTransition::instance;
-    if (!t) {
-        if (action) action();
-        return true;
-    }
-    // A transition already running drops the request.
-    if (t->isRunning()) return false;
-    t->startTransition(std::move(action));
-    return true;
+    return ScreenTransition::runCovered(std::move(action));
 }
 
 void ModShopSession::enter(VehicleServiceArea* from) {
@@ -101,15 +93,7 @@ void ModShopSession::showVehicle(int index) {
     for (int i = 0; i < set->partCount(); ++i)
         if (VehicleUnit* unit = set->part(i))
             for (ModPoint* p : unit->gameObject()->getComponentsInChildren<ModPoint>(true)) mods.emplace_back(p);
-    if (GameObject* rig = set->makeGroupCamera()) {
-        orbitCamera = rig;
-        // Seen from the front quarter, a little from above.
-        if (OrbitRig* orbit = OrbitRig::of(rig)) {
-            orbit->resetOrbitView();
-            orbit->setOrbit(5.0f, 200.0f, orbit->orbitTargetDistance());
-        }
-        host<VehicleHost>().activateCameraRig(rig);
-    }
+    orbitCamera = set->makeStageCamera();
 }
 
 std::vector<ModPriceLine> ModShopSession::collectPriceLines() const {

@@ -9,13 +9,7 @@
 using namespace engine;
 
 void VehicleServiceArea::start() {
-    if (trigger) return;
-    const GameObject* tpl = Resources::load<GameObject>(triggerPath);
-    if (!tpl) return;
-    Transform* at = center ? center.get() : transform();
-    GameObject* area = instantiate(tpl, at->position(), at->rotation(), transform());
-    area->setActive(true);
-    trigger = area;
+    if (!trigger) trigger = PlaceTrigger::createArea(triggerPath, transform(), center.get());
 }
 
 void VehicleServiceArea::update() {

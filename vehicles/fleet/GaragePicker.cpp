@@ -123,14 +123,7 @@ void GaragePicker::previewSelection(int position) {
     if (!set) return;
     // On the stage the set keeps its place in the world: saving it now stores its parts' data only.
     set->saveBits = 2;
-    GameObject* cam = set->makeGroupCamera();
-    previewCamera = cam;
-    if (!cam) return;
-    if (OrbitRig* orbit = OrbitRig::of(cam)) {
-        orbit->resetOrbitView();
-        orbit->setOrbit(5.0f, 200.0f, orbit->orbitTargetDistance());
-    }
-    host<VehicleHost>().activateCameraRig(cam);
+    previewCamera = set->makeStageCamera();
 }
 
 void GaragePicker::leaveStage() {

@@ -13,7 +13,9 @@
 #include "engine/resources/Resources.h"
 #include "vehicles/fleet/OrbitRig.h"
 #include "vehicles/fleet/VehicleFleet.h"
+#include "core/runtime/HostRegistry.h"
 #include "vehicles/unit/UnitCoupler.h"
+#include "vehicles/unit/VehicleHost.h"
 #include "vehicles/unit/VehicleUnit.h"
 
 using namespace engine;
@@ -293,6 +295,18 @@ GameObject* VehicleSet::makeGroupCamera() {
     // The whole combination is framed: the rig eases to the summed distance, not back to the head's.
     if (OrbitRig* orbit = OrbitRig::of(cam)) orbit->setOrbitDistance(distance);
     cam->setActive(true);
+    return cam;
+}
+
+GameObject* VehicleSet::makeStageCamera() {
+    GameObject* cam = makeGroupCamera();
+    if (!cam) return nullptr;
+    // Seen from the front quarter, a little from above.
+    if (OrbitRig* orbit = OrbitRig::of(cam)) {
+        orbit->resetOrbitView();
+        orbit->setOrbit(5.0f, 200.0f, orbit->orbitTargetDistance());
+    }
+    host<VehicleHost>().activateCameraRig(cam);
     return cam;
 }
 

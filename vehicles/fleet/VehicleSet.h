@@ -100,6 +100,8 @@ public:
     // An orbit rig around the whole combination (a copy of the first part's rig, below that part),
     // or null without parts or rig.
     engine::GameObject* makeGroupCamera();
+    // The group camera of a set shown on the workshop stage: the front quarter, made the active rig.
+    engine::GameObject* makeStageCamera();
 
     // Whether static ground (terrain, a building, a road) lies anywhere below every part: a trailer
     // may stand on a terrain tile that streams in later than the one under the tractor.

@@ -1,0 +1,389 @@
+// The service points on the built-in map in the running game: the fuel station and its refuel
+// dialog, the winch, the motel bed, the vehicle shop and the transport company's choice screen.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "career/AdsManager.h"
+#include "career/ExperienceLevels.h"
+#include "career/GarageManager.h"
+#include "career/MoneyRegistry.h"
+#include "career/TransportCompany.h"
+#include "core/text/Localization.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "environment/GameClock.h"
+#include "environment/SleepMeter.h"
+#include "tests/app/GameFixture.h"
+#include "tests/support/UiDriver.h"
+#include "ui/MenuNavigator.h"
+#include "ui/MessageDialog.h"
+#include "ui/ScreenTransition.h"
+#include "ui/services/BedSleepPoint.h"
+#include "ui/services/FuelStation.h"
+#include "ui/services/GarageUpgradePanel.h"
+#include "ui/services/RefuelDialog.h"
+#include "ui/services/RouletteScreen.h"
+#include "ui/services/TransportCompanySelectScreen.h"
+#include "ui/services/VehicleShopPoint.h"
+#include "ui/services/VehicleShowroom.h"
+#include "ui/services/VehicleTrailerSelector.h"
+#include "ui/services/WinchService.h"
+#include "vehicles/fleet/GarageArea.h"
+#include "vehicles/fleet/GaragePicker.h"
+#include "vehicles/fleet/VehicleFleet.h"
+#include "vehicles/fleet/VehicleSet.h"
+
+using engine::KeyCode;
+
+namespace {
+
+bool press(const char* name) { return test::UiDriver::pressDialogButton(name); }
+std::string dialogText() { return test::UiDriver::dialogText(); }
+
+template <class T>
+T* first() {
+    auto all = engine::findObjectsOfType<T>();
+    return all.empty() ? nullptr : all.front();
+}
+
+// The screen transition has run to its end (a press while it runs is dropped).
+bool noTransition(test::Game& g) {
+    return g.waitFor([] { return !ScreenTransition::instance || !ScreenTransition::instance->isRunning(); }, 30.0);
+}
+
+MoneyInfo& cash() { return MoneyRegistry::instance->getMoney(MoneyType::Money); }
+
+// The game on the built-in map with the player seated in the starter truck.
+struct Seated {
+    test::Game g;
+    DrivableVehicle* truck = nullptr;
+    bool ready() {
+        if (!g.waitFor([&] { return g.playing(); })) return false;
+        truck = test::Game::truck();
+        Player::instance->teleport(truck->exitPos.get(), engine::Vector3::zero());
+        g.w().step(5);
+        g.tap(KeyCode::F);
+        return DrivableVehicle::actual == truck;
+    }
+    void driveTo(engine::Vector3 at) {
+        truck->teleport(at, truck->transform()->rotation());
+        g.w().step(3);
+    }
+    bool transitionDone() { return noTransition(g); }
+};
+
+TEST(ServicesGameTest, DrivingOntoTheForecourtOpensTheRefuelDialogOncePerVisitAndPaysByTheLitre) {
+    Seated s;
+    ASSERT_TRUE(s.ready()) << "in the starter truck";
+    ASSERT_TRUE(s.g.waitFor([] { return first<FuelStation>() && first<FuelStation>()->trigger; }, 60.0))
+        << "the built-in map has a fuel station";
+    FuelStation* station = first<FuelStation>();
+    RefuelDialog* dialog = RefuelDialog::instance;
+    ASSERT_NE(dialog, nullptr);
+    // Scene positions: the floating origin moves them as the truck goes, so they are taken anew.
+    auto forecourt = [&] { return station->trigger->transform()->position() - engine::Vector3(0, 1.0f, 0); };
+    auto away = [&] { return forecourt() + engine::Vector3(0, 0, 60); };
+
+    s.truck->setFuel(100.0f);
+    cash().setValue(100000);
+    s.driveTo(forecourt());
+    ASSERT_TRUE(s.g.waitFor([&] { return dialog->isOpen(); }, 10.0)) << "the forecourt opens the dialog";
+    const float full = s.truck->maxFuel;
+    EXPECT_FLOAT_EQ(dialog->fuelSlider->value(), full) << "a full tank is offered";
+    s.g.w().step();
+    const int price = static_cast<int>(std::ceil(station->price * (full - s.truck->getFuel())));
+    EXPECT_EQ(dialog->refuelPrice(), price);
+    EXPECT_NE(dialog->priceText->text().find("L (" + MoneyRegistry::formatMoney(float(price), true) + ")"), std::string::npos)
+        << dialog->priceText->text();
+
+    // Below the tank's fuel the slider snaps back, and costs nothing.
+    dialog->fuelSlider->setValue(10.0f);
+    s.g.w().step();
+    EXPECT_FLOAT_EQ(dialog->fuelSlider->value(), s.truck->getFuel());
+    EXPECT_EQ(dialog->refuelPrice(), 0);
+
+    dialog->fuelSlider->setValue(s.truck->getFuel() + 100.0f);
+    s.g.w().step();
+    const float before = s.truck->getFuel();
+    const int hundred = dialog->refuelPrice();
+    EXPECT_EQ(hundred, RefuelDialog::priceFor(station->price, 100.0f));
+    dialog->confirm();
+    EXPECT_EQ(cash().value(), 100000 - hundred);
+    EXPECT_NEAR(s.truck->getFuel(), before + 100.0f, 0.01f);
+    EXPECT_FALSE(dialog->isOpen());
+
+    // Staying on the forecourt does not open it again; leaving and coming back does.
+    s.g.w().step(30);
+    EXPECT_FALSE(dialog->isOpen());
+    s.driveTo(away());
+    s.g.w().step(5);
+    s.driveTo(forecourt());
+    ASSERT_TRUE(s.g.waitFor([&] { return dialog->isOpen(); }, 10.0));
+
+    // Too little money keeps the dialog open and the fuel as it was.
+    cash().setValue(0);
+    s.g.w().step();
+    const float now = s.truck->getFuel();
+    dialog->confirm();
+    EXPECT_TRUE(dialog->isOpen());
+    EXPECT_FLOAT_EQ(s.truck->getFuel(), now);
+    ASSERT_TRUE(press("OK")) << "the refusal says so";
+
+    // A video fills the tank for nothing.
+    ASSERT_TRUE(s.g.waitFor([] { return AdsManager::instance && AdsManager::instance->isRewardedVideoReady(); }, 60.0));
+    dialog->watchAd();
+    ASSERT_TRUE(press("YES"));
+    ASSERT_TRUE(s.g.waitFor([&] { return s.truck->getFuel() >= full - 0.01f; }, 60.0)) << "the video ends with a full tank";
+    EXPECT_EQ(cash().value(), 0);
+    s.g.w().step(2);
+    EXPECT_FALSE(dialog->isOpen());
+}
+
+TEST(ServicesGameTest, TheWinchChargesThePriceItAsksAndTowsToTheNearestFuelStation) {
+    Seated s;
+    ASSERT_TRUE(s.ready());
+    ASSERT_TRUE(s.g.waitFor([] { return first<FuelStation>() != nullptr; }, 60.0));
+    WinchService* winch = WinchService::instance;
+    ASSERT_NE(winch, nullptr);
+    ASSERT_TRUE(winch->isAvailable());
+    FuelStation* station = first<FuelStation>();
+    // Out at the sawmill, well away from the station.
+    const engine::Vector3 far(260.0f - 900.0f, 12.0f, 1700.0f - 720.0f);
+    s.driveTo(station->transform()->position() + far);
+    const float km = WinchService::distanceKm(*station);
+    const int price = static_cast<int>(std::floor(winch->basePrice + winch->priceFactor * km));
+    ASSERT_GE(price, 2);
+    cash().setValue(1000);
+    s.truck->setFuel(10.0f);
+
+    winch->requestWinch();
+    EXPECT_NE(dialogText().find(MoneyRegistry::formatMoney(float(price), true)), std::string::npos) << dialogText();
+    ASSERT_TRUE(press("YES"));
+    EXPECT_EQ(cash().value(), 1000 - price) << "the price asked is the price paid";
+    EXPECT_NEAR(s.truck->getFuel(), 30.0f, 0.01f);
+    ASSERT_TRUE(s.transitionDone());
+    s.g.w().step(2);
+    EXPECT_LT((s.truck->transform()->position() - station->vehiclePos->position()).magnitude(), 5.0f) << "towed to the station";
+
+    // Without the money nothing happens.
+    s.driveTo(station->transform()->position() + far);
+    cash().setValue(0);
+    const float fuel = s.truck->getFuel();
+    winch->requestWinch();
+    ASSERT_TRUE(press("YES"));
+    EXPECT_EQ(cash().value(), 0);
+    EXPECT_LE(s.truck->getFuel(), fuel + 0.01f) << "no fuel without the money";
+    EXPECT_EQ(dialogText(), Localization::translate("no_enough_money"));
+}
+
+TEST(ServicesGameTest, TheMotelBedAsksAndSleepingResetsFatigueAndMovesTheClockOn) {
+    test::Game g;
+    ASSERT_TRUE(g.waitFor([&] { return g.playing(); }));
+    ASSERT_TRUE(g.waitFor([] { return first<BedSleepPoint>() && first<BedSleepPoint>()->trigger; }, 60.0))
+        << "the built-in map has a motel";
+    BedSleepPoint* bed = first<BedSleepPoint>();
+    GameClock::instance->setTime(100.0);
+    SleepMeter::instance->setSleep(0.5f);
+    Player::instance->teleport(bed->areaPos.get(), engine::Vector3::zero());
+    ASSERT_TRUE(g.waitFor([] { return MessageDialog::instance->isShown(); }, 10.0));
+    EXPECT_EQ(dialogText(), Localization::translate("ask_sleep"));
+    const double asked = GameClock::instance->getTime();
+    const float fatigue = SleepMeter::instance->getSleep();
+    ASSERT_NEAR(fatigue, 0.5f, 0.05f);
+    ASSERT_TRUE(press("YES"));
+    ASSERT_TRUE(g.waitFor([] { return SleepMeter::instance->getSleep() < 0.01f; }, 30.0));
+    // The clock runs on a little while the screen is covered.
+    EXPECT_NEAR(GameClock::instance->getTime(), asked + fatigue * 8.0, 0.1) << "half a night for fatigue 0.5";
+}
+
+TEST(ServicesGameTest, TheShopShowsPaintsAndSellsItsVehiclesIntoTheFleet) {
+    test::Game g;
+    ASSERT_TRUE(g.waitFor([&] { return g.playing(); }));
+    ASSERT_TRUE(g.waitFor([] { return first<VehicleShopPoint>() && first<VehicleShopPoint>()->trigger; }, 60.0))
+        << "the built-in map has a vehicle shop";
+    VehicleShopPoint* shop = first<VehicleShopPoint>();
+    VehicleFleet* fleet = VehicleFleet::instance;
+    ASSERT_TRUE(g.waitFor([&] { return fleet->ownedCount() >= 1; }, 30.0));
+    const int owned = fleet->ownedCount();
+    cash().setValue(200000);
+
+    Player::instance->teleport(shop->playerAreaPos.get(), engine::Vector3::zero());
+    ASSERT_TRUE(g.waitFor([] { return VehicleShowroom::instance && VehicleShowroom::instance->isOpen(); }, 10.0));
+    ASSERT_TRUE(g.waitFor([] { return MenuNavigator::instance->isShown(MenuNavigator::shopMenu); }, 30.0));
+    ASSERT_TRUE(noTransition(g));
+    VehicleShowroom* room = VehicleShowroom::instance;
+    EXPECT_FALSE(Player::instance->isActive());
+    ASSERT_NE(room->current.get(), nullptr) << "a shop vehicle stands on the stage";
+    EXPECT_EQ(room->current->index, -1) << "not owned";
+    EXPECT_EQ(room->getCurrentVehicle()->id, shop->vehicles.front());
+    room->showPrevious();
+    EXPECT_EQ(room->getCurrentVehicle()->id, shop->vehicles.back()) << "previous from the first is the last";
+    room->showNext();
+    room->showNext();
+    VehicleSet* chosen = room->getCurrentVehicle();
+    EXPECT_EQ(chosen->id, shop->vehicles[1]);
+    room->setPaintColor(engine::Color(1, 0, 0, 1));
+    EXPECT_EQ(VehicleShowroom::paintConfig(engine::Color(1, 0, 0, 1)), "Paint,color:c = #FF0000");
+
+    test::UiDriver ui(g.w());
+    // Its level is above the player's: refused, and the visit goes on.
+    ASSERT_GT(chosen->minLevel, ExperienceLevels::instance->getLevel());
+    ASSERT_TRUE(ui.click("ShopMenus/ShopMenu/Buy"));
+    EXPECT_EQ(dialogText(), Localization::translate("no_enough_level"));
+    EXPECT_EQ(cash().value(), 200000);
+    ASSERT_TRUE(press("OK"));
+    EXPECT_TRUE(room->isOpen());
+
+    ExperienceLevels::instance->setLevel(chosen->minLevel);
+    // While the screen is covered the hand-over could not follow: nothing is paid.
+    ScreenTransition::instance->startTransition(nullptr);
+    EXPECT_FALSE(room->purchase());
+    EXPECT_EQ(cash().value(), 200000);
+    ASSERT_TRUE(noTransition(g));
+    ASSERT_TRUE(ui.click("ShopMenus/ShopMenu/Buy"));
+    ASSERT_TRUE(g.waitFor([&] { return !room->isOpen(); }, 30.0)) << "bought: the visit ends";
+    EXPECT_EQ(cash().value(), 200000 - chosen->value);
+    EXPECT_EQ(fleet->ownedCount(), owned + 1);
+    EXPECT_EQ(fleet->ownIds().back(), chosen->id);
+    ASSERT_TRUE(g.waitFor([] { return MenuNavigator::instance->isShown(MenuNavigator::mainMenu); }, 30.0));
+    EXPECT_TRUE(Player::instance->isActive());
+    // The new vehicle is the only one of its type out, standing on the shop's lot.
+    VehicleSet* out = nullptr;
+    int ofType = 0;
+    for (auto& set : fleet->vehiclesInstances)
+        if (set && set->type == chosen->type) {
+            ++ofType;
+            out = set.get();
+        }
+    EXPECT_EQ(ofType, 1);
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(out->index, owned);
+    ASSERT_TRUE(out->part(0));
+    EXPECT_LT((out->part(0)->transform()->position() - shop->vehicleCenter->position()).magnitude(), 15.0f);
+}
+
+TEST(ServicesGameTest, AFullGarageStopsAPurchaseAndLeavingPutsThePlayerBeforeTheDesk) {
+    test::Game g;
+    ASSERT_TRUE(g.waitFor([&] { return g.playing(); }));
+    ASSERT_TRUE(g.waitFor([] { return first<VehicleShopPoint>() && first<VehicleShopPoint>()->trigger; }, 60.0));
+    VehicleShopPoint* shop = first<VehicleShopPoint>();
+    GarageManager* garage = GarageManager::instance;
+    ASSERT_NE(garage, nullptr);
+    garage->levels[0].maxVehicles = VehicleFleet::instance->ownedCount();
+    cash().setValue(200000);
+    Player::instance->teleport(shop->playerAreaPos.get(), engine::Vector3::zero());
+    ASSERT_TRUE(g.waitFor([] { return MenuNavigator::instance->isShown(MenuNavigator::shopMenu); }, 30.0));
+    ASSERT_TRUE(noTransition(g));
+    VehicleShowroom::instance->buy();
+    EXPECT_EQ(dialogText(), Localization::translate("no_garage_space"));
+    EXPECT_EQ(cash().value(), 200000);
+    ASSERT_TRUE(press("OK"));
+    EXPECT_TRUE(VehicleShowroom::instance->isOpen()) << "the visit goes on";
+
+    g.tap(KeyCode::Escape);
+    ASSERT_TRUE(g.waitFor([] { return !VehicleShowroom::instance->isOpen(); }, 30.0));
+    EXPECT_TRUE(Player::instance->isActive());
+    engine::Transform* desk = shop->playerAreaPos.get();
+    const engine::Vector3 offset = Player::instance->transform()->position() - (desk->position() + desk->forward() * 2.0f);
+    EXPECT_LT(std::sqrt(offset.x * offset.x + offset.z * offset.z), 0.5f) << "2 m in front of the desk";
+}
+
+TEST(ServicesGameTest, TheDepotsChoiceScreenMakesTheCompanyTheEmployerWithItsVehicle) {
+    test::Game g;
+    ASSERT_TRUE(g.waitFor([&] { return g.playing(); }));
+    ASSERT_TRUE(g.waitFor([] { return TransportCompanyDepot::instance && TransportCompanyDepot::instance->playerArea; }, 60.0));
+    TransportCompanySelectScreen* screen = TransportCompanySelectScreen::instance;
+    ASSERT_NE(screen, nullptr);
+    TransportCompanyDepot* depot = TransportCompanyDepot::instance;
+    Player::instance->teleport(depot->playerArea->transform(), engine::Vector3::zero());
+    ASSERT_TRUE(g.waitFor([&] { return screen->isOpen(); }, 10.0)) << "the choice area opens the screen";
+    EXPECT_TRUE(screen->vehicleNameText->text().empty());
+    EXPECT_FALSE(screen->selectedView->activeSelf());
+
+    auto tiles = screen->view->getComponentsInChildren<TransportCompanyItem>(false);
+    ASSERT_EQ(tiles.size(), TransportCompanyRegistry::instance->companies.size());
+    tiles.front()->getComponent<engine::Button>()->press();
+    g.w().step();
+    EXPECT_TRUE(screen->selectedView->activeSelf());
+    EXPECT_FALSE(screen->vehicleNameText->text().empty()) << "the company vehicle's name";
+    EXPECT_TRUE(tiles.front()->selectedView->activeSelf());
+
+    screen->select();
+    EXPECT_FALSE(screen->isOpen());
+    const TransportCompanyInfo* company = TransportCompanyRegistry::instance->getCompany();
+    ASSERT_NE(company, nullptr);
+    EXPECT_EQ(company->name, TransportCompanyRegistry::instance->companies.front().name);
+    auto vehicle = TransportCompanyRegistry::instance->getCompanyVehicle();
+    ASSERT_TRUE(vehicle.has_value()) << "the company vehicle joins the fleet";
+    EXPECT_EQ(vehicle->id, company->vehicle);
+}
+
+TEST(ServicesGameTest, TheGaragePanelShowsLevelPlacesAndTheUpgrade) {
+    test::Game g;
+    ASSERT_TRUE(g.waitFor([&] { return g.playing(); }));
+    GarageUpgradePanel* panel = GarageUpgradePanel::instance;
+    GarageManager* garage = GarageManager::instance;
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(garage, nullptr);
+    ASSERT_GE(garage->levels.size(), 2u);
+    cash().setValue(1000000);
+    panel->show();
+    g.w().step();
+    EXPECT_EQ(panel->levelText->text(), Localization::translate("level") + ": 1");
+    EXPECT_TRUE(panel->upgradeButton->activeSelf());
+    EXPECT_FALSE(panel->upgradingText->gameObject()->activeSelf());
+    EXPECT_NE(panel->vehiclesText->text().find(" > "), std::string::npos) << panel->vehiclesText->text();
+    panel->upgrade();
+    g.w().step();
+    EXPECT_TRUE(garage->isUpgrading());
+    EXPECT_FALSE(panel->upgradeButton->activeSelf());
+    EXPECT_TRUE(panel->upgradingText->gameObject()->activeSelf());
+    EXPECT_NE(panel->upgradingText->text().find("min"), std::string::npos);
+}
+
+TEST(ServicesGameTest, ARewardedVideoSpinsTheRouletteAndItsRewardIsShownAndGranted) {
+    test::Game g;
+    ASSERT_TRUE(g.waitFor([&] { return g.playing(); }));
+    RouletteScreen* roulette = RouletteScreen::instance;
+    ASSERT_NE(roulette, nullptr);
+    ASSERT_GE(roulette->infos.size(), 2u);
+    float shares = 0;
+    for (const RouletteInfo& i : roulette->infos) shares += i.chance;
+    EXPECT_NEAR(shares, 1.0f, 1e-4f) << "weights became shares when the screen started";
+    roulette->open();
+    ASSERT_TRUE(g.waitFor([] { return AdsManager::instance->isRewardedVideoReady(); }, 60.0));
+    roulette->spin();
+    ASSERT_TRUE(g.waitFor([&] { return roulette->isSpinning(); }, 60.0)) << "the video was watched";
+    EXPECT_TRUE(roulette->spinView->activeSelf());
+    EXPECT_EQ(roulette->spinItemsView->transform()->childCount(), 18) << "17 tiles beside their template";
+    ASSERT_TRUE(g.waitFor([&] { return !roulette->isSpinning(); }, 60.0));
+    ASSERT_TRUE(g.waitFor([] { return RewardPopup::instance && RewardPopup::instance->isShown(); }, 10.0));
+    EXPECT_FALSE(RewardPopup::instance->labelText->text().empty());
+    RewardPopup::instance->hide();
+    EXPECT_TRUE(roulette->infoView->activeSelf());
+    EXPECT_FALSE(roulette->spinView->activeSelf());
+}
+
+TEST(ServicesGameTest, TheGaragePickerNamesTheVehicleShownWithItsPlaceAndOnlyTheButtonsThatApply) {
+    test::Game g;
+    ASSERT_TRUE(g.waitFor([&] { return g.playing(); }));
+    ASSERT_TRUE(g.waitFor([] { return first<GarageArea>() && first<GarageArea>()->playerTrigger; }, 60.0));
+    GarageArea* garage = first<GarageArea>();
+    Player::instance->teleport(garage->playerTrigger->transform(), engine::Vector3::zero());
+    ASSERT_TRUE(g.waitFor([] { return MenuNavigator::instance->isShown(MenuNavigator::selectMenu); }, 30.0));
+    ASSERT_TRUE(noTransition(g));
+    VehicleTrailerSelector* selector = VehicleTrailerSelector::instance;
+    ASSERT_NE(selector, nullptr);
+    VehicleSet* shown = GaragePicker::instance->getCurrentSet();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(selector->nameText->text(), shown->displayName() + "(1)");
+    EXPECT_FALSE(selector->vehicleButton->activeSelf()) << "choosing the vehicle already";
+    EXPECT_EQ(selector->trailerButton->activeSelf(), GaragePicker::instance->hasTrailers());
+}
+
+}  // namespace
