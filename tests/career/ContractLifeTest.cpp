@@ -76,7 +76,7 @@ TEST_F(CareerFixture, EarningsFineAndExperienceFollowTheDeliveredShare) {
 }
 
 TEST_F(CareerFixture, AcceptingChecksTheLevelAndTheVehicles) {
-    cargo->owned = {{0, "Tipper", "Tipper", false, {LoadType::Gravel}, 30, 30, ""}};
+    cargo->owned = {{0, "Tipper", "Tipper", false, {LoadType::Gravel}, 30, 30, "", ""}};
     // Below the level: refused with the level message.
     auto high = gravelContract();
     high->requiredLevel = 3;
