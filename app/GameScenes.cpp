@@ -3,6 +3,7 @@
 #include "career/AdsManager.h"
 #include "career/ContractManager.h"
 #include "career/ContractPricing.h"
+#include "career/ContractResultWindow.h"
 #include "career/ExperienceLevels.h"
 #include "career/TransportCompany.h"
 #include "ui/AdCountdownScreen.h"
@@ -38,6 +39,7 @@
 #include "ui/AnimatedOverlay.h"
 #include "core/text/Localization.h"
 #include "ui/MapListScreen.h"
+#include "ui/map/MapScreen.h"
 #include "ui/MenuNavigator.h"
 #include "ui/MapLoadScreen.h"
 #include "ui/MessageDialog.h"
@@ -269,6 +271,10 @@ void registerGameScenes() {
         // The in-game menus: the main menu with quit and the options, the controls menu, the garage's
         // selection screen, and the on-screen controls that follow seat and feet.
         instantiateTemplate(MenuNavigator::templatePath);
+        // The map screen with its camera and route lines, and the window of an ended contract.
+        instantiateTemplate("Environment/MapViews");
+        instantiateTemplate(MapScreen::templatePath);
+        instantiateTemplate(ContractResultWindow::templatePath);
         ScreenshotAfterLoad::installFromCommandLine();
         engine::Log::info("Game scene ready");
     });

@@ -5,10 +5,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "career/AdsHost.h"
 #include "career/CareerHost.h"
 #include "career/CargoHost.h"
 #include "career/Contract.h"
@@ -90,6 +93,21 @@ struct FakeCargoHost : CargoHost::Null {
         return out;
     }
     std::vector<int> liveOwnIndices() override { return live; }
+};
+
+// The game clock's time locks and the advert countdown as a test watches them.
+struct FakeAdsHost : AdsHost {
+    std::set<const void*> locks;
+    std::function<void()> countdownEnd;
+    bool showing = false;
+    void addTimeLock(const void* o) override { locks.insert(o); }
+    void removeTimeLock(const void* o) override { locks.erase(o); }
+    void showCountdown(std::function<void()> done) override {
+        showing = true;
+        countdownEnd = std::move(done);
+    }
+    void hideCountdown() override { showing = false; }
+    bool countdownShowing() override { return showing; }
 };
 
 class CareerFixture : public ::testing::Test {
