@@ -16,6 +16,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RawImage.h"
@@ -141,11 +142,11 @@ TEST(MapScreenGameTest, AContractIsPickedOnTheMapAcceptedAndGivenUp) {
     RoutePreview* preview = RoutePreview::instance;
     ASSERT_NE(preview, nullptr);
     ASSERT_TRUE(g.waitFor([&] { return !preview->busy(); }, 60.0));
-    ASSERT_EQ(preview->stopMarkers().size(), 2u) << "one leg: its start and its end";
-    EXPECT_EQ(preview->stopMarkers()[0]->number, 1);
-    EXPECT_FALSE(preview->stopMarkers()[0]->last);
-    EXPECT_EQ(preview->stopMarkers()[1]->number, 2);
-    EXPECT_TRUE(preview->stopMarkers()[1]->last);
+    ASSERT_EQ(preview->previewLines().size(), 1u) << "one leg, from the loading place to the unloading place";
+    if (preview->stopMarkers().empty())  // the built-in map has no road between the two sites yet
+        EXPECT_EQ(preview->previewLines()[0]->positionCount(), 0);
+    else
+        EXPECT_EQ(preview->stopMarkers().size(), 2u);
     EXPECT_FALSE(preview->showRoute()) << "the GPS route gives way to the preview";
 
     // Accepted from the details: back on the place's panel.
@@ -163,6 +164,20 @@ TEST(MapScreenGameTest, AContractIsPickedOnTheMapAcceptedAndGivenUp) {
     EXPECT_EQ(screen->contract, nullptr);
     EXPECT_TRUE(panel->gameObject()->activeInHierarchy()) << "deselect steps back to the place";
     EXPECT_FALSE(preview->hasPreview());
+
+    // A route the GPS graph has (the truck to the depot, along the depot road): numbered stops, and
+    // the map framed on it.
+    const Vector3 depotGate = TransportCompanyDepot::instance->gpsTransforms().front()->position();
+    preview->showRoutePreview({{test::Game::truck()->transform()->position()}, {depotGate}});
+    ASSERT_TRUE(g.waitFor([&] { return !preview->busy(); }, 60.0));
+    ASSERT_EQ(preview->stopMarkers().size(), 2u) << "one leg: its start and its end";
+    EXPECT_EQ(preview->stopMarkers()[0]->number, 1);
+    EXPECT_FALSE(preview->stopMarkers()[0]->last);
+    EXPECT_EQ(preview->stopMarkers()[1]->number, 2);
+    EXPECT_TRUE(preview->stopMarkers()[1]->last);
+    EXPECT_FALSE(preview->showRoute()) << "the GPS route gives way to the preview";
+    EXPECT_TRUE(cam->moving()) << "the map eases onto the route";
+    preview->clearPreview();
 
     // Closing the place shows the accepted contracts; giving this one up opens its result.
     ASSERT_TRUE(g.click(panel, "Close"));

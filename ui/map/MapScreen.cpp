@@ -283,6 +283,7 @@ void MapScreen::showContract(const std::shared_ptr<Contract>& c) {
         MapPoint* from = c->start.resolvePoint();
         MapPoint* to = c->end.resolvePoint();
         if (from && to) r->showContractRoute(from->gpsTransforms(), to->gpsTransforms());
+        else engine::Log::warning("Route preview: the contract's places are not on the map");
     }
     if (contractView) {
         contractView->setContract(c);

@@ -4,6 +4,7 @@
 
 #include "core/runtime/MainThreadDispatcher.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -71,7 +72,10 @@ void RoutePreview::showRoutePreview(const std::vector<std::vector<Vector3>>& sto
     busy_ = true;
     destroyPreview();
     NavGraph* graph = NavGraph::graphOfKind(NavGraphKind::GPS);
-    if (!graph) return;  // stays busy: the notice hides itself
+    if (!graph) {
+        engine::Log::warning("Route preview: no GPS graph");
+        return;  // stays busy: the notice hides itself
+    }
     GpsNavigator* gps = GpsNavigator::getInstanceOrFind();
     const float radius = gps ? gps->roadDistanceThreshold : 25.0f;
     const unsigned request = ++request_;
@@ -89,6 +93,9 @@ void RoutePreview::showRoutePreview(const std::vector<std::vector<Vector3>>& sto
 
 void RoutePreview::applyLegs(const std::vector<std::vector<Vector3>>& legs) {
     destroyPreview();
+    size_t points = 0;
+    for (const auto& leg : legs) points += leg.size();
+    engine::Log::info("Route preview: ", legs.size(), " legs, ", points, " points");
     engine::Bounds box;
     bool boxStarted = false;
     for (size_t i = 0; i < legs.size(); ++i) {
