@@ -18,6 +18,7 @@
 #include "core/text/Localization.h"
 #include "tests/app/GameFixture.h"
 #include "tests/support/UiDriver.h"
+#include "ui/AdCountdownScreen.h"
 #include "ui/MessageDialog.h"
 #include "ui/ScreenTransition.h"
 #include "vehicles/fleet/VehicleSet.h"
@@ -140,7 +141,14 @@ TEST(CareerEndToEndTest, AContractIsTakenLoadedDeliveredAndPaid) {
     EXPECT_EQ(window->contract(), offer);
     EXPECT_EQ(window->statusText->text(), Localization::translate("completed"));
     EXPECT_EQ(money.value(), moneyBefore) << "not paid while the window is open";
-    // Closed with its OK button, as the player does.
+    // Closed with its OK button, as the player does once the last transfer's cover and the advert
+    // that the finished contract brings have cleared.
+    ASSERT_TRUE(game.waitFor([] {
+        const bool covered = ScreenTransition::instance && ScreenTransition::instance->isRunning();
+        const bool advert = AdCountdownScreen::instance && AdCountdownScreen::instance->screen &&
+                            AdCountdownScreen::instance->screen->activeInHierarchy();
+        return !covered && !advert;
+    }, 60.0));
     test::UiDriver ui(game.w());
     engine::GameObject* ok = nullptr;
     for (engine::Button* b : engine::findObjectsOfType<engine::Button>())
