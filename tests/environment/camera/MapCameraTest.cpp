@@ -61,7 +61,9 @@ TEST(MapCameraTest, APinchScalesTheViewAndFingersOnOneSpotKeepTheZoomFinite) {
         EXPECT_TRUE(std::isfinite(m.camera->orthographicSize()));
     }
 
-    // A pinch that begins with both fingers on one spot waits until they part.
+}
+
+TEST(MapCameraTest, APinchThatBeginsWithTheFingersOnOneSpotWaitsUntilTheyPart) {
     MapCameraWorld fresh;
     fresh.map->dragWith({0, 0}, 2, {300, 300}, {300, 300});
     EXPECT_FALSE(fresh.map->pinchActive());
