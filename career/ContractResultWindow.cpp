@@ -3,11 +3,10 @@
 #include <cmath>
 
 #include "career/AdsManager.h"
-#include "career/CareerHost.h"
 #include "career/CareerText.h"
 #include "career/ContractManager.h"
 #include "career/MoneyRegistry.h"
-#include "core/runtime/HostRegistry.h"
+#include "career/VideoOffer.h"
 #include "core/text/Localization.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
@@ -105,40 +104,36 @@ void ContractResultWindow::refresh() {
     shownXp_ = c.totalXp();
 }
 
-void ContractResultWindow::watchAdBonusEarn() {
+void ContractResultWindow::offerBonus(const std::string& question, const char* placement, bool money) {
     if (!isShown()) return;
     std::weak_ptr<Contract> weak = contract_;
-    const std::string text = CareerText::fill(Localization::translate("ask_watch_earn_bonus"),
-                                              {money(static_cast<float>(contract_->earnings()) * bonusFactor(true))});
     engine::Ref<ContractResultWindow> self(this);
-    host<CareerHost>().askYesNo(text, [weak, self] {
-            if (!AdsManager::instance) return;
-            AdsManager::instance->showRewardedVideo([weak, self](bool rewarded) {
-                auto c = weak.lock();
-                ContractResultWindow* w = self.get();
-                // Only while this contract's result is still open: a closed result was paid already.
-                if (!rewarded || !c || !w || w->contract_ != c || !w->isShown()) return;
-                c->price += w->earnBonus();
-                setShown(w->videoAdBonusEarnButton, false);
-            }, "ContractBonusMoney");
-        }, nullptr);
+    offerRewardedVideo(question, placement, [weak, self, money] {
+        auto c = weak.lock();
+        ContractResultWindow* w = self.get();
+        // Only while this contract's result is still open: a closed result was paid already.
+        if (!c || !w || w->contract_ != c || !w->isShown()) return;
+        if (money) {
+            c->price += w->earnBonus();
+            setShown(w->videoAdBonusEarnButton, false);
+        } else {
+            c->xp += w->xpBonusAmount();
+            setShown(w->videoAdBonusXPButton, false);
+        }
+    });
+}
+
+void ContractResultWindow::watchAdBonusEarn() {
+    if (!isShown()) return;
+    offerBonus(CareerText::fill(Localization::translate("ask_watch_earn_bonus"),
+                                {money(static_cast<float>(contract_->earnings()) * bonusFactor(true))}),
+               "ContractBonusMoney", true);
 }
 
 void ContractResultWindow::watchAdBonusXP() {
     if (!isShown()) return;
-    std::weak_ptr<Contract> weak = contract_;
-    const std::string text = CareerText::fill(Localization::translate("ask_watch_xp_bonus"), {std::to_string(xpBonusAmount())});
-    engine::Ref<ContractResultWindow> self(this);
-    host<CareerHost>().askYesNo(text, [weak, self] {
-            if (!AdsManager::instance) return;
-            AdsManager::instance->showRewardedVideo([weak, self](bool rewarded) {
-                auto c = weak.lock();
-                ContractResultWindow* w = self.get();
-                if (!rewarded || !c || !w || w->contract_ != c || !w->isShown()) return;
-                c->xp += w->xpBonusAmount();
-                setShown(w->videoAdBonusXPButton, false);
-            }, "ContractBonusXP");
-        }, nullptr);
+    offerBonus(CareerText::fill(Localization::translate("ask_watch_xp_bonus"), {std::to_string(xpBonusAmount())}),
+               "ContractBonusXP", false);
 }
 
 void ContractResultWindow::hide() {

@@ -54,6 +54,8 @@ public:
 
 private:
     void refresh();
+    // The question, the video and, on its reward, the money (or the experience) bonus.
+    void offerBonus(const std::string& question, const char* placement, bool money);
     std::shared_ptr<Contract> contract_;
     float shownEarnings_ = -1.0f;
     std::int32_t shownXp_ = -1;

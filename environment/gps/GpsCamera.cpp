@@ -9,6 +9,7 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderTexture.h"
 #include "environment/gps/GpsNavigator.h"
+#include "environment/gps/MapCamera.h"
 
 using engine::Vector3;
 
@@ -33,15 +34,7 @@ void GpsCamera::onDestroy() {
 }
 
 std::shared_ptr<engine::RenderTexture> GpsCamera::getRenderTexture(int width, int height) {
-    width = std::max(1, width);
-    height = std::max(1, height);
-    if (!camera_) return nullptr;
-    if (camera_->targetTexture() && width == texWidth_ && height == texHeight_) return camera_->targetTexture();
-    auto rt = engine::RenderTexture::create(width, height, 0);
-    camera_->setTargetTexture(rt);
-    texWidth_ = width;
-    texHeight_ = height;
-    return rt;
+    return MapCamera::targetOfSize(camera_, width, height, 1, texWidth_, texHeight_);
 }
 
 void GpsCamera::lateUpdate() {

@@ -110,17 +110,22 @@ float MapCamera::getOrthographicSize() const {
     return Mathf::lerp(minSize, maxSize, zoom);
 }
 
-std::shared_ptr<engine::RenderTexture> MapCamera::getRenderTexture(int width, int height) {
+std::shared_ptr<engine::RenderTexture> MapCamera::targetOfSize(engine::Camera* camera, int width, int height, int samples,
+                                                              std::int32_t& rememberedWidth, std::int32_t& rememberedHeight) {
     width = std::max(1, width);
     height = std::max(1, height);
-    if (!camera_) return nullptr;
-    if (camera_->targetTexture() && width == texWidth_ && height == texHeight_) return camera_->targetTexture();
+    if (!camera) return nullptr;
+    if (camera->targetTexture() && width == rememberedWidth && height == rememberedHeight) return camera->targetTexture();
     auto rt = engine::RenderTexture::create(width, height, 0);
-    rt->setAntiAliasing(4);
-    camera_->setTargetTexture(rt);
-    texWidth_ = width;
-    texHeight_ = height;
+    rt->setAntiAliasing(samples);
+    camera->setTargetTexture(rt);
+    rememberedWidth = width;
+    rememberedHeight = height;
     return rt;
+}
+
+std::shared_ptr<engine::RenderTexture> MapCamera::getRenderTexture(int width, int height) {
+    return targetOfSize(camera_, width, height, 4, texWidth_, texHeight_);
 }
 
 std::optional<engine::Bounds> MapCamera::mapBounds() {

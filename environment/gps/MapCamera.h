@@ -53,6 +53,10 @@ public:
     // Told each frame by the map screen; the camera renders only while the map is open.
     void setViewOpen(bool open) { viewOpen_ = open; }
     bool viewOpen() const { return viewOpen_; }
+    // The camera's target when it is of this size (remembered in width and height), else a new one
+    // of that size: 8-bit colour, no depth, `samples`-times anti-aliasing.
+    static std::shared_ptr<engine::RenderTexture> targetOfSize(engine::Camera* camera, int width, int height, int samples,
+                                                               std::int32_t& rememberedWidth, std::int32_t& rememberedHeight);
     // The map limits (world x, z) used by the clamp: the GPS bounds, none before any block grew them.
     static std::optional<engine::Bounds> mapBounds();
 

@@ -9,6 +9,7 @@
 #include "career/ContractPricing.h"
 #include "career/ExperienceLevels.h"
 #include "career/MoneyRegistry.h"
+#include "career/VideoOffer.h"
 #include "core/runtime/HostRegistry.h"
 #include "core/text/Localization.h"
 #include "engine/core/GameObject.h"
@@ -211,30 +212,25 @@ void ContractDetailsView::watchVideoMoreTime() {
     if (!contract_) return;
     std::weak_ptr<Contract> weak = contract_;
     engine::Ref<ContractDetailsView> self(this);
-    host<CareerHost>().askYesNo(Localization::translate("ask_watch_more_time"), [weak, self] {
-            if (!AdsManager::instance) return;
-            AdsManager::instance->showRewardedVideo([weak, self](bool rewarded) {
-                auto c = weak.lock();
-                if (!rewarded || !c || c->moreTimeUsed) return;
-                c->expiresTime += c->expiresTime - c->startTime;
-                c->moreTimeUsed = true;
-                if (ContractDetailsView* v = self.get()) v->refresh();
-            }, "ContractMoreDuration");
-        }, nullptr);
+    offerRewardedVideo(Localization::translate("ask_watch_more_time"), "ContractMoreDuration", [weak, self] {
+        auto c = weak.lock();
+        if (!c || c->moreTimeUsed) return;
+        // The allowed span doubles, whatever the time now.
+        c->expiresTime += c->expiresTime - c->startTime;
+        c->moreTimeUsed = true;
+        if (ContractDetailsView* v = self.get()) v->refresh();
+    });
 }
 
 void ContractDetailsView::watchVideoMoreAccept() {
     if (!contract_) return;
     std::weak_ptr<Contract> weak = contract_;
     engine::Ref<ContractDetailsView> self(this);
-    host<CareerHost>().askYesNo(Localization::translate("ask_watch_accept_higher"), [weak, self] {
-            if (!AdsManager::instance) return;
-            AdsManager::instance->showRewardedVideo([weak, self](bool rewarded) {
-                auto c = weak.lock();
-                ContractDetailsView* v = self.get();
-                if (!rewarded || !c || !v) return;
-                c->levelUnlocked = true;
-                if (v->contract_ == c) v->accept();
-            }, "ContractHighLevel");
-        }, nullptr);
+    offerRewardedVideo(Localization::translate("ask_watch_accept_higher"), "ContractHighLevel", [weak, self] {
+        auto c = weak.lock();
+        ContractDetailsView* v = self.get();
+        if (!c || !v) return;
+        c->levelUnlocked = true;
+        if (v->contract_ == c) v->accept();
+    });
 }

@@ -5,7 +5,7 @@
 #include <exception>
 #include <limits>
 
-#include "career/AdsManager.h"
+#include "career/VideoOffer.h"
 #include "career/CareerHost.h"
 #include "career/CompanySite.h"
 #include "career/ContractManager.h"
@@ -133,14 +133,9 @@ void MapLocationPanel::fastTravel() {
         ui.showToast(Localization::translate("fast_travel_load"), 5.0f);
         return;
     }
-    ui.askYesNo(Localization::translate("fast_travel_msg"), [target] {
-            if (!AdsManager::instance) return;
-            AdsManager::instance->showRewardedVideo([target](bool rewarded) {
-                MapPoint* pt = target.get();
-                if (!rewarded || !pt) return;
-                travelHere(pt, distanceKm(pt));
-            }, "");
-        }, nullptr);
+    offerRewardedVideo(Localization::translate("fast_travel_msg"), "", [target] {
+        if (MapPoint* pt = target.get()) travelHere(pt, distanceKm(pt));
+    });
 }
 
 void MapLocationPanel::travelHere(MapPoint* point, float km) {

@@ -19,6 +19,10 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFactory.h"
 #include "environment/camera/CameraGroupRegistry.h"
+#include "career/AdsManager.h"
+#include "career/ExperienceLevels.h"
+#include "engine/services/FakeAdService.h"
+#include "tests/career/CareerFixture.h"
 #include "tests/support/FakeHosts.h"
 #include "tests/support/TestWorld.h"
 #include "ui/map/ContractPanels.h"
@@ -282,6 +286,99 @@ TEST_F(ContractPanelsTest, TheDetailsTellValueTimeAndFine) {
     careerUi->time = 31.0;
     d->refresh();
     EXPECT_EQ(d->expiresText->text(), Localization::translate("expired"));
+}
+
+// Accepting and the rewarded videos of the details, with the contract manager and the adverts.
+class DetailsActionsTest : public test::CareerFixture {
+protected:
+    void SetUp() override {
+        CareerFixture::SetUp();
+        test::installHost<AdsHost, test::FakeAdsHost>();
+        engine::AdService::setInstance(network);
+        ads = world.create("Ads")->addComponent<AdsManager>();
+        engine::GameObject* g = world.create("Details");
+        details = g->addComponent<ContractDetailsView>();
+        auto node = [&](const char* name) { return world.create(name); };
+        details->moreTimeButton = node("MoreTime");
+        details->acceptButton = node("Accept");
+        details->acceptVideoButton = node("AcceptVideo");
+        world.step();
+        loadVideo();
+    }
+    void loadVideo() {
+        for (int i = 0; i < 4 && !ads->isRewardedVideoReady(); ++i) {
+            world.step();
+            network->completeLoads(true);
+            world.step();
+        }
+    }
+    void TearDown() override {
+        engine::AdService::setInstance(nullptr);
+        CareerFixture::TearDown();
+    }
+    void watch() {
+        ASSERT_TRUE(ui->yes);
+        auto yes = std::move(ui->yes);
+        ui->yes = nullptr;
+        yes();
+        network->finishShow(true);
+        world.step(2);
+    }
+    std::shared_ptr<engine::FakeAdService> network = std::make_shared<engine::FakeAdService>();
+    AdsManager* ads = nullptr;
+    ContractDetailsView* details = nullptr;
+};
+
+TEST_F(DetailsActionsTest, AcceptingIsRefusedWhileTheActiveContractHasItsOwnVehicle) {
+    cargo->owned = {CargoHost::SetInfo{0, "DepotTrailer", "Depot trailer", true, {LoadType::Gravel}, 30, 30, ""}};
+    auto running = gravelContract();
+    running->vehicleIndex = 0;
+    manager->addContract(running);
+    ASSERT_EQ(manager->actual, running);
+    ASSERT_TRUE(running->hasVehicle());
+    auto other = gravelContract({"SiteC", "Dock1"}, {"SiteD", "Dock1"});
+    details->setContract(other);
+    details->accept();
+    EXPECT_EQ(ui->toasts, std::vector<std::string>{Localization::translate("tc_contract_running")});
+    EXPECT_FALSE(other->accepted);
+    EXPECT_EQ(manager->contracts->size(), 1u);
+}
+
+TEST_F(DetailsActionsTest, MoreTimeDoublesTheSpanOnceAndTheVideoAcceptShowsOnlyBelowTheLevel) {
+    ASSERT_TRUE(ads->isRewardedVideoReady());
+    auto c = gravelContract();
+    c->startTime = 10;
+    c->expiresTime = 30;
+    manager->addContract(c);
+    ui->time = 25;
+    details->setContract(c);
+    EXPECT_TRUE(details->moreTimeButton->activeSelf());
+    details->watchVideoMoreTime();
+    watch();
+    EXPECT_FLOAT_EQ(c->expiresTime, 50.0f) << "the span from the start doubles, whatever the time";
+    EXPECT_TRUE(c->moreTimeUsed);
+    EXPECT_FALSE(details->moreTimeButton->activeSelf()) << "once only";
+
+    // An offer above the player's level: the video accept instead of the plain one; at the level, the plain one.
+    loadVideo();
+    ASSERT_TRUE(ads->isRewardedVideoReady());
+    cargo->owned = {CargoHost::SetInfo{0, "Tipper", "Tipper", true, {LoadType::Gravel}, 30, 30, ""}};
+    cargo->live = {0};
+    auto high = gravelContract();
+    high->requiredLevel = 5;
+    details->setContract(high);
+    EXPECT_TRUE(details->acceptVideoButton->activeSelf());
+    EXPECT_FALSE(details->acceptButton->activeSelf());
+    high->requiredLevel = 0;
+    details->refresh();
+    EXPECT_FALSE(details->acceptVideoButton->activeSelf());
+    EXPECT_TRUE(details->acceptButton->activeSelf());
+    // No suitable vehicle at all: never the video accept.
+    high->requiredLevel = 5;
+    high->load = LoadType::Cement;
+    details->refresh();
+    ASSERT_EQ(high->vehicleAvailability(), 2);
+    EXPECT_FALSE(details->acceptVideoButton->activeSelf());
 }
 
 }  // namespace
