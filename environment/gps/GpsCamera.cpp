@@ -39,7 +39,8 @@ std::shared_ptr<engine::RenderTexture> GpsCamera::getRenderTexture(int width, in
 
 void GpsCamera::lateUpdate() {
     if (!camera_) return;
-    const bool on = !GameSettings::instance || GameSettings::instance->getBool("TestGPS", true);
+    // Only into the GPS view's texture: without one it would draw over the screen.
+    const bool on = (!GameSettings::instance || GameSettings::instance->getBool("TestGPS", true)) && camera_->targetTexture();
     if (camera_->enabled() != on) camera_->setEnabled(on);
     GpsNavigator* gps = GpsNavigator::getInstanceOrFind();
     engine::Transform* target = gps ? gps->getFollowTarget() : nullptr;

@@ -10,7 +10,12 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIFactory.h"
 #include "environment/gps/GpsCamera.h"
+#include "environment/gps/RenderTextureImage.h"
 #include "environment/gps/MapCamera.h"
 #include "tests/support/TestWorld.h"
 
@@ -129,16 +134,33 @@ TEST(MapCameraTest, ItRendersOnlyWhileTheMapIsOpenIntoATextureOfTheAskedSize) {
     EXPECT_FALSE(m.camera->enabled());
 }
 
-TEST(MapCameraTest, TheGpsCameraLooksDownWithTheHeadingUp) {
+TEST(MapCameraTest, TheGpsCameraDrawsOnlyIntoTheTextureOfItsView) {
     test::TestWorld w;
     engine::GameObject* g = w.create("GpsCamera");
-    g->addComponent<engine::Camera>();
+    auto* camera = g->addComponent<engine::Camera>();
     auto* gps = g->addComponent<GpsCamera>();
+    w.step();
+    EXPECT_FALSE(camera->enabled()) << "no view asked for a texture: it would draw over the screen";
     auto t = gps->getRenderTexture(128, 96);
     ASSERT_TRUE(t);
     EXPECT_EQ(t->antiAliasing(), 1);
     EXPECT_EQ(t->height(), 96);
-    w.step();  // without a target it stays where it is
+    w.step();
+    EXPECT_TRUE(camera->enabled());
+
+    // The GPS view of the screen asks for a texture of its own size in pixels each frame.
+    engine::Canvas* canvas = engine::UIFactory::createCanvas("Canvas");
+    engine::RawImage* view = engine::UIFactory::createNode(canvas->transform(), "GpsView", {200, 150})
+                                 ->gameObject()->addComponent<engine::RawImage>();
+    view->gameObject()->addComponent<RenderTextureImage>();
+    w.step(2);
+    int pw = 0, ph = 0;
+    RenderTextureImage::pixelSize(*view, pw, ph);
+    ASSERT_TRUE(view->texture());
+    EXPECT_EQ(view->texture(), camera->targetTexture());
+    EXPECT_EQ(camera->targetTexture()->width(), pw);
+    EXPECT_EQ(camera->targetTexture()->height(), ph);
+    EXPECT_GT(pw, 1);
 }
 
 }  // namespace
