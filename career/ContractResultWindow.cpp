@@ -141,6 +141,7 @@ void ContractResultWindow::hide() {
     std::shared_ptr<Contract> c = std::move(contract_);
     contract_.reset();
     if (!c) return;
+    // Paid through the manager's results only, so that it is paid once: without the manager the
+    // stored result comes back with the career.
     if (ContractManager* m = ContractManager::instance) m->closeResult(c->uid);
-    else c->payOut();
 }

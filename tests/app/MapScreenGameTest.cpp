@@ -4,6 +4,8 @@
 // refuses a loaded vehicle outside developer mode.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/GameApp.h"
 #include "career/CompanySite.h"
 #include "career/ContractManager.h"
@@ -17,8 +19,11 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -97,6 +102,28 @@ TEST(MapScreenGameTest, AContractIsPickedOnTheMapAcceptedAndGivenUp) {
     g.w().step(2);
     EXPECT_TRUE(cam->getComponent<engine::Camera>()->enabled()) << "the map camera draws while the map is open";
     ASSERT_TRUE(screen->image->texture()) << "into the texture the map shows";
+    {
+        // Headless frames draw no cameras; drawn by hand, the map camera clears the texture the map
+        // shows to the map's ground and takes the GPS map blocks and the markers around the player.
+        engine::Camera* camera = cam->getComponent<engine::Camera>();
+        camera->render();
+        auto* rt = dynamic_cast<engine::RenderTexture*>(screen->image->texture().get());
+        ASSERT_NE(rt, nullptr);
+        EXPECT_EQ(rt, camera->targetTexture().get());
+        EXPECT_EQ(rt->width(), static_cast<int>(std::lround(engine::RectTransform::of(screen->image->gameObject())->rect().width *
+                                                            screen->image->canvas()->rootCanvas()->scaleFactor())));
+        const std::vector<float>& px = rt->cpuColor();
+        ASSERT_GE(px.size(), 4u);
+        EXPECT_NEAR(px[0], camera->backgroundColor().r, 1e-3f);
+        EXPECT_NEAR(px[1], camera->backgroundColor().g, 1e-3f);
+        int blocks = 0, markers = 0;
+        for (engine::Renderer* r : engine::Runtime::current().system<engine::RenderSystem>().cull(*camera)) {
+            if (r->gameObject()->name() == "GPSBlock") ++blocks;
+            if (r->gameObject()->name() == "Player") ++markers;
+        }
+        EXPECT_GT(blocks, 0) << "the GPS map around the player";
+        EXPECT_EQ(markers, 1) << "the player's marker";
+    }
     EXPECT_EQ(cam->getZoom(), 0.0f) << "opened on the player at zoom 0";
     EXPECT_TRUE(screen->contractsView->gameObject()->activeInHierarchy()) << "the list state first";
 
