@@ -15,6 +15,7 @@
 #include "career/TransportCompany.h"
 #include "core/text/Localization.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -123,6 +124,12 @@ TEST(MapScreenGameTest, AContractIsPickedOnTheMapAcceptedAndGivenUp) {
         }
         EXPECT_GT(blocks, 0) << "the GPS map around the player";
         EXPECT_EQ(markers, 1) << "the player's marker";
+        // The world view shows neither: the GPS map and its markers lie on the ground of the world.
+        engine::Camera* world = engine::Camera::main();
+        ASSERT_NE(world, nullptr);
+        ASSERT_NE(world, camera);
+        for (const char* layer : {"Map", "GPS"})
+            EXPECT_FALSE(engine::LayerMask::contains(world->cullingMask(), engine::LayerMask::nameToLayer(layer))) << layer;
     }
     EXPECT_EQ(cam->getZoom(), 0.0f) << "opened on the player at zoom 0";
     EXPECT_TRUE(screen->contractsView->gameObject()->activeInHierarchy()) << "the list state first";

@@ -140,7 +140,10 @@ void RoutePreview::applyLegs(const std::vector<std::vector<Vector3>>& legs) {
 
 void RoutePreview::update() {
     MapScreen* screen = MapScreen::instance;
-    if (!screen || !screen->isOpen()) return;
+    if (!screen || !screen->isOpen()) {
+        if (routeLines && routeLines->enabled()) routeLines->setEnabled(false);
+        return;
+    }
     MapCamera* cam = MapCamera::instance;
     const float w = (cam ? cam->getOrthographicSize() : 250.0f) * lineSize;
     for (auto& m : previewMaterials) {
