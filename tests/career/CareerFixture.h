@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "career/AdsHost.h"
+#include "career/AdsManager.h"
 #include "career/CareerHost.h"
 #include "career/CargoHost.h"
 #include "career/Contract.h"
@@ -23,6 +24,7 @@
 #include "core/runtime/HostRegistry.h"
 #include "core/text/Localization.h"
 #include "engine/core/GameObject.h"
+#include "engine/services/FakeAdService.h"
 #include "engine/services/FakeAnalytics.h"
 #include "engine/services/ServiceRegistry.h"
 #include "tests/support/FakeHosts.h"
@@ -171,6 +173,41 @@ protected:
     ExperienceLevels* levels = nullptr;
     ContractManager* manager = nullptr;
     int made = 0;
+};
+
+// The career with the adverts on a fake network: a rewarded video is loaded on request, and a
+// question answered yes shows it to its reward.
+class AdsFixture : public CareerFixture {
+protected:
+    void SetUp() override {
+        CareerFixture::SetUp();
+        installHost<AdsHost, FakeAdsHost>();
+        engine::AdService::setInstance(network);
+        ads = world.create("Ads")->addComponent<AdsManager>();
+    }
+    void TearDown() override {
+        engine::AdService::setInstance(nullptr);
+        CareerFixture::TearDown();
+    }
+    void loadVideo() {
+        for (int i = 0; i < 4 && !ads->isRewardedVideoReady(); ++i) {
+            world.step();
+            network->completeLoads(true);
+            world.step();
+        }
+        ASSERT_TRUE(ads->isRewardedVideoReady());
+    }
+    // Answers the question on screen yes and lets the video reward.
+    void watch() {
+        ASSERT_TRUE(ui->yes) << "a question first";
+        auto yes = std::move(ui->yes);
+        ui->yes = nullptr;
+        yes();
+        network->finishShow(true);
+        world.step(2);
+    }
+    std::shared_ptr<engine::FakeAdService> network = std::make_shared<engine::FakeAdService>();
+    AdsManager* ads = nullptr;
 };
 
 }  // namespace test

@@ -77,13 +77,10 @@ TEST(ContractSortTest, TheDistanceOrderIsAStrictWeakOrder) {
 }
 
 // The window as the scene makes it: a view with the texts and the bonus block.
-class ResultWindowTest : public test::CareerFixture {
+class ResultWindowTest : public test::AdsFixture {
 protected:
     void SetUp() override {
-        CareerFixture::SetUp();
-        test::installHost<AdsHost, test::FakeAdsHost>();
-        engine::AdService::setInstance(network);
-        ads = world.create("Ads")->addComponent<AdsManager>();
+        AdsFixture::SetUp();
         manager->earningsBonusFactor = 0.5f;
         manager->xpBonusFactor = 0.5f;
 
@@ -111,27 +108,6 @@ protected:
         root->setActive(true);
         world.step();
     }
-    void TearDown() override {
-        engine::AdService::setInstance(nullptr);
-        CareerFixture::TearDown();
-    }
-    void loadVideo() {
-        for (int i = 0; i < 4 && !ads->isRewardedVideoReady(); ++i) {
-            world.step();
-            network->completeLoads(true);
-            world.step();
-        }
-        ASSERT_TRUE(ads->isRewardedVideoReady());
-    }
-    // Answers the question yes and lets the video reward.
-    void watch() {
-        ASSERT_TRUE(ui->yes) << "a question first";
-        auto yes = std::move(ui->yes);
-        ui->yes = nullptr;
-        yes();
-        network->finishShow(true);
-        world.step(2);
-    }
     std::shared_ptr<Contract> delivered() {
         auto c = gravelContract();
         manager->addContract(c);
@@ -139,8 +115,6 @@ protected:
         c->remaining = 0;
         return c;
     }
-    std::shared_ptr<engine::FakeAdService> network = std::make_shared<engine::FakeAdService>();
-    AdsManager* ads = nullptr;
     ContractResultWindow* window = nullptr;
     engine::GameObject* view = nullptr;
     engine::GameObject* bonus = nullptr;

@@ -289,43 +289,18 @@ TEST_F(ContractPanelsTest, TheDetailsTellValueTimeAndFine) {
 }
 
 // Accepting and the rewarded videos of the details, with the contract manager and the adverts.
-class DetailsActionsTest : public test::CareerFixture {
+class DetailsActionsTest : public test::AdsFixture {
 protected:
     void SetUp() override {
-        CareerFixture::SetUp();
-        test::installHost<AdsHost, test::FakeAdsHost>();
-        engine::AdService::setInstance(network);
-        ads = world.create("Ads")->addComponent<AdsManager>();
+        AdsFixture::SetUp();
         engine::GameObject* g = world.create("Details");
         details = g->addComponent<ContractDetailsView>();
-        auto node = [&](const char* name) { return world.create(name); };
-        details->moreTimeButton = node("MoreTime");
-        details->acceptButton = node("Accept");
-        details->acceptVideoButton = node("AcceptVideo");
+        details->moreTimeButton = world.create("MoreTime");
+        details->acceptButton = world.create("Accept");
+        details->acceptVideoButton = world.create("AcceptVideo");
         world.step();
         loadVideo();
     }
-    void loadVideo() {
-        for (int i = 0; i < 4 && !ads->isRewardedVideoReady(); ++i) {
-            world.step();
-            network->completeLoads(true);
-            world.step();
-        }
-    }
-    void TearDown() override {
-        engine::AdService::setInstance(nullptr);
-        CareerFixture::TearDown();
-    }
-    void watch() {
-        ASSERT_TRUE(ui->yes);
-        auto yes = std::move(ui->yes);
-        ui->yes = nullptr;
-        yes();
-        network->finishShow(true);
-        world.step(2);
-    }
-    std::shared_ptr<engine::FakeAdService> network = std::make_shared<engine::FakeAdService>();
-    AdsManager* ads = nullptr;
     ContractDetailsView* details = nullptr;
 };
 
