@@ -3,6 +3,7 @@
 #include "career/AdsManager.h"
 #include "career/ContractManager.h"
 #include "career/ContractPricing.h"
+#include "career/ContractResultWindow.h"
 #include "career/ExperienceLevels.h"
 #include "career/GarageManager.h"
 #include "career/RewardInfo.h"
@@ -45,6 +46,7 @@
 #include "ui/AnimatedOverlay.h"
 #include "core/text/Localization.h"
 #include "ui/MapListScreen.h"
+#include "ui/map/MapScreen.h"
 #include "ui/MenuNavigator.h"
 #include "ui/MapLoadScreen.h"
 #include "ui/MessageDialog.h"
@@ -313,6 +315,10 @@ void registerGameScenes() {
         // selection screen, and the on-screen controls that follow seat and feet.
         instantiateTemplate(MenuNavigator::templatePath);
         makeHud();
+        // The map screen with its camera and route lines, and the window of an ended contract.
+        instantiateTemplate("Environment/MapViews");
+        instantiateTemplate(MapScreen::templatePath);
+        instantiateTemplate(ContractResultWindow::templatePath);
         ScreenshotAfterLoad::installFromCommandLine();
         engine::Log::info("Game scene ready");
     });

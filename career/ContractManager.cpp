@@ -8,6 +8,7 @@
 #include "career/CareerHost.h"
 #include "career/CareerText.h"
 #include "career/ContractPricing.h"
+#include "career/ContractResultWindow.h"
 #include "career/ExperienceLevels.h"
 #include "career/MoneyRegistry.h"
 #include "career/SettingsRecord.h"
@@ -142,13 +143,7 @@ void ContractManager::finishContract(const std::shared_ptr<Contract>& contract, 
 }
 
 std::string ContractManager::resultText(const Contract& c) {
-    std::string amount = CareerText::oneDecimal(c.delivered);
-    if (ContractPricing* pricing = ContractPricing::instance) {
-        try {
-            amount = pricing->amountLabel(c.load, c.delivered);
-        } catch (const std::exception&) {
-        }
-    }
+    std::string amount = CareerText::amount(c.load, c.delivered);
     const char* statusKey = c.status == ContractStatus::Expired ? "expired"
                             : c.status == ContractStatus::GiveUp ? "given_up"
                                                                  : "completed";
@@ -167,6 +162,14 @@ std::string ContractManager::resultText(const Contract& c) {
 
 void ContractManager::showNextResult() {
     if (results.empty() || !shownResult_.empty()) return;
+    if (ContractResultWindow* window = ContractResultWindow::instance) {
+        // One result at a time; the window pays it when it is closed (closeResult).
+        if (window->isShown()) return;
+        std::shared_ptr<Contract> c = results.front();
+        shownResult_ = c->uid;
+        window->showResult(c, c->status);
+        return;
+    }
     CareerHost& ui = host<CareerHost>();
     if (ui.dialogShown()) return;  // shown once the message on screen is closed
     std::shared_ptr<Contract> c = results.front();
@@ -200,7 +203,11 @@ void ContractManager::update() {
         }
     }
     // A result whose message another one replaced comes back once nothing is on screen.
-    if (!shownResult_.empty() && !host<CareerHost>().dialogShown()) shownResult_.clear();
+    if (!shownResult_.empty()) {
+        ContractResultWindow* window = ContractResultWindow::instance;
+        const bool onScreen = window ? window->isShown() : host<CareerHost>().dialogShown();
+        if (!onScreen) shownResult_.clear();
+    }
     showNextResult();
 }
 

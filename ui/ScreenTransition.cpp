@@ -14,7 +14,6 @@ bool ScreenTransition::runCovered(std::function<void()> action) {
         if (action) action();
         return true;
     }
-    if (t->isRunning()) return false;
     t->startTransition(std::move(action));
     return true;
 }
@@ -26,10 +25,17 @@ void ScreenTransition::startTransition(std::function<void()> action) {
         Log::error("The screen transition has no image");
         return;
     }
-    if (image->enabled()) return;
+    if (image->enabled()) {
+        queue_.push_back(std::move(action));
+        return;
+    }
+    play(std::move(action));
+}
+
+void ScreenTransition::play(std::function<void()> action) {
     action_ = std::move(action);
     if (auto* anim = getComponent<engine::Animator>()) anim->play("Anim", 0, 0.0f);
-    image->setEnabled(true);
+    if (auto* image = getComponent<engine::Image>()) image->setEnabled(true);
 }
 
 bool ScreenTransition::isRunning() const {
@@ -39,6 +45,10 @@ bool ScreenTransition::isRunning() const {
 
 void ScreenTransition::end() {
     if (auto* image = getComponent<engine::Image>()) image->setEnabled(false);
+    if (queue_.empty()) return;
+    std::function<void()> next = std::move(queue_.front());
+    queue_.pop_front();
+    play(std::move(next));
 }
 
 void ScreenTransition::onAnimationEvent(const engine::AnimationEvent& e) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <functional>
 
 #include "engine/anim/Animator.h"
@@ -14,12 +15,15 @@ public:
     // The built-in template of this screen.
     static constexpr const char* templatePath = "UI/ScreenTransition";
 
-    // Covers the screen and runs the action once it is covered. Ignored (the action dropped) while
-    // a transition runs.
+    // Covers the screen and runs the action once it is covered. Asked for while a transition runs,
+    // it waits its turn and plays once the running one has cleared (a fast travel that was paid for
+    // must still happen).
     void startTransition(std::function<void()> action);
-    // The action behind the game's transition, or at once when there is none; false (the action
-    // dropped) while a transition runs.
+    // The action behind the game's transition (queued behind a running one), or at once when there
+    // is none. True: the action will run.
     static bool runCovered(std::function<void()> action);
+    // Transitions waiting for the running one to end.
+    size_t queued() const { return queue_.size(); }
     bool isRunning() const;
 
     // Animation events.
@@ -32,6 +36,8 @@ public:
     void onDestroy() override;
 
 private:
+    void play(std::function<void()> action);
     std::function<void()> action_;
+    std::deque<std::function<void()>> queue_;
     bool runNow_ = false;
 };

@@ -2,6 +2,7 @@
 // transport-company depot, and the countdown before an interstitial advert.
 #include "career/CompanySite.h"
 #include "career/LoadingStation.h"
+#include "career/PlaceTrigger.h"
 #include "career/TransportCompany.h"
 #include "content/ContentRegistration.h"
 #include "content/ui/UiKit.h"
@@ -11,7 +12,9 @@
 #include "engine/resources/Resources.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/core/Layers.h"
 #include "ui/AdCountdownScreen.h"
+#include "ui/map/MapScreen.h"
 #include "world/objects/WorldObject.h"
 
 using namespace engine;
@@ -41,6 +44,20 @@ void station(GameObject* site, const std::string& uid, Vector3 position) {
     s->areasPos.emplace_back(marker(g, "Slot1", {0, 0, 0})->transform());
 }
 
+// The office of a place: walking or driving up to it and stopping opens the map on the place's panel
+// with its offers.
+void office(GameObject* place, Vector3 position) {
+    GameObject* g = marker(place, "Office", position);
+    g->setLayer(LayerMask::nameToLayer("Trigger"));
+    auto* t = g->addComponent<PlaceTrigger>();
+    t->size = {6, 4, 6};
+    t->forPlayer = true;
+    t->forVehicle = true;
+    t->requireStopped = true;
+    t->tutorialTrigger = "Office";
+    g->addComponent<PlaceOffice>();
+}
+
 // A company site: the placed object (loaded with the map, so every site offers and takes contracts
 // wherever the player is), the sign, the GPS point at its gate and its stations.
 GameObject* site(const std::string& uid, const std::string& showName, std::vector<LoadType> inputs,
@@ -55,6 +72,7 @@ GameObject* site(const std::string& uid, const std::string& showName, std::vecto
     s->GPSPos.emplace_back(marker(g, "Gate", {0, 0, 0})->transform());
     s->vehiclePos = marker(g, "VehiclePos", {0, 0, -30})->transform();
     WorldKit::part(g, "Sign", PrimitiveType::Cube, {14, 3, 0}, {0.4f, 6, 6}, WorldKit::colour(colour), true);
+    office(g, {20, 0, 8});
     station(g, "Dock1", {0, 0, 0});
     station(g, "Dock2", {-16, 0, 0});
     return g;
@@ -75,6 +93,7 @@ GameObject* depot() {
     d->areaPos = marker(g, "TrailerArea", {-18, 0, 0})->transform();
     pad(g, "Yard", {0, 0.02f, 0}, {50, 0.04f, 40}, Color(0.3f, 0.34f, 0.4f, 0.6f));
     WorldKit::part(g, "Office", PrimitiveType::Cube, {24, 3, 10}, {8, 6, 8}, WorldKit::colour(Color(0.2f, 0.35f, 0.6f, 1)), true);
+    office(g, {32, 0, 10});
     return g;
 }
 

@@ -46,8 +46,10 @@ GameObject* buildCamera() {
     auto* cam = root->addComponent<Camera>();
     cam->setNearClipPlane(0.1f);
     cam->setFarClipPlane(1000.0f);
-    // Light pools are drawn only into the light texture, never seen themselves.
-    cam->setCullingMask(~(1 << LayerMask::nameToLayer("Light")));
+    // Light pools are drawn only into the light texture, never seen themselves; the GPS map, its
+    // markers and route lines only by the map and GPS views.
+    cam->setCullingMask(~((1 << LayerMask::nameToLayer("Light")) | (1 << LayerMask::nameToLayer("Map")) |
+                          (1 << LayerMask::nameToLayer("GPS"))));
     root->addComponent<CameraFogClip>();
     root->addComponent<AudioListener>();
     auto* game = root->addComponent<GameCamera>();

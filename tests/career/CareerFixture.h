@@ -5,10 +5,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "career/AdsHost.h"
+#include "career/AdsManager.h"
 #include "career/CareerHost.h"
 #include "career/CargoHost.h"
 #include "career/Contract.h"
@@ -20,6 +24,7 @@
 #include "core/runtime/HostRegistry.h"
 #include "core/text/Localization.h"
 #include "engine/core/GameObject.h"
+#include "engine/services/FakeAdService.h"
 #include "engine/services/FakeAnalytics.h"
 #include "engine/services/ServiceRegistry.h"
 #include "tests/support/FakeHosts.h"
@@ -107,6 +112,21 @@ struct FakeCargoHost : CargoHost::Null {
     }
 };
 
+// The game clock's time locks and the advert countdown as a test watches them.
+struct FakeAdsHost : AdsHost {
+    std::set<const void*> locks;
+    std::function<void()> countdownEnd;
+    bool showing = false;
+    void addTimeLock(const void* o) override { locks.insert(o); }
+    void removeTimeLock(const void* o) override { locks.erase(o); }
+    void showCountdown(std::function<void()> done) override {
+        showing = true;
+        countdownEnd = std::move(done);
+    }
+    void hideCountdown() override { showing = false; }
+    bool countdownShowing() override { return showing; }
+};
+
 class CareerFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -168,6 +188,41 @@ protected:
     ExperienceLevels* levels = nullptr;
     ContractManager* manager = nullptr;
     int made = 0;
+};
+
+// The career with the adverts on a fake network: a rewarded video is loaded on request, and a
+// question answered yes shows it to its reward.
+class AdsFixture : public CareerFixture {
+protected:
+    void SetUp() override {
+        CareerFixture::SetUp();
+        installHost<AdsHost, FakeAdsHost>();
+        engine::AdService::setInstance(network);
+        ads = world.create("Ads")->addComponent<AdsManager>();
+    }
+    void TearDown() override {
+        engine::AdService::setInstance(nullptr);
+        CareerFixture::TearDown();
+    }
+    void loadVideo() {
+        for (int i = 0; i < 4 && !ads->isRewardedVideoReady(); ++i) {
+            world.step();
+            network->completeLoads(true);
+            world.step();
+        }
+        ASSERT_TRUE(ads->isRewardedVideoReady());
+    }
+    // Answers the question on screen yes and lets the video reward.
+    void watch() {
+        ASSERT_TRUE(ui->yes) << "a question first";
+        auto yes = std::move(ui->yes);
+        ui->yes = nullptr;
+        yes();
+        network->finishShow(true);
+        world.step(2);
+    }
+    std::shared_ptr<engine::FakeAdService> network = std::make_shared<engine::FakeAdService>();
+    AdsManager* ads = nullptr;
 };
 
 }  // namespace test

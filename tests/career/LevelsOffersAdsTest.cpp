@@ -144,20 +144,6 @@ TEST_F(CareerFixture, StationDistancesAreCachedPerPairOfObjectsWithoutCollisions
 
 namespace {
 
-struct FakeAdsHost : AdsHost {
-    std::set<const void*> locks;
-    std::function<void()> countdownEnd;
-    bool showing = false;
-    void addTimeLock(const void* o) override { locks.insert(o); }
-    void removeTimeLock(const void* o) override { locks.erase(o); }
-    void showCountdown(std::function<void()> done) override {
-        showing = true;
-        countdownEnd = std::move(done);
-    }
-    void hideCountdown() override { showing = false; }
-    bool countdownShowing() override { return showing; }
-};
-
 // A rewarded video that says it is loaded but never opens when shown, as a network that fails to
 // show does.
 struct SilentVideo : engine::RewardedVideoAd {
@@ -179,7 +165,7 @@ class AdsTest : public CareerFixture {
 protected:
     void SetUp() override {
         CareerFixture::SetUp();
-        adsHost = &test::installHost<AdsHost, FakeAdsHost>();
+        adsHost = &test::installHost<AdsHost, test::FakeAdsHost>();
         engine::AdService::setInstance(network);
         ads = world.create("Ads")->addComponent<AdsManager>();
         world.step();
@@ -197,7 +183,7 @@ protected:
         }
     }
     std::shared_ptr<engine::FakeAdService> network = std::make_shared<engine::FakeAdService>();
-    FakeAdsHost* adsHost = nullptr;
+    test::FakeAdsHost* adsHost = nullptr;
     AdsManager* ads = nullptr;
 };
 

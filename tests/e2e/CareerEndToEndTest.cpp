@@ -1,10 +1,11 @@
 // A contract through the real game on its built-in map: offered by a company site, accepted, loaded
 // at its station, delivered at the other company, paid when its result is closed; the money, the
-// experience and the saved profile show it.
+// experience and the saved profile show it. The result comes in its window, closed with its button.
 #include <gtest/gtest.h>
 
 #include "career/CompanySite.h"
 #include "career/ContractManager.h"
+#include "career/ContractResultWindow.h"
 #include "career/ExperienceLevels.h"
 #include "career/LoadingStation.h"
 #include "career/MoneyRegistry.h"
@@ -14,8 +15,10 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "core/text/Localization.h"
 #include "tests/app/GameFixture.h"
 #include "tests/support/UiDriver.h"
+#include "ui/AdCountdownScreen.h"
 #include "ui/MessageDialog.h"
 #include "ui/ScreenTransition.h"
 #include "vehicles/fleet/VehicleSet.h"
@@ -121,7 +124,29 @@ TEST(CareerEndToEndTest, AContractIsTakenLoadedDeliveredAndPaid) {
     EXPECT_EQ(offer->status, ContractStatus::Completed);
     EXPECT_EQ(manager->actual, nullptr);
     EXPECT_EQ(money.value(), moneyBefore) << "not paid before the result is closed";
-    ASSERT_TRUE(game.waitFor([&] { return press("OK"); }, 60.0)) << "the result window";
+    ContractResultWindow* window = ContractResultWindow::instance;
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(game.waitFor([&] { return window->isShown(); }, 60.0)) << "the result window";
+    EXPECT_EQ(window->contract(), offer);
+    EXPECT_EQ(window->statusText->text(), Localization::translate("completed"));
+    EXPECT_EQ(money.value(), moneyBefore) << "not paid while the window is open";
+    // Closed with its OK button, as the player does once the last transfer's cover and the advert
+    // that the finished contract brings have cleared.
+    ASSERT_TRUE(game.waitFor([] {
+        const bool covered = ScreenTransition::instance && ScreenTransition::instance->isRunning();
+        const bool advert = AdCountdownScreen::instance && AdCountdownScreen::instance->screen &&
+                            AdCountdownScreen::instance->screen->activeInHierarchy();
+        return !covered && !advert;
+    }, 60.0));
+    test::UiDriver ui(game.w());
+    engine::GameObject* ok = nullptr;
+    for (engine::Button* b : engine::findObjectsOfType<engine::Button>())
+        if (b->gameObject()->name() == "OK" && b->gameObject()->activeInHierarchy() &&
+            b->gameObject()->getComponentInParent<ContractResultWindow>())
+            ok = b->gameObject();
+    ASSERT_NE(ok, nullptr);
+    ui.clickAt(test::UiDriver::screenCentre(ok));
+    EXPECT_FALSE(window->isShown());
     EXPECT_TRUE(manager->results.empty());
     EXPECT_EQ(money.value(), moneyBefore + offer->earnings());
     EXPECT_GT(offer->earnings(), 0);

@@ -34,26 +34,33 @@ TEST_F(SharedPiecesTest, TheTransitionRunsItsActionOnceWhenTheScreenIsCovered) {
 
     int first = 0, second = 0;
     t->startTransition([&] { ++first; });
-    t->startTransition([&] { ++second; });  // a transition runs: dropped
+    t->startTransition([&] { ++second; });  // a transition runs: queued behind it
+    EXPECT_EQ(t->queued(), 1u);
     EXPECT_TRUE(world.logContains("Start Transition"));
     EXPECT_TRUE(t->isRunning());
-    int coveredAt = -1;
+    int coveredAt = -1, secondAt = -1;
     float alphaWhenRun = 0.0f;
-    for (int frame = 0; frame < 60 && t->isRunning(); ++frame) {
+    for (int frame = 0; frame < 120 && t->isRunning(); ++frame) {
         world.step();
         if (first == 1 && coveredAt < 0) {
             coveredAt = frame;
             alphaWhenRun = cover->color().a;
+            EXPECT_EQ(second, 0) << "the queued action waits for its own cover";
         }
+        if (second == 1 && secondAt < 0) secondAt = frame;
     }
     EXPECT_EQ(first, 1);
-    EXPECT_EQ(second, 0);
-    // Covered after 0.3 s, the action the frame after; clear after 0.6 s.
+    EXPECT_EQ(second, 1) << "the transition asked for during the first is played after it";
+    // Covered after 0.3 s, the action the frame after; clear after 0.6 s, then the queued one.
     EXPECT_NEAR(coveredAt, 18, 2);
+    EXPECT_NEAR(secondAt, coveredAt + 36, 3);
     EXPECT_GT(alphaWhenRun, 0.85f);
     EXPECT_FALSE(t->isRunning());
+    EXPECT_EQ(t->queued(), 0u);
     world.stepSeconds(0.5);
     EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 1);
+    second = 0;
 
     // An action that throws is logged; the transition ends all the same and another may start.
     t->startTransition([] { throw std::runtime_error("broken"); });

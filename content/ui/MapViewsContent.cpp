@@ -1,0 +1,81 @@
+// The map camera and the route lines it draws (the map screen's views of the world).
+#include "content/ContentRegistration.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/TextMesh.h"
+#include "engine/resources/Resources.h"
+#include "environment/camera/CameraGroupRegistry.h"
+#include "environment/gps/MapCamera.h"
+#include "ui/map/RoutePreview.h"
+
+using namespace engine;
+
+namespace {
+
+// Above the GPS map at the scene origin (the GPS navigator's frame): the camera that draws layer
+// "Map" into the map screen's texture, and the route lines it shows.
+GameObject* buildMapCamera() {
+    const int mapLayer = LayerMask::nameToLayer("Map");
+    GameObject* root = GameObject::createTemplate("MapViews");
+    GameObject* camObject = GameObject::create("MapCamera", root->transform());
+    camObject->setActive(false);
+    auto* cam = camObject->addComponent<Camera>();
+    cam->setOrthographic(true);
+    cam->setOrthographicSize(250.0f);
+    cam->setNearClipPlane(1.0f);
+    cam->setFarClipPlane(3000.0f);
+    cam->setCullingMask(1 << mapLayer);
+    cam->setClearFlags(CameraClearFlags::SolidColor);
+    cam->setBackgroundColor({0.16f, 0.2f, 0.18f, 1.0f});
+    cam->setDepth(-10.0f);
+    cam->setEnabled(false);
+    camObject->addComponent<CameraGroupRegistry>()->group = "Map";
+    camObject->addComponent<MapCamera>();
+    camObject->setActive(true);
+
+    GameObject* previewObject = GameObject::create("RoutePreview", root->transform());
+    previewObject->setActive(false);
+    auto* preview = previewObject->addComponent<RoutePreview>();
+    auto line = [&](const char* name, Color c, float width) {
+        GameObject* g = GameObject::create(name, previewObject->transform());
+        g->setLayer(mapLayer);
+        auto* l = g->addComponent<LineRenderer>();
+        l->setSharedMaterial(Primitives::colouredMaterial(c));
+        l->startWidth = l->endWidth = width;
+        l->setEnabled(false);
+        return l;
+    };
+    preview->routeLines = line("Route", {0.2f, 0.6f, 1.0f, 1.0f}, 1.0f);
+    LineRenderer* legBase = line("Leg", {1, 1, 1, 1}, 1.0f);
+    legBase->gameObject()->setActive(false);
+    preview->previewLinesBase = legBase;
+    preview->previewMaterials = {Primitives::colouredMaterial({0.95f, 0.63f, 0.12f, 1}),
+                                 Primitives::colouredMaterial({0.3f, 0.9f, 0.4f, 1})};
+    GameObject* stop = GameObject::create("Stop", previewObject->transform());
+    Primitives::createChild(stop->transform(), PrimitiveType::Cylinder, "Disc",
+                            Primitives::colouredMaterial({0.95f, 0.95f, 0.95f, 1}), {}, {14, 0.5f, 14});
+    GameObject* number = GameObject::create("Number", stop->transform());
+    number->transform()->setLocalPosition({0, 2.0f, 0});
+    number->transform()->setLocalRotation(Quaternion::euler(90, 0, 0));
+    auto* text = number->addComponent<TextMesh>();
+    text->setCharacterSize(1.0f);
+    text->setFontSize(80);
+    text->setAnchor(TextAnchor::MiddleCenter);
+    text->setColor({0.05f, 0.05f, 0.05f, 1});
+    number->addComponent<MeshRenderer>();
+    auto* item = stop->addComponent<RouteStopItem>();
+    item->text = text;
+    stop->setLayerRecursively(mapLayer);
+    stop->setActive(false);
+    preview->basePoint = item;
+    previewObject->setActive(true);
+    return root;
+}
+
+const ContentRegistration registration([] { Resources::registerTemplate("Environment/MapViews", buildMapCamera); });
+
+}  // namespace
