@@ -13,6 +13,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/render/TextMesh.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -82,6 +83,8 @@ void ScrollResetOnShow::onEnable() {
 
 void RouteStopItem::setStop(int stopNumber, bool isLast) {
     number = stopNumber;
+    last = isLast;
+    if (engine::TextMesh* t = label.get()) t->setText(std::to_string(stopNumber));
     if (GameObject* g = startView.get()) g->setActive(stopNumber == 1);
     if (GameObject* g = view.get()) g->setActive(!isLast && stopNumber != 1);
     if (GameObject* g = endView.get()) g->setActive(isLast);

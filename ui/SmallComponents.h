@@ -11,6 +11,7 @@
 namespace engine {
 class GameObject;
 class Text;
+class TextMesh;
 class Toggle;
 }  // namespace engine
 class FreeMoveController;
@@ -85,13 +86,16 @@ public:
     void onEnable() override;
 };
 
-// One stop of a route list: the first stop, a stop on the way and the last one look different.
+// One stop of a route: the first stop, a stop on the way and the last one look different. In a
+// list the number is a UI text; on the map's numbered stop markers it is a text mesh (`label`).
 class RouteStopItem : public engine::Cloneable<RouteStopItem> {
 public:
     const char* typeName() const override { return "RouteStopItem"; }
     engine::Ref<engine::GameObject> startView, view, endView;
     engine::Ref<engine::Text> text;
+    engine::Ref<engine::TextMesh> label;
     int number = 0;
+    bool last = false;
     void setStop(int stopNumber, bool isLast);
     void press() {}
 };

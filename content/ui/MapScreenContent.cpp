@@ -166,7 +166,8 @@ GameObject* buildMapScreen() {
     RectTransform* openRt = rectOf(open);
     openRt->setAnchors({0, 1}, {0, 1});
     openRt->setPivot({0, 1});
-    openRt->setAnchoredPosition({16, -172});
+    // Below the head-up display's pause button, under the main menu's buttons.
+    openRt->setAnchoredPosition({16, -224});
     opener->mapButton = open->gameObject();
     opener->mapPress = open;
 

@@ -68,7 +68,7 @@ GameObject* buildMapCamera() {
     text->setColor({0.05f, 0.05f, 0.05f, 1});
     number->addComponent<MeshRenderer>();
     auto* item = stop->addComponent<RouteStopItem>();
-    item->text = text;
+    item->label = text;
     stop->setLayerRecursively(mapLayer);
     stop->setActive(false);
     preview->basePoint = item;

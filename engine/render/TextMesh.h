@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/render/TextAnchor.h"
 #include <memory>
 #include <string>
 
@@ -11,7 +12,6 @@ namespace engine {
 class Font;
 class Mesh;
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 enum class TextAlignment { Left, Center, Right };
 enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
 

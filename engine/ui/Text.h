@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/render/TextAnchor.h"
 #include <string>
 #include <vector>
 #include "engine/math/Rect.h"
@@ -8,7 +9,6 @@
 
 namespace engine {
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 enum class HorizontalWrapMode { Wrap, Overflow };
 enum class VerticalWrapMode { Truncate, Overflow };
 

@@ -21,12 +21,6 @@
 
 using engine::Vector3;
 
-void RouteStopItem::setStop(int n, bool isLast) {
-    number = n;
-    last = isLast;
-    if (text) text->setText(std::to_string(n));
-}
-
 void RoutePreview::awake() { instance = this; }
 
 void RoutePreview::onDestroy() {

@@ -6,6 +6,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
+#include "ui/SmallComponents.h"
 
 namespace engine {
 class GameObject;
@@ -14,16 +15,6 @@ class Material;
 class TextMesh;
 class Transform;
 }  // namespace engine
-
-// A numbered stop of a previewed route on the map.
-class RouteStopItem : public engine::Cloneable<RouteStopItem> {
-public:
-    const char* typeName() const override { return "RouteStopItem"; }
-    engine::Ref<engine::TextMesh> text;
-    int number = 0;
-    bool last = false;
-    void setStop(int n, bool isLast);
-};
 
 // Lines over the map: the player's GPS route, and while a contract's details are open the route of
 // that contract from its loading place to its unloading place, leg by leg with numbered stops. The

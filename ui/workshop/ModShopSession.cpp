@@ -59,7 +59,7 @@ void ModShopSession::enter(VehicleServiceArea* from) {
     area = from;
     active = true;
     Ref<ModShopSession> self(this);
-    // Refused while another transition runs: the session must not stay marked as entered.
+    // Without a transition to run it behind, the session must not stay marked as entered.
     if (!behindTransition([self] {
             if (ModShopSession* s = self.get()) s->openWorkshop();
         }))

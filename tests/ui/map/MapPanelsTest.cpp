@@ -305,7 +305,7 @@ protected:
 };
 
 TEST_F(DetailsActionsTest, AcceptingIsRefusedWhileTheActiveContractHasItsOwnVehicle) {
-    cargo->owned = {CargoHost::SetInfo{0, "DepotTrailer", "Depot trailer", true, {LoadType::Gravel}, 30, 30, ""}};
+    cargo->owned = {CargoHost::SetInfo{0, "DepotTrailer", "Depot trailer", true, {LoadType::Gravel}, 30, 30, "", ""}};
     auto running = gravelContract();
     running->vehicleIndex = 0;
     manager->addContract(running);
@@ -337,7 +337,7 @@ TEST_F(DetailsActionsTest, MoreTimeDoublesTheSpanOnceAndTheVideoAcceptShowsOnlyB
     // An offer above the player's level: the video accept instead of the plain one; at the level, the plain one.
     loadVideo();
     ASSERT_TRUE(ads->isRewardedVideoReady());
-    cargo->owned = {CargoHost::SetInfo{0, "Tipper", "Tipper", true, {LoadType::Gravel}, 30, 30, ""}};
+    cargo->owned = {CargoHost::SetInfo{0, "Tipper", "Tipper", true, {LoadType::Gravel}, 30, 30, "", ""}};
     cargo->live = {0};
     auto high = gravelContract();
     high->requiredLevel = 5;

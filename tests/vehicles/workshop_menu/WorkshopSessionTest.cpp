@@ -324,25 +324,21 @@ TEST(WorkshopSession, TheCompanyVehicleKeepsThePlayerOut) {
     EXPECT_EQ(ww.fleet->vehiclesInstances.size(), 3u);
 }
 
-TEST(WorkshopSession, ChangesHappenBehindTheScreenTransitionAndABusyOneRefusesEntry) {
+TEST(WorkshopSession, ChangesHappenBehindTheScreenTransitionAndABusyOneMakesEntryWait) {
     WorkshopWorld ww;
     instantiate(Resources::load<GameObject>(ScreenTransition::templatePath));
     ww.w.step();
     ScreenTransition* cover = ScreenTransition::instance;
     ASSERT_NE(cover, nullptr);
-    // Entering while another transition runs is dropped and leaves the workshop closed.
+    // Entering while another transition runs waits for it: the workshop opens behind the next cover.
     cover->startTransition([] {});
     ww.driveIn();
     ASSERT_NE(ww.session, nullptr);
-    EXPECT_FALSE(ww.session->active);
-    ww.w.stepSeconds(1.0);
-    ASSERT_FALSE(cover->isRunning());
-
-    ww.driveIn();
     EXPECT_TRUE(ww.session->active);
-    EXPECT_EQ(ww.session->getCurrentSet(), nullptr);  // the screen is not covered yet
-    ww.w.stepSeconds(1.0);
+    EXPECT_EQ(ww.session->getCurrentSet(), nullptr);  // the screen is not covered for it yet
+    ww.w.stepSeconds(2.5);
     ASSERT_NE(ww.session->getCurrentSet(), nullptr);
+    ASSERT_FALSE(cover->isRunning());
     EXPECT_EQ(ww.session->getCurrentSet()->index, 0);
 
     ww.session->nextVehicle();
