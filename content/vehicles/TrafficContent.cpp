@@ -148,7 +148,7 @@ GameObject* buildAiCar() {
     d->rageFactor = 1.3f;
     d->accelSensitivity = 0.25f;
     d->brakeSensitivity = 0.2f;
-    d->steerSensitivity = 0.035f;
+    d->steerSensitivity = 0.012f;
     d->maxAreaDistanceToBrake = 40.0f;
     d->minAreaDistanceToBrake = 2.5f;
     d->minAreaTimeToBrake = 3.0f;

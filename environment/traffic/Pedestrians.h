@@ -5,6 +5,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "roads/LanePosition.h"
 
 namespace engine {

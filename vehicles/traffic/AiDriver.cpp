@@ -38,8 +38,10 @@ void AiDriverState::trafficStep() {
     if (!a) return;
     LanePosition copy;
     float adv, look, offset, react, curve, areaDistance;
+    int placed;
     {
         std::lock_guard<std::mutex> guard(lock);
+        placed = placement;
         copy = lane;
         adv = advance;
         look = lookAhead;
@@ -63,6 +65,7 @@ void AiDriverState::trafficStep() {
     a->advanceOnRoad(react, p, q, &path);
     const bool lost = l.isInvalid();
     std::lock_guard<std::mutex> guard(lock);
+    if (placed != placement) return;
     lane = l;
     target = t;
     laneLost = lost;
@@ -176,6 +179,7 @@ void AiDriver::placeOnLane(const LanePosition& lane, int modelIndex) {
     AiDriverState& s = *state();
     {
         std::lock_guard<std::mutex> guard(s.lock);
+        ++s.placement;
         s.lane = s.target = lane;
         // Until the first plan arrives the car aims 5 m ahead along its lane.
         s.target.localPosition = lane.localPosition + lane.localDirection * 5.0f;

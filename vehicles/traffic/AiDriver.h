@@ -45,6 +45,10 @@ public:
     float curveOffsetFactor = 1.0f;
     float maxAreaDistanceToBrake = 1.0f;
 
+    // Counts placements: a plan begun before the car was placed anew is dropped, not stored over
+    // the new lane.
+    int placement = 0;
+
     std::atomic<float> speed{0.0f};
     std::weak_ptr<TrafficAgentState> agent;
 

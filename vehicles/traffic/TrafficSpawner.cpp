@@ -10,7 +10,9 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/math/Random.h"
+#include "engine/core/Layers.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "roads/NavGraph.h"
 #include "vehicles/traffic/AiDriver.h"
@@ -159,7 +161,15 @@ void TrafficSpawner::spawnCarOnLane(const std::vector<LanePosition>& places) {
     if (BoxCollider* safe = tpl->safeBox.get()) half = safe->size() * 0.5f;
     TrafficSimulation* hub = TrafficSimulation::instance;
     const Vector3 p = lane.position();
-    if (hub && hub->isBoxOccupied(p + Vector3(0, half.y, 0), half, Quaternion::lookRotation(lane.direction(), Vector3::up())))
+    const Vector3 centre = p + Vector3(0, half.y, 0);
+    const Quaternion q = Quaternion::lookRotation(lane.direction(), Vector3::up());
+    // A car at rest lays no obstacle box, so the bodies themselves are looked for as well: spawn
+    // places repeat while the camera stands, and a car made inside one just spawned there would
+    // throw both off the road.
+    PhysicsWorld* world = PhysicsWorld::find();
+    const bool bodies = world && world->checkBox(centre, half, q, LayerMask::getMask({"Extern", "Vehicle", "Trailer"}),
+                                                 QueryTriggerInteraction::Ignore);
+    if (bodies || (hub && hub->isBoxOccupied(centre, half, q)))
         return;  // taken: the timer runs on and the next step searches again
     if (pools_[std::size_t(model)].empty()) addPooledCar(model);
     if (pools_[std::size_t(model)].empty()) return;

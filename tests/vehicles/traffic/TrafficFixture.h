@@ -37,6 +37,26 @@ inline std::vector<int> straightLane(test::GraphSketch& s, Vector3 from, Vector3
     return s.chain(pts);
 }
 
+// Frames at the game's pace between frames and AI steps (ten steps a second, six frames a step):
+// every sixth frame waits, on the wall clock, for the hub's next step, so the drivers' plans keep up
+// with the frames however busy the machine is. The wait runs the work the traffic thread hands the
+// frame thread, which a step may wait for.
+struct TrafficPace {
+    int frames = 0;
+    std::int64_t lastStep = 0;
+    void frame(test::TestWorld& w) {
+        w.step(1);
+        TrafficSimulation* hub = TrafficSimulation::instance;
+        if (!hub || !hub->active() || ++frames % 6 != 0) return;
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (hub->steps() <= lastStep && std::chrono::steady_clock::now() < until) {
+            MainThreadDispatcher::drainQueue(5);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        lastStep = hub->steps();
+    }
+};
+
 struct TrafficWorld {
     test::TestWorld w;
     TrafficSimulation* hub = nullptr;
@@ -52,16 +72,21 @@ struct TrafficWorld {
         if (!loops) hub->setEnabled(false);
         w.step(1);
     }
+    void frame() { pace.frame(w); }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) frame();
+    }
     // Steps frames until `done` holds, with a wall-clock limit so a busy machine only waits longer.
     bool waitFor(const std::function<bool()>& done, double wallSeconds = 60.0) {
         auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
         while (!done()) {
             if (std::chrono::steady_clock::now() > until) return false;
-            w.step(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            frame();
         }
         return true;
     }
+
+    TrafficPace pace;
 };
 
 }  // namespace traffic_test

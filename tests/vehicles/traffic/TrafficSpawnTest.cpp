@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <set>
 
 #include "content/vehicles/TrafficContent.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/resources/Resources.h"
 #include "tests/vehicles/VehicleTestUtil.h"
@@ -24,11 +27,14 @@ struct SpawnWorld : TrafficWorld {
     SpawnWorld() {
         vehicle_test::ground(0.0f, 2400.0f);
         test::GraphSketch s;
-        // A two-way road along x and one along z, crossing at the origin.
+        // A two-way road along x, and two along z that stop 30 m short of it (no crossing to collide
+        // at): their lanes into the middle end there, where cars lose their lane.
         straightLane(s, {-1100, 0, -2}, {1100, 0, -2});
         straightLane(s, {1100, 0, 2}, {-1100, 0, 2});
-        straightLane(s, {2, 0, -1100}, {2, 0, 1100});
-        straightLane(s, {-2, 0, 1100}, {-2, 0, -1100});
+        straightLane(s, {2, 0, 30}, {2, 0, 1100});
+        straightLane(s, {-2, 0, 1100}, {-2, 0, 30});
+        straightLane(s, {-2, 0, -30}, {-2, 0, -1100});
+        straightLane(s, {2, 0, -1100}, {2, 0, -30});
         graph = mainGraph(s);
         GameObject* o = w.create("Spawner");
         o->setActive(false);
@@ -56,28 +62,32 @@ TEST(TrafficSpawnTest, CarsAppearAroundAMovingCameraAndStayAtTheDensity) {
     TrafficSpawner& sp = *world.spawner;
     ASSERT_EQ(sp.cap(), 3);
     EXPECT_EQ(sp.pooledCount(), 3u) << "three cars of the model wait in the pool from the start";
-    std::map<AiDriver*, Vector3> seen;  // where each car was first seen, relative to the camera
+    std::vector<Vector3> seen;  // where each car came out, relative to the camera
+    std::set<AiDriver*> before;
     int most = 0;
     auto watch = [&] {
         const auto cars = sp.activeCars();
         most = std::max(most, int(cars.size()));
         const Vector3 cam = world.camera->transform()->position();
+        std::set<AiDriver*> now(cars.begin(), cars.end());
         for (AiDriver* car : cars)
-            if (!seen.count(car)) seen[car] = car->transform()->position() - cam;
+            if (!before.count(car)) seen.push_back(car->transform()->position() - cam);
+        before = now;
     };
     ASSERT_TRUE(world.waitFor([&] { watch(); return int(sp.activeCars().size()) == 3; })) << "the cars come out";
-    for (const auto& [car, at] : seen) EXPECT_NEAR(Vector3(at.x, 0, at.z).magnitude(), sp.distance, 3.0f) << "on the ring";
+    for (const Vector3& at : seen) EXPECT_NEAR(Vector3(at.x, 0, at.z).magnitude(), sp.distance, 3.0f) << "on the ring";
 
     // They drive along their lanes.
-    std::map<AiDriver*, Vector3> before;
-    for (AiDriver* car : sp.activeCars()) before[car] = car->transform()->position();
-    for (int i = 0; i < 180; ++i) world.w.step(1), watch();
+    std::map<AiDriver*, Vector3> from;
+    for (AiDriver* car : sp.activeCars()) from[car] = car->transform()->position();
+    for (int i = 0; i < 180; ++i) world.frame(), watch();
     int moved = 0;
     for (AiDriver* car : sp.activeCars()) {
-        if (!before.count(car)) continue;
+        if (!from.count(car)) continue;
         const Vector3 p = car->transform()->position();
-        if (Vector3::distance(p, before[car]) > 5.0f) ++moved;
-        EXPECT_FALSE(world.graph->nearestLanePosition(p, 2.5f).isInvalid()) << "it keeps to a lane";
+        if (Vector3::distance(p, from[car]) > 5.0f) ++moved;
+        const LanePosition lane = world.graph->nearestLanePosition(p, 20.0f);
+        EXPECT_LT(std::fabs(Vector3::dot(p - lane.position(), lane.right())), 1.5f) << "it keeps to its lane at " << p.x << ", " << p.z;
     }
     EXPECT_GE(moved, 1);
 
@@ -96,7 +106,7 @@ TEST(TrafficSpawnTest, CarsAppearAroundAMovingCameraAndStayAtTheDensity) {
     EXPECT_LE(most, 3) << "never more than the density allows";
     EXPECT_EQ(sp.pooledCount() + sp.activeCars().size(), 3u) << "the pool's cars were reused, none made";
     int sides[4] = {};
-    for (const auto& [car, at] : seen) {
+    for (const Vector3& at : seen) {
         if (at.x > 50) ++sides[0];
         if (at.x < -50) ++sides[1];
         if (at.z > 50) ++sides[2];
