@@ -33,17 +33,16 @@ void TrafficLight::start() {
     const Vector3 at = point ? point->position() : transform()->position();
     std::weak_ptr<PointList> list = points_;
     hub->requestTrafficPoints(at, "PointSemaphore", [list](const TrafficPoints& placed) {
-        if (auto l = list.lock()) {
-            std::lock_guard<std::mutex> guard(l->lock);
-            l->points.insert(l->points.end(), placed.begin(), placed.end());
-        }
+        if (auto l = list.lock()) l->append(placed);
     });
 }
 
-void TrafficLight::receivePoints(const std::vector<std::shared_ptr<TrafficPointRef>>& placed) {
-    std::lock_guard<std::mutex> guard(points_->lock);
-    points_->points.insert(points_->points.end(), placed.begin(), placed.end());
+void TrafficLight::PointList::append(const std::vector<std::shared_ptr<TrafficPointRef>>& placed) {
+    std::lock_guard<std::mutex> guard(lock);
+    points.insert(points.end(), placed.begin(), placed.end());
 }
+
+void TrafficLight::receivePoints(const std::vector<std::shared_ptr<TrafficPointRef>>& placed) { points_->append(placed); }
 
 std::vector<std::shared_ptr<TrafficPointRef>> TrafficLight::points() const {
     std::lock_guard<std::mutex> guard(points_->lock);

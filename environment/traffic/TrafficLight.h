@@ -56,6 +56,7 @@ private:
     struct PointList {
         mutable std::mutex lock;
         std::vector<std::shared_ptr<TrafficPointRef>> points;
+        void append(const std::vector<std::shared_ptr<TrafficPointRef>>& placed);
     };
     std::shared_ptr<PointList> points_ = std::make_shared<PointList>();
     bool toldBadCycle_ = false;

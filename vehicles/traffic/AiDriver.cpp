@@ -329,6 +329,7 @@ void AiDriver::update() {
     Transform* self = transform();
     Vector3 aim = self->forward();
     float s = 0.0f;
+    bool behind = false;
     if (L.graph && T.graph) {
         const Vector3 q = MapOrigin::worldToLocal(m);
         const Vector3 U = q - L.position();
@@ -343,6 +344,10 @@ void AiDriver::update() {
         const float noise = Perlin::noise(p.x * drunkCrazyLevel + seed_, p.z * drunkCrazyLevel + seed_);
         const float wander = drunkLevel * (2.0f * noise - 1.0f);
         aim = (T.position() - q) + T.right() * wander;
+        // The plan has fallen behind the car (frames outrunning the traffic thread): rather than turn
+        // round towards a target it has passed, the car keeps its lane's heading and waits for a plan.
+        behind = Vector3::dot(T.position() - p, self->forward()) < 0.5f;
+        if (behind) aim = L.direction();
 
         {
             std::lock_guard<std::mutex> guard(st.lock);
@@ -360,7 +365,7 @@ void AiDriver::update() {
             const Vector3 heading = v > 1e-4f ? velocity / v : Vector3::zero();
             in.obstacleSpeed = other ? Vector3::dot(other->velocity(), heading) : 0.0f;
         }
-        s = targetSpeed(in, area_);
+        s = behind ? 0.0f : targetSpeed(in, area_);
     }
     targetSpeed_ = s;
 

@@ -13,6 +13,7 @@
 #include "roads/LanePosition.h"
 #include "roads/NavGraph.h"
 #include "roads/TrafficPointRef.h"
+#include "world/mapfile/WorldMapStore.h"
 
 using namespace engine;
 
@@ -68,6 +69,8 @@ void TrafficSimulation::onDestroy() {
 void TrafficSimulation::update() {
     if (Camera* cam = Camera::main()) setCameraPosition(cam->transform()->position());
     if (GameSettings* s = GameSettings::instance) settingEnabled_.store(s->getBool("TestIA", true));
+    WorldMapStore* store = WorldMapStore::instance;
+    worldReady_.store(!store || store->finishedLoad);
 }
 
 Vector3 TrafficSimulation::cameraPosition() const {

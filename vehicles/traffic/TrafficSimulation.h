@@ -56,6 +56,7 @@ public:
     void onDisable() override { enabled_.store(false); }
     void update() override;
     void onDestroy() override;
+    void onApplicationQuit() override { stopLoops(); }
 
     // Any thread.
     void addVolume(const std::weak_ptr<TrafficWork>& w) { volumes_.add(w); }
@@ -74,7 +75,8 @@ public:
 
     engine::Vector3 cameraPosition() const;
     void setCameraPosition(engine::Vector3 p);
-    bool active() const { return enabled_.load() && settingEnabled_.load(); }
+    // Enabled, "TestIA" set, and the map loaded (graphs are not read while a map opens them).
+    bool active() const { return enabled_.load() && settingEnabled_.load() && worldReady_.load(); }
 
     // One AI step as the loop runs it (tests and benchmarks call it directly).
     void runStep();
@@ -115,6 +117,7 @@ private:
     engine::Vector3 prefetchAt_{engine::Mathf::Infinity, engine::Mathf::Infinity, engine::Mathf::Infinity};
     std::atomic<bool> enabled_{false};
     std::atomic<bool> settingEnabled_{true};
+    std::atomic<bool> worldReady_{true};
     std::atomic<std::int64_t> steps_{0};
     std::atomic<double> lastStepMs_{0.0};
     std::mutex stepLock_;  // one step at a time (the loop against a direct call)
