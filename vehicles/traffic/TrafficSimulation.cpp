@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "core/persistence/GameSettings.h"
+#include "core/runtime/MainThreadDispatcher.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
@@ -55,9 +56,13 @@ void TrafficSimulation::start() {
     aiLoop_.start([this](WorkerThread::Context& c) { aiStepLoop(c); });
 }
 
+// A step may be waiting on the frame thread (a graph filling its random table or loading a tag):
+// the frame thread runs queued work while it joins, so the step finishes and the loop ends.
 void TrafficSimulation::stopLoops() {
-    roadLoop_.stop();
-    aiLoop_.stop();
+    roadLoop_.requestStop();
+    aiLoop_.requestStop();
+    MainThreadDispatcher::stopWorker(roadLoop_);
+    MainThreadDispatcher::stopWorker(aiLoop_);
 }
 
 // The loops end and are joined here: nothing they touch outlives the hub.

@@ -113,3 +113,28 @@ TEST(TrafficSimulationTest, TheRoadsAroundTheCameraArePrefetchedOnceItMovesFar) 
     world.hub->setCameraPosition({300, 0, 0});
     EXPECT_TRUE(world.hub->prefetchRoads());
 }
+
+// A step waiting on the frame thread (a graph loading a tag, filling its random table) while the
+// hub is destroyed: the frame thread runs that work as it joins, so the step ends and so does the loop.
+TEST(TrafficSimulationTest, DestroyingTheHubWhileAStepWaitsOnTheFrameThreadDoesNotHang) {
+    TrafficWorld world;
+    struct WaitsOnFrame : TrafficWork {
+        std::atomic<int> asked{0}, answered{0};
+        void trafficStep() override {
+            ++asked;
+            if (MainThreadDispatcher::invokeFunc([] { return 1; })) ++answered;
+        }
+    };
+    auto work = std::make_shared<WaitsOnFrame>();
+    world.hub->addDriver(work);
+    // Stop stepping frames once the step has asked: it now waits for the frame thread.
+    ASSERT_TRUE(world.waitFor([&] { return work->answered.load() >= 1; }));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (work->asked.load() == work->answered.load() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_GT(work->asked.load(), work->answered.load()) << "a step is waiting on the frame thread";
+    const auto began = std::chrono::steady_clock::now();
+    destroyImmediate(world.hub->gameObject());
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(20)) << "the join did not hang";
+    EXPECT_EQ(work->asked.load(), work->answered.load()) << "the waiting step was answered and ended";
+}
