@@ -308,6 +308,9 @@ void registerGameScenes() {
         makeCoreManagers();
         makeClock();
         instantiateTemplate("Environment/World");  // sun, moon, sky, weather, rain, light pools, quality
+        // The traffic hub, the car spawner and the pedestrians; made before the world so that at
+        // the scene's end the hub joins its loops before the graphs they read go.
+        instantiateTemplate("AI/Traffic");
         makeWorld(false);
         makeFleet();
         makeCareer();

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/render/Light.h"
@@ -17,7 +18,13 @@
 #include "engine/render/Primitives.h"
 #include "engine/resources/Resources.h"
 #include "roads/TrafficPointRef.h"
+#include "environment/traffic/Pedestrians.h"
+#include "roads/VehicleKindFlags.h"
+#include "vehicles/traffic/AiDriver.h"
 #include "vehicles/traffic/SimpleWheelVehicle.h"
+#include "vehicles/traffic/TrafficAgent.h"
+#include "vehicles/traffic/TrafficSimulation.h"
+#include "vehicles/traffic/TrafficSpawner.h"
 
 using namespace engine;
 
@@ -120,12 +127,102 @@ GameObject* buildTrafficCar() {
     return root;
 }
 
+// The traffic car with its driver. The driver's own defaults cannot drive (no pedal or steering
+// sensitivity, 70 m/s cruising, bends never slower than 100 m/s): these values make a town driver
+// that cruises at about 40 km/h and slows for bends, points and whatever is ahead.
+GameObject* buildAiCar() {
+    GameObject* root = buildTrafficCar();
+    root->setName("AiCar");
+    root->addComponent<VehicleKindFlags>()->car = true;
+    root->addComponent<TrafficAgent>();
+    auto* d = root->addComponent<AiDriver>();
+    d->normalSpeed = 11.0f;
+    d->minCurveSpeed = 4.0f;
+    d->curveSpeedReduction = 0.12f;
+    d->curveOffsetFactor = 2.0f;
+    d->minTargetOffset = 4.0f;
+    d->targetOffsetFactor = 0.6f;
+    d->reactDistanceFactor = 1.6f;
+    d->minDistanceToStop = 3.0f;
+    d->maxSteerSpeed = 60.0f;
+    d->rageFactor = 1.3f;
+    d->accelSensitivity = 0.25f;
+    d->brakeSensitivity = 0.2f;
+    d->steerSensitivity = 0.012f;
+    d->maxAreaDistanceToBrake = 40.0f;
+    d->minAreaDistanceToBrake = 2.5f;
+    d->minAreaTimeToBrake = 3.0f;
+    d->areaMinPassSize = 6.0f;
+    d->areaMaxPassSize = 12.0f;
+    d->areaYellowTolerance = 1.0f;
+    Transform* t = root->transform();
+    // The probe just ahead of the bumper, the box the obstacle volume starts from, and the space the
+    // spawner wants free.
+    auto boxAt = [&](const char* name, Vector3 centre, Vector3 size, bool trigger) {
+        GameObject* g = child(t, name, {});
+        auto* b = g->addComponent<BoxCollider>();
+        b->setCenter(centre);
+        b->setSize(size);
+        b->setIsTrigger(trigger);
+        return b;
+    };
+    d->box = boxAt("Probe", {0, 1.0f, 2.7f}, {1.7f, 0.8f, 0.8f}, true);
+    d->box->setEnabled(false);
+    d->aiBox = boxAt("AiBox", {0, 1.0f, 0}, {1.9f, 1.4f, 4.4f}, true);
+    d->safeBox = boxAt("SafeBox", {0, 1.0f, 0}, {2.4f, 1.6f, 7.0f}, true);
+    d->safeBox->setEnabled(false);
+    return root;
+}
+
+// A person on foot: a capsule on a kinematic body that its walker moves, a simple figure.
+GameObject* buildPedestrian() {
+    GameObject* root = GameObject::createTemplate("Pedestrian");
+    auto* rb = root->addComponent<Rigidbody>();
+    rb->setIsKinematic(true);
+    rb->setMass(70.0f);
+    auto* capsule = root->addComponent<CapsuleCollider>();
+    capsule->setCenter({0, 0.9f, 0});
+    capsule->setRadius(0.3f);
+    capsule->setHeight(1.8f);
+    auto shirt = material(Color(0.6f, 0.3f, 0.25f)), trousers = material(Color(0.2f, 0.22f, 0.3f)),
+         skin = material(Color(0.85f, 0.7f, 0.55f));
+    Transform* t = root->transform();
+    box(t, "Legs", {0, 0.45f, 0}, {0.36f, 0.9f, 0.25f}, trousers);
+    box(t, "Body", {0, 1.2f, 0}, {0.46f, 0.6f, 0.28f}, shirt);
+    box(t, "Head", {0, 1.65f, 0}, {0.22f, 0.26f, 0.24f}, skin);
+    root->addComponent<Pedestrian>()->speed = 1.3f;
+    root->addComponent<DistanceDespawner>()->maxDistance = 150.0f;
+    root->setLayerRecursively(LayerMask::nameToLayer("Entity"));
+    return root;
+}
+
+// The traffic of a played map: the hub, the car spawner and the pedestrians.
+GameObject* buildTraffic() {
+    GameObject* root = GameObject::createTemplate("Traffic");
+    root->addComponent<TrafficSimulation>();
+    auto* spawner = root->addComponent<TrafficSpawner>();
+    spawner->baseCar = {Resources::load<GameObject>(aiCar)->getComponent<AiDriver>()};
+    spawner->maxCars = 10;
+    spawner->distance = 100.0f;
+    spawner->minDelay = 0.5f;
+    spawner->maxDelay = 1.5f;
+    auto* people = root->addComponent<PedestrianSpawner>();
+    if (GameObject* person = Resources::load<GameObject>(pedestrian)) people->baseHuman = {person->getComponent<Pedestrian>()};
+    return root;
+}
+
 void registerContent() {
     Resources::registerTemplate(trafficCar, buildTrafficCar);
-    // Speeds in km/h (0: no limit of the rule's own).
-    registerRule(TrafficPointRef::defaultRule, 0.0f, true, 1);
-    registerRule("AI/PointGiveWay", 20.0f, false, 1);
-    registerRule("AI/PointSlow", 30.0f, false, 0);
+    Resources::registerTemplate(aiCar, buildAiCar);
+    Resources::registerTemplate(pedestrian, buildPedestrian);
+    Resources::registerTemplate(traffic, buildTraffic);
+    // Speeds in m/s. Every rule lets a car on at a crawl after it has stopped, so a point that no
+    // light drives (state stop for good) never parks a car there for ever; a red light holds cars
+    // at its line with its speed of 0 until it turns green.
+    registerRule(TrafficPointRef::defaultRule, 2.0f, true, 1);
+    registerRule("AI/PointSemaphore", 0.0f, true, 0);
+    registerRule("AI/PointGiveWay", 4.0f, false, 1);
+    registerRule("AI/PointSlow", 8.0f, false, 0);
     registerRule("AI/PointSignal", 0.0f, false, 0);
 }
 

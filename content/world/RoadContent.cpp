@@ -13,11 +13,16 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/LODGroup.h"
+#include "engine/render/Material.h"
+#include "engine/render/Primitives.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/TextAsset.h"
+#include "environment/sky/NightLightSwitch.h"
+#include "environment/traffic/TrafficLight.h"
+#include "environment/traffic/TrafficLightGroup.h"
 #include "roads/GraphPointTag.h"
 #include "roads/NavGraph.h"
 #include "world/roads/RoadElement.h"
@@ -189,6 +194,45 @@ std::string crossingLines(NavGraphKind kind) {
     return text.str();
 }
 
+// Lights on the crossing's four ways in, at the stop line 2 m before it on the lane coming in: the
+// north-south pair and the east-west pair take turns (12 s green, 3 s yellow each).
+void addTrafficLights(GameObject* crossing) {
+    const float h = RoadContent::crossingHalf;
+    const std::vector<float> greens(4, 12.0f);
+    const std::vector<int> orders = {0, 1, 0, 1};
+    const float yellow = 3.0f;
+    const auto timings = TrafficLightGroup::computeTimings(greens, orders, yellow);
+    GameObject* group = child(crossing, "TrafficLights");
+    for (int i = 0; i < 4; ++i) {
+        const float yaw = 90.0f * float(i);
+        const Quaternion q = Quaternion::euler(0, yaw, 0);
+        const Vector3 right = q * Vector3(1, 0, 0), out = q * Vector3(0, 0, 1);
+        GameObject* light = child(group, "Light" + std::to_string(i), out * (h + 2.0f) - right * RoadContent::laneOffset, yaw + 180.0f);
+        // The mast stands at the kerb on the right of the cars that stop here (the light's own x runs
+        // that way), its lamps facing them.
+        GameObject* pole = child(light, "Mast", {RoadContent::halfWidth - RoadContent::laneOffset + 0.6f, 0, 0});
+        WorldKit::part(pole, "Pole", PrimitiveType::Cube, {0, 1.6f, 0}, {0.15f, 3.2f, 0.15f}, WorldKit::material("Metal"), false);
+        WorldKit::part(pole, "Head", PrimitiveType::Cube, {0, 3.0f, 0}, {0.35f, 1.0f, 0.3f}, WorldKit::material("Metal"), false);
+        auto* tl = light->addComponent<TrafficLight>();
+        const Color colours[3] = {Color(1, 0.1f, 0.05f), Color(1, 0.7f, 0.0f), Color(0.1f, 1, 0.3f)};
+        Ref<NightLightSwitch>* lamps[3] = {&tl->stopLight, &tl->waitLight, &tl->goLight};
+        for (int k = 0; k < 3; ++k) {
+            GameObject* lamp = child(pole, std::string("Lamp") + std::to_string(k), {0, 3.3f - 0.3f * float(k), -0.16f});
+            auto m = Material::create("Standard");
+            m->setColor(colours[k]);
+            GameObject* glow = Primitives::createChild(lamp->transform(), PrimitiveType::Cube, "Glow", m, {}, {0.2f, 0.2f, 0.05f},
+                                                       Quaternion::identity());
+            auto* sw = lamp->addComponent<NightLightSwitch>();
+            sw->os.emplace_back(glow);
+            *lamps[k] = sw;
+        }
+        tl->goDuration = greens[std::size_t(i)];
+        tl->waitDuration = yellow;
+        tl->stopDuration = timings[std::size_t(i)].red;
+        tl->baseTime = timings[std::size_t(i)].offset;
+    }
+}
+
 GameObject* buildCrossing() {
     GameObject* g = GameObject::createTemplate(RoadContent::crossingUid);
     auto* s = g->addComponent<RoadPieceObject>();
@@ -216,6 +260,7 @@ GameObject* buildCrossing() {
             marker->addComponent<GraphPointTag>();
         }
     });
+    addTrafficLights(g);
     return g;
 }
 

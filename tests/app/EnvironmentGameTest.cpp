@@ -12,6 +12,7 @@
 #include "environment/rain/RainController.h"
 #include "environment/sky/CelestialLight.h"
 #include "environment/sky/NightLightSwitch.h"
+#include "environment/traffic/TrafficLight.h"
 #include "environment/weather/WeatherController.h"
 #include "tests/app/GameFixture.h"
 #include "vehicles/unit/VehicleHost.h"
@@ -29,14 +30,16 @@ TEST(EnvironmentGameTest, SunWeatherRainAndLampsRunInTheGame) {
     EXPECT_EQ(engine::RenderSettings::sun(), CelestialLight::sun->light());
     EXPECT_GE(WeatherController::instance->weaters.size(), 2u);
 
-    // Midnight: the street lamps of the town come on.
+    // Midnight: the street lamps of the town come on (traffic lights' lamps switch by their phase).
     GameClock::instance->setTime(24.0);
     ASSERT_TRUE(game.waitFor([&] {
         for (auto* s : engine::findObjectsOfType<NightLightSwitch>())
-            if (s->isOn()) return true;
+            if (s->isOn() && !s->gameObject()->getComponentInParent<TrafficLight>(true)) return true;
         return false;
     }, 60.0)) << "a street lamp lit at night";
-    EXPECT_LT(engine::Shader::getGlobalVector("_SunPos").y, -0.5f);
+    // The sun and the lamps are time-sliced; the sun may take its turn after the lamp's.
+    EXPECT_TRUE(game.waitFor([&] { return engine::Shader::getGlobalVector("_SunPos").y < -0.5f; }, 60.0))
+        << "the sun is below the horizon: " << engine::Shader::getGlobalVector("_SunPos").y;
 
     // Rain: the roads get wet, for the wheels' spray too.
     ASSERT_TRUE(WeatherController::instance->setWeatherNow("Chuva"));

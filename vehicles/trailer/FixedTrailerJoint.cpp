@@ -1,10 +1,13 @@
 #include "vehicles/trailer/FixedTrailerJoint.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Rigidbody.h"
 #include "roads/AiAnchorMarker.h"
+#include "vehicles/traffic/AiDriver.h"
+#include "vehicles/traffic/TrafficObstacleVolume.h"
 #include "vehicles/trailer/TrailerCoupler.h"
 
 using namespace engine;
@@ -44,10 +47,40 @@ bool FixedTrailerJoint::connectTrailer(AiAnchorMarker& marker) {
     return true;
 }
 
-void FixedTrailerJoint::joinObstacleVolume(AiAnchorMarker& /*marker*/) {
-    // The AI driver's obstacle volume takes in `marker.aiObject` here, so that traffic behind and
-    // beside the vehicle keeps clear of its trailer as well. AI drivers carry no obstacle volume
-    // yet: until they do, the trailer is avoided only by its own colliders.
+// The driver's obstacle volume takes the trailer's box in, so the boxes laid along the truck's path
+// are as long as truck and trailer together.
+void FixedTrailerJoint::joinObstacleVolume(AiAnchorMarker& marker) {
+    GameObject* box = marker.aiObject.get();
+    if (!box) return;
+    TrafficObstacleVolume* volume = nullptr;
+    if (AiDriver* driver = getComponent<AiDriver>()) volume = driver->aiObject.get();
+    if (!volume) volume = gameObject()->getComponentInChildren<TrafficObstacleVolume>(true);
+    if (volume) volume->addObject(box);
+}
+
+// A pooled AI truck takes its trailer into the pool with it and brings it out again behind it.
+void FixedTrailerJoint::onDisable() {
+    if (GameObject* t = spawnedTrailer.get()) t->setActive(false);
+}
+
+void FixedTrailerJoint::onEnable() {
+    GameObject* t = spawnedTrailer.get();
+    if (!t || t->activeSelf()) return;
+    if (AiAnchorMarker* marker = t->getComponentInChildren<AiAnchorMarker>(true); marker && marker->anchor) {
+        Transform* at = anchor ? anchor->transform() : nullptr;
+        Transform* tt = t->transform();
+        if (at) {
+            tt->setRotation(transform()->rotation());
+            tt->setPosition(tt->position() + (at->position() - marker->anchor->transform()->position()));
+        }
+        if (auto* body = t->getComponent<Rigidbody>()) {
+            body->setPosition(tt->position());
+            body->setRotation(tt->rotation());
+            body->setVelocity(Vector3::zero());
+            body->setAngularVelocity(Vector3::zero());
+        }
+    }
+    t->setActive(true);
 }
 
 void FixedTrailerJoint::onDestroy() {

@@ -9,7 +9,9 @@ class AiAnchorMarker;
 
 // Joins a trailer for good to an AI traffic vehicle: when the vehicle starts it makes the trailer
 // from its template, lines the coupling point of the trailer's marker up with `anchor` in the
-// vehicle's heading and adds the trailer joint. The trailer goes when the component does.
+// vehicle's heading and adds the trailer joint, and the trailer's `aiObject` joins the vehicle's
+// traffic obstacle volume. The trailer goes into the traffic pool with the vehicle and when the
+// component goes.
 class FixedTrailerJoint : public engine::Cloneable<FixedTrailerJoint> {
 public:
     engine::Ref<engine::GameObject> trailer;
@@ -25,6 +27,8 @@ public:
     const char* typeName() const override { return "FixedTrailerJoint"; }
 
     void start() override;
+    void onEnable() override;
+    void onDisable() override;
     void onDestroy() override;
 
 private:

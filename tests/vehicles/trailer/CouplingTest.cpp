@@ -6,9 +6,11 @@
 
 #include <cmath>
 
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "roads/AiAnchorMarker.h"
 #include "tests/vehicles/VehicleTestUtil.h"
+#include "vehicles/traffic/TrafficObstacleVolume.h"
 #include "vehicles/trailer/CouplingAnchor.h"
 #include "vehicles/trailer/FixedTrailerJoint.h"
 #include "vehicles/trailer/TrailerCoupler.h"
@@ -450,4 +452,40 @@ TEST(FixedTrailer, SpawnsItsTrailerOnTheMarkedAnchorAndTakesItAlong) {
     ASSERT_NE(bare->spawnedTrailer.get(), nullptr);
     EXPECT_EQ(bare->gameObject()->getComponent<ConfigurableJoint>(), nullptr);
     EXPECT_TRUE(y.w.logContains("has no anchor marker"));
+}
+
+// An AI truck's trailer joins the truck's traffic obstacle volume (the boxes along its path take
+// the combination's length), and goes into the traffic pool and out again with the truck, behind it.
+TEST(FixedTrailer, TheTrailerJoinsTheObstacleVolumeAndThePool) {
+    Yard y;
+    GameObject* tpl = aiTrailerTemplate("AiTrailer", true, false);
+    auto* block = tpl->getComponent<AiAnchorMarker>()->aiObject->addComponent<BoxCollider>();
+    block->setCenter({0, 1, 0});
+    block->setSize({2.5f, 3, 12});
+    auto* truck = y.body<VehicleUnit>("AiTruck", {0, 0, 0});
+    GameObject* volumeObject = GameObject::create("AiBox", truck->transform());
+    volumeObject->addComponent<BoxCollider>()->setSize({2.5f, 3, 6});
+    auto* volume = volumeObject->addComponent<TrafficObstacleVolume>();
+    auto* fixed = truck->gameObject()->addComponent<FixedTrailerJoint>();
+    fixed->trailer = tpl;
+    GameObject* hitch = GameObject::create("Hitch", truck->transform());
+    hitch->transform()->setLocalPosition({0, 1, -2});
+    fixed->anchor = hitch;
+    Yard::activate(truck);
+    y.w.step(2);
+    ASSERT_NE(fixed->spawnedTrailer.get(), nullptr);
+    // Truck box from z -3 to 3; the trailer's from -2 - 5 - 6 = -13 (its origin 5 m behind the hitch).
+    EXPECT_NEAR(volume->bounds().min().z, -13.0f, 0.01f) << "the trailer's box is in the volume";
+    EXPECT_NEAR(volume->bounds().max().z, 3.0f, 0.01f);
+
+    GameObject* t = fixed->spawnedTrailer.get();
+    truck->gameObject()->setActive(false);
+    EXPECT_FALSE(t->activeSelf()) << "into the pool with the truck";
+    truck->transform()->setPosition({50, 0, 0});
+    truck->getComponent<Rigidbody>()->setPosition({50, 0, 0});
+    truck->gameObject()->setActive(true);
+    EXPECT_TRUE(t->activeSelf());
+    EXPECT_LT(Vector3::distance(t->getComponent<AiAnchorMarker>()->anchor->transform()->position(), hitch->transform()->position()),
+              1e-3f)
+        << "and out again behind it";
 }

@@ -1,0 +1,136 @@
+// Pedestrians: a walker follows its pavement, crosses where a lane runs beside it and does not cross
+// again for 10 s; the spawner puts people on a ring around the camera, never right of their lane;
+// a heavy, fast body knocks a person down; the passenger crowd waits while the player is on foot.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "content/vehicles/TrafficContent.h"
+#include "engine/core/Runtime.h"
+#include "engine/resources/Resources.h"
+#include "environment/traffic/Pedestrians.h"
+#include "tests/vehicles/VehicleTestUtil.h"
+#include "tests/vehicles/traffic/TrafficFixture.h"
+#include "vehicles/areas/ParkingArea.h"
+#include "vehicles/unit/DrivableVehicle.h"
+
+using namespace engine;
+using namespace traffic_test;
+
+namespace {
+// Two pavements 10 m apart along x, nodes every 4 m; every node has the node across as its side lane.
+struct Pavements {
+    test::GraphSketch s;
+    std::vector<int> a, b;
+    NavGraph* graph = nullptr;
+    Pavements() {
+        a = straightLane(s, {0, 0, 0}, {200, 0, 0}, 4.0f);
+        b = straightLane(s, {200, 0, 10}, {0, 0, 10}, 4.0f);
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            auto& na = s.nodes[std::size_t(a[i])];
+            auto& nb = s.nodes[std::size_t(b[b.size() - 1 - i])];
+            na->rightLane = nb->key;
+            nb->leftLane = na->key;
+        }
+        graph = mainGraph(s, NavGraphKind::Human);
+    }
+};
+
+Pedestrian* person() {
+    GameObject* o = instantiate(Resources::load<GameObject>(TrafficContent::pedestrian));
+    o->setActive(true);
+    return o->getComponent<Pedestrian>();
+}
+}  // namespace
+
+TEST(PedestrianTest, AWalkerCrossesToTheOtherPavementAndNotAgainForTenSeconds) {
+    TrafficWorld world(false);
+    vehicle_test::ground(0.0f, 600.0f);
+    Pavements p;
+    Pedestrian* who = person();
+    auto* walker = who->gameObject()->addComponent<PedestrianWalker>();
+    // Halfway along a 4 m segment: a node with a side lane lies 2 m ahead whichever way it walks.
+    const LanePosition start = p.graph->nearestLanePosition({102, 0, 0.2f}, 1.0f);
+    ASSERT_FALSE(start.isInvalid());
+    walker->startOnLane(start);
+    const float right = Vector3::dot(who->transform()->position() - start.position(), start.right());
+    EXPECT_TRUE(std::fabs(right) < 1e-3f || std::fabs(right + 1.0f) < 1e-3f)
+        << "it starts on its lane or 1 m left of it, never right: " << right;
+
+    ASSERT_TRUE(world.waitFor([&] { return walker->crossings() >= 1; }, 120.0)) << "it crosses";
+    EXPECT_GT(who->transform()->position().z, 8.0f) << "to the other pavement";
+    EXPECT_TRUE(walker->recentlyCrossed());
+    EXPECT_GT(who->smoothedWalk(), 0.2f);
+    const Vector3 there = who->transform()->position();
+    world.w.stepSeconds(8.0);
+    EXPECT_EQ(walker->crossings(), 1) << "no second crossing within 10 s";
+    EXPECT_FALSE(walker->inCrossing());
+    EXPECT_GT(Vector3::distance(who->transform()->position(), there), 3.0f) << "it walks on along the pavement";
+    EXPECT_GT(who->transform()->position().z, 8.0f);
+}
+
+TEST(PedestrianTest, TheSpawnerPutsPeopleOnARingAroundTheCamera) {
+    TrafficWorld world(false);
+    vehicle_test::ground(0.0f, 600.0f);
+    Pavements p;
+    world.camera->transform()->setPosition({100, 0, 5});
+    GameObject* o = world.w.create("People");
+    o->setActive(false);
+    auto* spawner = o->addComponent<PedestrianSpawner>();
+    spawner->baseHuman = {Resources::load<GameObject>(TrafficContent::pedestrian)->getComponent<Pedestrian>()};
+    spawner->maxCars = 3;
+    spawner->distance = 30.0f;
+    spawner->minDelay = 0.05f;
+    spawner->maxDelay = 0.1f;
+    o->setActive(true);
+    ASSERT_TRUE(world.waitFor([&] { return spawner->alive().size() == 3; }));
+    for (Pedestrian* who : spawner->alive()) {
+        const Vector3 d = who->transform()->position() - Vector3(100, 0, 5);
+        EXPECT_NEAR(Vector3(d.x, 0, d.z).magnitude(), 30.0f, 2.5f);
+    }
+    world.w.stepSeconds(1.0);
+    EXPECT_EQ(spawner->alive().size(), 3u) << "no more than its most";
+}
+
+TEST(PedestrianTest, OnlyAHeavyFastBodyKnocksAPersonDown) {
+    test::TestWorld w;
+    struct Row {
+        float mass;
+        bool kinematic;
+        float impulse;
+        bool falls;
+    };
+    const Row rows[] = {{1200, false, 5, true}, {10, false, 1, true}, {9.9f, false, 50, false}, {1200, true, 50, false}, {1200, false, 0.5f, false}};
+    for (const Row& r : rows) {
+        Pedestrian* who = person();
+        w.step(1);
+        EXPECT_EQ(who->hitBy(r.mass, r.kinematic, r.impulse), r.falls) << r.mass << " " << r.impulse;
+        EXPECT_EQ(who->dead, r.falls);
+    }
+}
+
+TEST(PassengerCrowdTest, PeopleWaitWhileThePlayerIsOnFoot) {
+    test::TestWorld w;
+    vehicle_test::ground(0.0f, 200.0f);
+    GameObject* stopObject = w.create("Stop");
+    stopObject->setActive(false);
+    auto* crowd = stopObject->addComponent<PassengerCrowd>();
+    auto* box = stopObject->addComponent<BoxCollider>();
+    box->setIsTrigger(true);
+    box->setSize({4, 1, 2});
+    crowd->box = box;
+    crowd->humanBase = Resources::load<GameObject>(TrafficContent::pedestrian)->getComponent<Pedestrian>();
+    crowd->total = 3;
+    auto* area = w.create("Area")->addComponent<ParkingArea>();
+    area->vehicles.emplace_back(w.create("Bus")->addComponent<VehicleUnit>());
+    crowd->vehicleArea = area;
+    stopObject->setActive(true);
+    ASSERT_EQ(crowd->walkers().size(), 3u);
+    DrivableVehicle::actual = nullptr;  // the player is on foot
+    w.step(10);
+    EXPECT_FALSE(crowd->boarding());
+    for (WaypointWalker* ww : crowd->walkers()) EXPECT_EQ(ww->mode, 0);
+    stopObject->setActive(false);
+    w.step(1);
+    EXPECT_TRUE(crowd->walkers().empty()) << "the people go with the stop";
+}
