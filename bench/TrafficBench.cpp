@@ -157,7 +157,7 @@ int runGame(double seconds) {
     int code = 0;
     {
         Runtime runtime(std::make_unique<FixedStepClock>(1.0 / 60.0));
-        ScriptedInput input;
+        [[maybe_unused]] ScriptedInput input;  // the game reads no real keyboard
         registerGameScenes();
         SceneManager::loadScene("Main");
         auto loaded = [] {
