@@ -17,6 +17,7 @@
 #include "ui/FillBar.h"
 #include "ui/map/ContractPanels.h"
 #include "ui/map/MapScreen.h"
+#include "ui/services/RouletteScreen.h"
 #include "ui/map/WorldAnchoredUiPoint.h"
 
 using namespace engine;
@@ -214,6 +215,25 @@ GameObject* buildMapScreen() {
     depotRt->setAnchors({0.5f, 0}, {0.5f, 0});
     depotRt->setAnchoredPosition({110, 40});
     screen->contractsButton = depot;
+    // The tow to the nearest fuel station, offered while a vehicle is driven.
+    Button* winch = uikit::button(menu->transform(), "Winch", tr("winch"), {200, 48});
+    RectTransform* winchRt = rectOf(winch);
+    winchRt->setAnchors({1, 0}, {1, 0});
+    winchRt->setPivot({1, 0});
+    winchRt->setAnchoredPosition({-24, 40});
+    winch->onClick.addListener([] {
+        if (MapScreen* m = MapScreen::instance) m->winch();
+    });
+    screen->winchButton = winch->gameObject();
+    // The reward roulette, spun with a rewarded video.
+    Button* roulette = uikit::button(menu->transform(), "Roulette", tr("roulette"), {200, 48});
+    RectTransform* rouletteRt = rectOf(roulette);
+    rouletteRt->setAnchors({0, 0}, {0, 0});
+    rouletteRt->setPivot({0, 0});
+    rouletteRt->setAnchoredPosition({24, 20});
+    roulette->onClick.addListener([] {
+        if (RouletteScreen* r = RouletteScreen::instance) r->open();
+    });
     return root;
 }
 

@@ -20,6 +20,7 @@
 #include "environment/SleepMeter.h"
 #include "tests/app/GameFixture.h"
 #include "tests/support/UiDriver.h"
+#include "ui/map/MapScreen.h"
 #include "ui/MenuNavigator.h"
 #include "ui/MessageDialog.h"
 #include "ui/ScreenTransition.h"
@@ -161,7 +162,16 @@ TEST(ServicesGameTest, TheWinchChargesThePriceItAsksAndTowsToTheNearestFuelStati
     cash().setValue(1000);
     s.truck->setFuel(10.0f);
 
-    winch->requestWinch();
+    // Offered on the map while driving: its Winch button makes the offer.
+    s.g.tap(KeyCode::N);
+    ASSERT_TRUE(MapScreen::instance && MapScreen::instance->isOpen()) << "the key N opens the map";
+    s.g.w().step(2);
+    engine::GameObject* winchButton = engine::GameObject::find("MapScreen/MapMenu/Winch");
+    ASSERT_TRUE(winchButton && winchButton->activeInHierarchy()) << "the winch is offered while a vehicle is driven";
+    test::UiDriver ui(s.g.w());
+    ui.clickAt(test::UiDriver::screenCentre(winchButton));
+    s.g.w().step(2);
+    EXPECT_FALSE(MapScreen::instance->isOpen()) << "the map makes way for the question";
     EXPECT_NE(dialogText().find(MoneyRegistry::formatMoney(float(price), true)), std::string::npos) << dialogText();
     ASSERT_TRUE(press("YES"));
     EXPECT_EQ(cash().value(), 1000 - price) << "the price asked is the price paid";
@@ -355,7 +365,16 @@ TEST(ServicesGameTest, ARewardedVideoSpinsTheRouletteAndItsRewardIsShownAndGrant
     float shares = 0;
     for (const RouletteInfo& i : roulette->infos) shares += i.chance;
     EXPECT_NEAR(shares, 1.0f, 1e-4f) << "weights became shares when the screen started";
-    roulette->open();
+    // Opened from the map.
+    g.tap(KeyCode::N);
+    ASSERT_TRUE(MapScreen::instance && MapScreen::instance->isOpen());
+    g.w().step(2);
+    test::UiDriver ui(g.w());
+    engine::GameObject* button = engine::GameObject::find("MapScreen/MapMenu/Roulette");
+    ASSERT_TRUE(button && button->activeInHierarchy());
+    ui.clickAt(test::UiDriver::screenCentre(button));
+    g.w().step(2);
+    ASSERT_TRUE(roulette->isOpen()) << "the map's Roulette button opens the roulette";
     ASSERT_TRUE(g.waitFor([] { return AdsManager::instance->isRewardedVideoReady(); }, 60.0));
     roulette->spin();
     ASSERT_TRUE(g.waitFor([&] { return roulette->isSpinning(); }, 60.0)) << "the video was watched";

@@ -39,6 +39,7 @@
 #include "ui/map/MapUi.h"
 #include "ui/map/RoutePreview.h"
 #include "ui/map/WorldAnchoredUiPoint.h"
+#include "ui/services/WinchService.h"
 #include "vehicles/fleet/VehicleFleet.h"
 #include "vehicles/fleet/VehicleSet.h"
 #include "vehicles/unit/DrivableVehicle.h"
@@ -311,6 +312,13 @@ void MapScreen::showContracts() {
 
 void MapScreen::close() { goMainMenu(); }
 
+void MapScreen::winch() {
+    WinchService* service = WinchService::instance;
+    if (!service || !service->isAvailable()) return;
+    close();
+    service->requestWinch();
+}
+
 void MapScreen::dragBy(engine::Vector2 delta) {
     if (MapCamera* cam = MapCamera::instance) cam->drag(delta * -1.0f);
 }
@@ -359,7 +367,7 @@ void MapScreen::update() {
     }
     mapui::show(employeView, false);
     mapui::show(autonomousView, false);
-    mapui::show(winchButton, false);  // the winch service is not there yet
+    mapui::show(winchButton, WinchService::instance && WinchService::instance->isAvailable());
     mapui::show(skinsButton, Player::instance && Player::instance->isActive());
     makePointButtons();
 }

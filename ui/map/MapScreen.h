@@ -103,6 +103,8 @@ public:
     void deselect();
     void showContracts();
     void close();
+    // The winch button: the tow service makes its offer (the map closes first, so its question is seen).
+    void winch();
     bool isOpen() const;
     // Opens the map (through the menu navigator), optionally on a place's panel.
     static void open(MapPoint* point = nullptr);
