@@ -5,6 +5,7 @@
 #include "core/components/FreeMoveController.h"
 #include "core/input/InputManager.h"
 #include "core/persistence/GameSettings.h"
+#include "core/runtime/SoundSpawn.h"
 #include "engine/input/Input.h"
 #include "environment/camera/GameCamera.h"
 #include "environment/camera/OrbitCamera.h"
@@ -44,6 +45,8 @@ void OptionObjectSwitch::update() {
     for (auto& o : os)
         if (GameObject* g = o.get(); g && g->activeSelf() != (current == value)) g->setActive(current == value);
 }
+
+void ClickSound::onPointerClick(engine::PointerEventData&) { SoundSpawn::play(sound.empty() ? "Click" : sound, engine::Vector3::zero()); }
 
 void OptionToggleButton::onPointerClick(engine::PointerEventData&) {
     if (GameSettings* s = GameSettings::instance) s->setValue(option, !s->getBool(option, true));

@@ -37,6 +37,14 @@ public:
     void update() override;
 };
 
+// A click plays the sound resource named `sound` ("Click" when empty) at the origin.
+class ClickSound : public engine::Cloneable<ClickSound>, public engine::PointerClickHandler {
+public:
+    const char* typeName() const override { return "ClickSound"; }
+    std::string sound;
+    void onPointerClick(engine::PointerEventData& e) override;
+};
+
 // A click flips the boolean setting `option` (default true).
 class OptionToggleButton : public engine::Cloneable<OptionToggleButton>, public engine::PointerClickHandler {
 public:

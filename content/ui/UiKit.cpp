@@ -1,5 +1,7 @@
 #include "content/ui/UiKit.h"
 
+#include "ui/SmallComponents.h"
+
 #include <vector>
 
 #include "engine/anim/AnimationClip.h"
@@ -60,6 +62,7 @@ Button* button(Transform* parent, const std::string& name, const std::string& te
     Button* b = UIFactory::createButton(parent, name, text, size);
     if (auto* img = b->gameObject()->getComponent<Image>()) img->setColor(color);
     if (auto* t = b->gameObject()->getComponentInChildren<Text>(true)) t->setColor(kLight);
+    b->gameObject()->addComponent<ClickSound>();
     return b;
 }
 

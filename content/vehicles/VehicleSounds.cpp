@@ -137,6 +137,8 @@ namespace VehicleSounds {
 void registerSounds() {
     engine::Resources::registerAsset<AudioClip>(horn, [] { return makeHorn(); });
     engine::Resources::registerAsset<AudioClip>(indicatorClick, [] { return makeClick(); });
+    // The buttons' click (ClickSound): the same short tick.
+    engine::Resources::registerAsset<AudioClip>("Sounds/Click", [] { return makeClick(); });
     engine::Resources::registerAsset<AudioClip>(airBrake, [] { return makeAirBrake(); });
     engine::Resources::registerAsset<AudioClip>(engineStart, [] { return makeStart(); });
     engine::Resources::registerAsset<AudioClip>(engineStop, [] { return makeStop(); });

@@ -2,6 +2,7 @@
 // that screens ask for, the fuel steps, the eyelids' stages, the rating prompt and the level views.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "core/persistence/ObjectStateStore.h"
 #include "core/persistence/ProfileManager.h"
 #include "core/persistence/ProfileStore.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/services/Platform.h"
 #include "engine/ui/Canvas.h"
@@ -282,6 +284,26 @@ TEST_F(HudPartsTest, TheRatingPromptAsksUntilAcceptedAndOpensTheConfiguredStoreP
     EXPECT_TRUE(profile->getBool("RateApp", false));
     prompt->show();
     EXPECT_FALSE(screen->activeSelf()) << "answered once: never again";
+}
+
+// A click plays the named sound, or the built-in "Click", as a one-shot source that goes when done.
+TEST_F(HudPartsTest, AClickPlaysItsSoundOnce) {
+    auto* plain = world.create("Plain")->addComponent<ClickSound>();
+    auto* horn = world.create("Horn")->addComponent<ClickSound>();
+    horn->sound = "Vehicles/Horn";
+    engine::PointerEventData e;
+    for (ClickSound* c : {plain, horn}) c->onPointerClick(e);
+    // The sound objects are named after their resource path.
+    auto played = [] {
+        std::vector<std::string> names;
+        for (engine::AudioSource* a : engine::findObjectsOfType<engine::AudioSource>())
+            if (a->isPlaying() && a->clip()) names.push_back(a->gameObject()->name());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    EXPECT_EQ(played(), (std::vector<std::string>{"Sounds/Click", "Sounds/Vehicles/Horn"}));
+    world.stepSeconds(5.0);
+    EXPECT_TRUE(played().empty()) << "the one-shot sources remove themselves";
 }
 
 TEST_F(HudPartsTest, RouteStopsAndViewToggles) {
