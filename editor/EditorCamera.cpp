@@ -37,10 +37,13 @@ EditorCamera::Pose readPose(engine::BinaryReader& r) {
     EditorCamera::Pose p;
     p.position = {v[0], v[1], v[2]};
     p.rotation = Quaternion(v[3], v[4], v[5], v[6]);
-    // A quaternion of length zero is no rotation; a stored one that is not quite unit is made so.
-    const float len = std::sqrt(v[3] * v[3] + v[4] * v[4] + v[5] * v[5] + v[6] * v[6]);
-    if (len < 1e-6f) throw std::runtime_error("The editor camera's rotation is empty");
-    p.rotation = Quaternion(v[3] / len, v[4] / len, v[5] / len, v[6] / len);
+    // A quaternion of length zero is no rotation; a stored one that is not quite unit is made so. The
+    // length is taken in double: the squares of large floats overflow a float.
+    double sum = 0.0;
+    for (int i = 3; i < 7; ++i) sum += double(v[i]) * double(v[i]);
+    const double len = std::sqrt(sum);
+    if (len < 1e-6) throw std::runtime_error("The editor camera's rotation is empty");
+    p.rotation = Quaternion(float(v[3] / len), float(v[4] / len), float(v[5] / len), float(v[6] / len));
     return p;
 }
 

@@ -330,6 +330,16 @@ TEST(EditorCameraTest, ThePoseIsStoredInMapCoordinatesAndABadPoseKeepsTheRigWher
     std::memcpy(bad.data() + 4, &nan, 4);
     EXPECT_FALSE(EditorCamera::poseFromBytes(bad));
     EXPECT_FALSE(EditorCamera::poseFromBytes(std::span<const std::uint8_t>(bytes.data(), 20)));
+    // A rotation of huge components (their squares overflow a float) still reads as a unit one.
+    std::vector<std::uint8_t> huge = bytes;
+    for (int i = 3; i < 7; ++i) {
+        const float big = i == 4 ? -3.0e38f : 2.0e38f;
+        std::memcpy(huge.data() + 4 * i, &big, 4);
+    }
+    auto turned = EditorCamera::poseFromBytes(huge);
+    ASSERT_TRUE(turned);
+    const Quaternion q = turned->rotation;
+    EXPECT_NEAR(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w, 1.0f, 1e-4f);
     rig->transform()->setPosition({1, 2, 3});
     MemoryStream in = MemoryStream::readOnly(bad);
     BinaryReader r(in);
