@@ -27,6 +27,7 @@
 #include "ui/MapLoadScreen.h"
 #include "engine/ui/Text.h"
 #include "vehicles/fleet/VehicleSet.h"
+#include "vehicles/traffic/TrafficSpawner.h"
 #include "vehicles/unit/DrivableVehicle.h"
 #include "vehicles/unit/UnitCoupler.h"
 #include "world/mapfile/MapCatalog.h"
@@ -77,6 +78,10 @@ struct GameRun {
     // no vehicle is held waiting for its ground. From then on the test acts in game time alone. Fails
     // with what is still missing.
     ::testing::AssertionResult runUntilStreamedIn() {
+        // Driving AI cars post their obstacle boxes to the frame thread ten times a second for as long
+        // as they drive, so the frame thread's queue is never calm on a slow machine: the start's
+        // streaming is judged with the car spawner off (it returns its cars to their pools).
+        if (TrafficSpawner* traffic = TrafficSpawner::instance) traffic->setEnabled(false);
         int calm = 0;
         std::string missing;
         bool in = runUntil([&] {
