@@ -17,6 +17,7 @@
 #include "engine/ui/PhysicsRaycaster.h"
 #include "ui/EditorToolsPanel.h"
 #include "ui/ObjectInspectorPanel.h"
+#include "ui/ScreenshotAfterLoad.h"
 #include "world/mapfile/WorldMapStore.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
@@ -161,5 +162,6 @@ void buildEditorScene(engine::Scene&) {
     panel->objectUI->textUI = textPanel->addComponent<TextSignOptionsPanel>();
     keys->modeButton = tools->addComponent<EditorModeToggleButton>();
     if (EditorSelection* selection = EditorSelection::instance) makeGizmo(*selection);
+    ScreenshotAfterLoad::installFromCommandLine();
     engine::Log::info("Editor scene ready");
 }

@@ -41,6 +41,7 @@
 #include "roads/NavGraph.h"
 #include "environment/gps/GpsNavigator.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
 #include "engine/render/Primitives.h"
 #include "engine/core/Layers.h"
 #include "ui/AnimatedOverlay.h"
@@ -132,6 +133,9 @@ std::vector<engine::CommandLineOption> gameCommandLineOptions() {
         {"--time", "HOUR", "with --screenshot: the clock hour to show (0 to 24)"},
         {"--weather", "NAME", "with --screenshot: the weather type to show (as in Environment/Weather)"},
         {"--in-vehicle", "", "with --screenshot: the player sits in the first vehicle before the picture"},
+        {"--open-map", "", "with --screenshot: the map screen is open in the picture"},
+        {"--open-workshop", "", "with --screenshot: the workshop is open in the picture"},
+        {"--open-editor", "", "with --screenshot: the picture is of the world editor on the current map"},
     };
 }
 
@@ -166,6 +170,16 @@ void makeApplication() {
 }  // namespace
 
 namespace {
+// The map's colours are its own, by day and by night: unlit. Its textures have no depth, so what
+// lies on top is drawn later: the roads (queue 2000), then the route lines (2100), then the markers
+// and route stops (2200).
+std::shared_ptr<engine::Material> mapMaterial(engine::Color colour, int queue) {
+    auto m = engine::Material::create("Unlit/Color");
+    m->setColor(colour);
+    m->setRenderQueue(queue);
+    return m;
+}
+
 // The GPS: its route line and the template of its three markers, drawn by the top-down map and GPS
 // views (layers "GPS" and "Map"). At the scene origin, so that its local frame is the map's.
 void makeGps() {
@@ -174,12 +188,12 @@ void makeGps() {
     engine::GameObject* o = engine::GameObject::create("GPS");
     o->setActive(false);
     auto* gps = o->addComponent<GpsNavigator>();
-    gps->material = engine::Primitives::colouredMaterial(engine::Color(0.55f, 0.57f, 0.6f, 1.0f));
+    gps->material = mapMaterial(engine::Color(0.55f, 0.57f, 0.6f, 1.0f), 2000);
 
     engine::GameObject* lineObject = engine::GameObject::create("GPSRoute", o->transform());
     lineObject->setLayer(gpsLayer);
     auto* line = lineObject->addComponent<engine::LineRenderer>();
-    line->setSharedMaterial(engine::Primitives::colouredMaterial(engine::Color(0.2f, 0.6f, 1.0f, 1.0f)));
+    line->setSharedMaterial(mapMaterial(engine::Color(0.2f, 0.6f, 1.0f, 1.0f), 2100));
     line->startWidth = line->endWidth = 6.0f;
     line->setEnabled(false);
     gps->lines = line;
@@ -187,15 +201,22 @@ void makeGps() {
     engine::GameObject* marker = engine::GameObject::create("GPSMarker", o->transform());
     marker->setActive(false);
     auto* icon = marker->addComponent<MapMarkerIcon>();
+    // Each look is drawn on the map (layer "Map") and, as a child copy, in the GPS view (layer
+    // "GPS"); a few metres up, so that the roads of the GPS map never cover it.
+    std::vector<engine::GameObject*> gpsCopies;
     auto view = [&](const char* name, engine::Color colour, engine::Vector3 scale) {
+        auto material = mapMaterial(colour, 2200);
         engine::GameObject* g = engine::Primitives::createChild(marker->transform(), engine::PrimitiveType::Cylinder, name,
-                                                                 engine::Primitives::colouredMaterial(colour), {}, scale);
+                                                                 material, {0, 3, 0}, scale);
+        gpsCopies.push_back(engine::Primitives::createChild(g->transform(), engine::PrimitiveType::Cylinder,
+                                                            std::string(name) + "Gps", material, {}, {1, 1, 1}));
         return g;
     };
     icon->playerView = view("Player", engine::Color(0.1f, 0.8f, 0.2f, 1.0f), {4, 0.2f, 4});
     icon->vehicleView = view("Vehicle", engine::Color(1.0f, 0.8f, 0.1f, 1.0f), {6, 0.2f, 6});
     icon->arrowView = view("Arrow", engine::Color(1.0f, 0.3f, 0.1f, 1.0f), {5, 0.2f, 9});
     marker->setLayerRecursively(mapLayer);
+    for (engine::GameObject* copy : gpsCopies) copy->setLayer(gpsLayer);
     gps->importantPointBase = icon;
     o->setActive(true);
 }

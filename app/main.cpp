@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <string>
 
 #include "app/GameScenes.h"
 #include "engine/app/Application.h"
@@ -15,6 +16,10 @@ int main(int argc, char** argv) {
         // Headless nothing is drawn: the file would hold an empty picture, not the game.
         std::fprintf(stderr, "openhaul: --screenshot needs a window: a headless run has no picture to save\n%s",
                      engine::Application::usage(gameOptions).c_str());
+        return 2;
+    }
+    if (std::string error = ScreenshotAfterLoad::optionError(app.options().extra); !error.empty()) {
+        std::fprintf(stderr, "openhaul: %s\n%s", error.c_str(), engine::Application::usage(gameOptions).c_str());
         return 2;
     }
     registerGameScenes();

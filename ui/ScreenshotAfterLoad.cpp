@@ -1,6 +1,7 @@
 #include "ui/ScreenshotAfterLoad.h"
 
 #include <cmath>
+#include <optional>
 
 #include "engine/app/Application.h"
 #include "engine/core/GameObject.h"
@@ -12,13 +13,38 @@
 #include "environment/sky/CelestialLight.h"
 #include "environment/sky/SkyCloudRenderer.h"
 #include "environment/weather/WeatherController.h"
+#include "editor/EditorSelection.h"
 #include "ui/MapLoadScreen.h"
+#include "ui/map/MapScreen.h"
+#include "ui/workshop/ModShopSession.h"
+#include "ui/workshop/VehicleServiceArea.h"
+#include "world/mapfile/MapCatalog.h"
 #include "vehicles/unit/DrivableVehicle.h"
 #include "world/mapfile/WorldMapStore.h"
 
 std::filesystem::path ScreenshotAfterLoad::requested(const std::vector<std::string>& extra) {
     for (size_t i = 0; i + 1 < extra.size(); ++i)
         if (extra[i] == "--screenshot") return extra[i + 1];
+    return {};
+}
+
+namespace {
+// The hour after "--time", when it is a number from 0 to 24 with nothing after it.
+std::optional<double> hourOf(const std::string& text) {
+    try {
+        std::size_t used = 0;
+        const double h = std::stod(text, &used);
+        if (used == text.size() && h >= 0.0 && h <= 24.0) return h;
+    } catch (const std::exception&) {
+    }
+    return std::nullopt;
+}
+}  // namespace
+
+std::string ScreenshotAfterLoad::optionError(const std::vector<std::string>& extra) {
+    for (size_t i = 0; i + 1 < extra.size(); ++i)
+        if (extra[i] == "--time" && !hourOf(extra[i + 1]))
+            return "--time needs an hour of the day from 0 to 24, not '" + extra[i + 1] + "'";
     return {};
 }
 
@@ -39,25 +65,29 @@ void ScreenshotAfterLoad::installFromCommandLine() {
     shot->path = p;
     const auto& extra = app->options().extra;
     for (size_t i = 0; i + 1 < extra.size(); ++i) {
-        if (extra[i] == "--time") {
-            try {
-                shot->hour = std::stod(extra[i + 1]);
-            } catch (const std::exception&) {
-                engine::Log::error("--time needs an hour of the day, not '", extra[i + 1], "'");
-            }
-        }
+        if (extra[i] == "--time") shot->hour = hourOf(extra[i + 1]).value_or(-1.0);
         if (extra[i] == "--weather") shot->weather = extra[i + 1];
     }
-    for (const std::string& a : extra)
+    for (const std::string& a : extra) {
         if (a == "--in-vehicle") shot->inVehicle = true;
+        if (a == "--open-map") shot->openMap = true;
+        if (a == "--open-workshop") shot->openWorkshop = true;
+        if (a == "--open-editor") shot->openEditor = true;
+    }
 }
 
-void ScreenshotAfterLoad::applyEnvironment() {
+bool ScreenshotAfterLoad::applyEnvironment() {
     if (hour >= 0.0)
         if (GameClock* clock = GameClock::instance) clock->setTime(std::floor(clock->getTime() / 24.0) * 24.0 + GameClock::wrapHours(hour));
     if (!weather.empty())
         if (WeatherController* w = WeatherController::instance) {
-            if (!w->setWeatherNow(weather)) engine::Log::error("No weather type '", weather, "'");
+            if (!w->setWeatherNow(weather)) {
+                // A picture of some other weather would pass for the one asked for.
+                std::string known;
+                for (const auto& t : w->weaters) known += (known.empty() ? "" : ", ") + t.name;
+                engine::Log::error("--weather: no weather type '", weather, "' (there are ", known, "); no picture");
+                return false;
+            }
             w->applyWeather();
             if (RainController* rain = RainController::instance) rain->settle();
         }
@@ -67,6 +97,21 @@ void ScreenshotAfterLoad::applyEnvironment() {
     engine::Log::info("Picture at ", GameClock::formatTime(GameClock::currentTime()), ", sun height ",
                       CelestialLight::sunDirection().y, ", weather ",
                       WeatherController::instance ? WeatherController::instance->currentIndex() : -1);
+    return true;
+}
+
+void ScreenshotAfterLoad::openViews() {
+    if (openEditor && !EditorSelection::editorRunning()) {
+        // The editor is a scene of its own: its copy of this component takes the picture there.
+        engine::Log::info("Opening the editor for the picture");
+        MapCatalog::getInstance().editMap(MapCatalog::getInstance().getCurrentMap());
+        return;
+    }
+    if (openMap) MapScreen::open();
+    if (openWorkshop) {
+        auto areas = engine::findObjectsOfType<VehicleServiceArea>();
+        ModShopSession::getOrCreate()->enter(areas.empty() ? nullptr : areas.front());
+    }
 }
 
 void ScreenshotAfterLoad::update() {
@@ -85,7 +130,12 @@ void ScreenshotAfterLoad::update() {
         settled_ = 0;
         return;
     }
-    if (++settled_ == 1) applyEnvironment();
+    if (++settled_ == 1 && !applyEnvironment()) {
+        engine::Application::setExitCode(2);
+        engine::Application::quit();
+        taken_ = reported_ = true;
+        return;
+    }
     // A slow (software-drawn) frame is many game minutes: the picture keeps the hour it was asked for.
     if (hour >= 0.0 && GameClock::instance) {
         GameClock* clock = GameClock::instance;
@@ -97,6 +147,8 @@ void ScreenshotAfterLoad::update() {
         if (vehicles.empty()) engine::Log::error("--in-vehicle: no vehicle to sit in");
         else vehicles.front()->enterAsPlayer();
     }
+    if (settled_ == settleFrames / 3) openViews();
+    if (openEditor && !EditorSelection::editorRunning()) return;
     if (settled_ < settleFrames) return;
     engine::ScreenCapture::captureScreenshot(path);
     taken_ = true;

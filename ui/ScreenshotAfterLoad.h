@@ -20,6 +20,15 @@ public:
     std::string weather;
     // The player sits in the first vehicle before the picture (`--in-vehicle`): the driving view.
     bool inVehicle = false;
+    // What is opened before the picture: the map screen (`--open-map`), the workshop
+    // (`--open-workshop`) or the world editor on the current map (`--open-editor`; the picture is
+    // then taken in the "Editor" scene once its map is in).
+    bool openMap = false;
+    bool openWorkshop = false;
+    bool openEditor = false;
+
+    // A mistake in the picture options ("--time" not an hour from 0 to 24), or empty.
+    static std::string optionError(const std::vector<std::string>& extraArguments);
 
     // The file named after "--screenshot" among the game's own arguments, empty when there is none.
     static std::filesystem::path requested(const std::vector<std::string>& extraArguments);
@@ -29,7 +38,8 @@ public:
     void update() override;
 
 private:
-    void applyEnvironment();
+    bool applyEnvironment();
+    void openViews();
     int settled_ = 0;
     bool taken_ = false;
     bool reported_ = false;

@@ -9,11 +9,13 @@
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFactory.h"
 #include "environment/ClockText.h"
 #include "environment/SleepBar.h"
+#include "environment/gps/RenderTextureImage.h"
 #include "ui/CancelKeyButton.h"
 #include "ui/FillBar.h"
 #include "ui/LevelViews.h"
@@ -178,6 +180,17 @@ GameObject* cluster(Transform* root) {
     movingView->comp = StateComparison::GreaterEqual;
     movingView->valueFloat = 10.0f;
     movingView->view = moving;
+
+    // The heading-up GPS view on the cluster's right, above it: the GPS camera's picture at the
+    // view's own pixel size.
+    RectTransform* gps = anchoredNode(c->transform(), "GpsView", {1, 1}, {0, 6}, {240, 150});
+    gps->setPivot({1, 0});
+    auto* frame = UIFactory::createImage(gps->transform(), "Frame", {0, 0, 0, 0.6f}, {248, 158});
+    frame->raycastTarget = false;
+    RectTransform* picture = UIFactory::createNode(gps->transform(), "Picture", {240, 150});
+    auto* image = picture->gameObject()->addComponent<RawImage>();
+    image->raycastTarget = false;
+    picture->gameObject()->addComponent<RenderTextureImage>();
     return c->gameObject();
 }
 

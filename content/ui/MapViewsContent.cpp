@@ -1,20 +1,33 @@
-// The map camera and the route lines it draws (the map screen's views of the world).
+// The map camera and the route lines it draws (the map screen's views of the world), and the GPS
+// camera of the driving display's heading-up view.
 #include "content/ContentRegistration.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/TextMesh.h"
 #include "engine/resources/Resources.h"
 #include "environment/camera/CameraGroupRegistry.h"
+#include "environment/gps/GpsCamera.h"
 #include "environment/gps/MapCamera.h"
 #include "ui/map/RoutePreview.h"
 
 using namespace engine;
 
 namespace {
+
+// The map's colours are its own, by day and by night: unlit. Its textures have no depth, so what
+// lies on top is drawn later: the roads (queue 2000), then the route lines (2100), then the markers
+// and route stops (2200).
+std::shared_ptr<Material> mapMaterial(Color colour, int queue) {
+    auto m = Material::create("Unlit/Color");
+    m->setColor(colour);
+    m->setRenderQueue(queue);
+    return m;
+}
 
 // Above the GPS map at the scene origin (the GPS navigator's frame): the camera that draws layer
 // "Map" into the map screen's texture, and the route lines it shows.
@@ -37,6 +50,23 @@ GameObject* buildMapCamera() {
     camObject->addComponent<MapCamera>();
     camObject->setActive(true);
 
+    // The GPS view: layer "GPS" (the GPS map's blocks, the route line, the markers), straight down
+    // over the driven vehicle with its heading at the top.
+    GameObject* gpsObject = GameObject::create("GpsCamera", root->transform());
+    gpsObject->setActive(false);
+    auto* gpsCam = gpsObject->addComponent<Camera>();
+    gpsCam->setOrthographic(true);
+    gpsCam->setOrthographicSize(70.0f);
+    gpsCam->setNearClipPlane(1.0f);
+    gpsCam->setFarClipPlane(1000.0f);
+    gpsCam->setCullingMask(1 << LayerMask::nameToLayer("GPS"));
+    gpsCam->setClearFlags(CameraClearFlags::SolidColor);
+    gpsCam->setBackgroundColor({0.16f, 0.2f, 0.18f, 1.0f});
+    gpsCam->setDepth(-11.0f);
+    gpsCam->setEnabled(false);
+    gpsObject->addComponent<GpsCamera>();
+    gpsObject->setActive(true);
+
     GameObject* previewObject = GameObject::create("RoutePreview", root->transform());
     previewObject->setActive(false);
     auto* preview = previewObject->addComponent<RoutePreview>();
@@ -44,7 +74,7 @@ GameObject* buildMapCamera() {
         GameObject* g = GameObject::create(name, previewObject->transform());
         g->setLayer(mapLayer);
         auto* l = g->addComponent<LineRenderer>();
-        l->setSharedMaterial(Primitives::colouredMaterial(c));
+        l->setSharedMaterial(mapMaterial(c, 2100));
         l->startWidth = l->endWidth = width;
         l->setEnabled(false);
         return l;
@@ -53,11 +83,11 @@ GameObject* buildMapCamera() {
     LineRenderer* legBase = line("Leg", {1, 1, 1, 1}, 1.0f);
     legBase->gameObject()->setActive(false);
     preview->previewLinesBase = legBase;
-    preview->previewMaterials = {Primitives::colouredMaterial({0.95f, 0.63f, 0.12f, 1}),
-                                 Primitives::colouredMaterial({0.3f, 0.9f, 0.4f, 1})};
+    preview->previewMaterials = {mapMaterial({0.95f, 0.63f, 0.12f, 1}, 2100),
+                                 mapMaterial({0.3f, 0.9f, 0.4f, 1}, 2100)};
     GameObject* stop = GameObject::create("Stop", previewObject->transform());
     Primitives::createChild(stop->transform(), PrimitiveType::Cylinder, "Disc",
-                            Primitives::colouredMaterial({0.95f, 0.95f, 0.95f, 1}), {}, {14, 0.5f, 14});
+                            mapMaterial({0.95f, 0.95f, 0.95f, 1}, 2200), {}, {14, 0.5f, 14});
     GameObject* number = GameObject::create("Number", stop->transform());
     number->transform()->setLocalPosition({0, 2.0f, 0});
     number->transform()->setLocalRotation(Quaternion::euler(90, 0, 0));

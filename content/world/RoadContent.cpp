@@ -28,6 +28,7 @@
 #include "world/roads/RoadElement.h"
 #include "world/roads/RoadMeshBender.h"
 #include "world/sections/RoadPiece.h"
+#include "world/objects/SafeMesh.h"
 #include "world/sections/WorldSection.h"
 
 using namespace engine;
@@ -73,6 +74,39 @@ std::shared_ptr<Mesh> roadPieceMesh() {
     mesh->setUVs(0, std::move(uv));
     mesh->setTriangles(std::move(t));
     return mesh;
+}
+
+// The road's shape on the GPS map: a plain strip a little wider than the carriageway, so that it reads
+// at map scale. Authored like the road piece (y down the road's up, normals as (across, along, up)).
+std::shared_ptr<Mesh> gpsStripMesh() {
+    const float w = RoadContent::halfWidth + RoadContent::gpsMargin;
+    const int rows = 6;
+    std::vector<Vector3> v, n;
+    for (int r = 0; r < rows; ++r) {
+        const float z = RoadContent::pieceLength * float(r) / float(rows - 1);
+        for (float x : {-w, w}) {
+            v.emplace_back(x, -RoadContent::surfaceHeight * 0.5f, z);
+            n.emplace_back(0, 0, -1);
+        }
+    }
+    std::vector<std::uint32_t> t;
+    for (int r = 0; r + 1 < rows; ++r) {
+        // Wound to face up once bent (the bender turns the road piece's triangles round).
+        const auto a = std::uint32_t(r * 2), b = a + 1, d = a + 2, e = d + 1;
+        t.insert(t.end(), {a, b, d, b, e, d});
+    }
+    auto mesh = Mesh::create("RoadGps");
+    mesh->setVertices(std::move(v));
+    mesh->setNormals(std::move(n));
+    mesh->setTriangles(std::move(t));
+    return mesh;
+}
+
+// The GPS map part of a section: an object holding the baked set the map's blocks read.
+BlockMeshSet* gpsSet(GameObject* root, WorldSection* s) {
+    auto* set = child(root, "GPS")->addComponent<BlockMeshSet>();
+    s->gs.emplace_back(set);
+    return set;
 }
 
 RoadLinkInfo* link(GameObject* road, RoadElement* e, const std::string& uid, NavGraphKind kind, float across, bool invert,
@@ -125,6 +159,21 @@ GameObject* buildRoad() {
     e->rmrs.emplace_back(renderer);
     e->rmcs.emplace_back(collider);
     e->mgs.emplace_back(nullptr);
+    e->ts0.push_back(SafeTransform());
+    // The second slot is bent only for the GPS map (a slot with a mesh set is left out of the scene's
+    // meshes): a filter without a renderer, so the world never draws it.
+    BlockMeshSet* gps = gpsSet(g, e);
+    auto* gpsFilter = gps->gameObject()->addComponent<MeshFilter>();
+    gpsFilter->setMesh(gpsStripMesh());
+    auto* gpsBender = gps->gameObject()->addComponent<RoadMeshBender>();
+    gpsBender->merge = true;
+    gps->mrs.emplace_back(gpsFilter);
+    gps->ts.push_back(SafeTransform());
+    e->meshes.emplace_back(gpsBender);
+    e->rmfs.emplace_back(gpsFilter);
+    e->rmrs.emplace_back(nullptr);
+    e->rmcs.emplace_back(nullptr);
+    e->mgs.emplace_back(gps);
     e->ts0.push_back(SafeTransform());
     auto* lod = g->addComponent<LODGroup>();
     lod->setLODs({LOD(0.01f, {Ref<Renderer>(renderer)})});
@@ -261,6 +310,16 @@ GameObject* buildCrossing() {
         }
     });
     addTrafficLights(g);
+    // On the GPS map: the crossing's square, as wide as the roads' strips.
+    SafeMesh square;
+    const float m = h + RoadContent::gpsMargin;
+    square.vertices = {{-m, RoadContent::surfaceHeight, -m}, {-m, RoadContent::surfaceHeight, m},
+                       {m, RoadContent::surfaceHeight, m}, {m, RoadContent::surfaceHeight, -m}};
+    square.normals.assign(4, Vector3::up());
+    square.triangles.push_back({{0, 1, 2, 0, 2, 3}});
+    BlockMeshSet* gps = gpsSet(g, s);
+    gps->sms.push_back(std::move(square));
+    gps->ts.push_back(SafeTransform());
     return g;
 }
 

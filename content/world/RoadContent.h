@@ -15,6 +15,8 @@ constexpr float surfaceHeight = 0.15f;
 constexpr float pieceLength = 10.0f;
 constexpr float laneStep = 4.0f;
 constexpr float crossingHalf = 8.0f;
+// How much wider than the carriageway (each side) a road is drawn on the GPS map.
+constexpr float gpsMargin = 2.0f;
 
 void registerRoads();
 }  // namespace RoadContent

@@ -37,6 +37,11 @@ std::shared_ptr<engine::RenderTexture> GpsCamera::getRenderTexture(int width, in
     return MapCamera::targetOfSize(camera_, width, height, 1, texWidth_, texHeight_);
 }
 
+void GpsCamera::releaseRenderTexture() {
+    if (camera_) camera_->setTargetTexture(nullptr);
+    texWidth_ = texHeight_ = 0;
+}
+
 void GpsCamera::lateUpdate() {
     if (!camera_) return;
     // Only into the GPS view's texture: without one it would draw over the screen.

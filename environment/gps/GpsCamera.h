@@ -23,6 +23,8 @@ public:
 
     // The camera's target of that size (a new one, without anti-aliasing, when the size changed).
     std::shared_ptr<engine::RenderTexture> getRenderTexture(int width, int height);
+    // The view is hidden: the camera gives up its texture and stops drawing until one is asked for.
+    void releaseRenderTexture();
 
     void awake() override;
     void lateUpdate() override;

@@ -206,9 +206,11 @@ void GpsNavigator::updateMarkers() {
     place(MarkerKind::Vehicle, parked ? parked->transform() : nullptr);
     place(MarkerKind::Arrow, driven ? driven->transform() : nullptr);
     if (MapMarkerIcon* arrow = marker(MarkerKind::Arrow); arrow && driven) {
-        const Vector3 f = driven->transform()->forward();
-        // Lying flat in the map's view: the arrow points where the vehicle heads over the ground.
-        arrow->transform()->setRotation(engine::Quaternion::lookRotation(Vector3::forward(), Vector3(f.x, f.z, 0.0f)));
+        // The map lies in the ground plane (the cameras look down -y): the arrow turns about the
+        // vertical only, its length along where the vehicle heads over the ground.
+        Vector3 f = driven->transform()->forward();
+        f.y = 0.0f;
+        if (f.sqrMagnitude() > 1e-8f) arrow->transform()->setRotation(engine::Quaternion::lookRotation(f.normalized(), Vector3::up()));
     }
 }
 

@@ -29,3 +29,8 @@ void RenderTextureImage::update() {
     auto texture = camera->getRenderTexture(w, h);
     if (texture && image->texture() != texture) image->setTexture(texture);
 }
+
+void RenderTextureImage::onDisable() {
+    if (auto* image = getComponent<engine::RawImage>()) image->setTexture(nullptr);
+    if (GpsCamera* camera = GpsCamera::instance) camera->releaseRenderTexture();
+}

@@ -25,7 +25,8 @@ TEST(CommandLineRunTest, HelpPrintsTheUsageAndMistakesAreRefusedWithItBeforeAnyt
     test::GameRun help = test::runGame("--help --data " + data.path().string());
     EXPECT_EQ(help.exitCode, 0) << help.output;
     EXPECT_EQ(help.output.rfind("usage: openhaul", 0), 0u) << help.output;
-    for (const char* option : {"--headless", "--verbose", "--lang CODE", "--screenshot FILE", "--profiles"})
+    for (const char* option : {"--headless", "--verbose", "--lang CODE", "--screenshot FILE", "--profiles", "--time HOUR",
+                               "--weather NAME", "--open-map", "--open-workshop", "--open-editor"})
         EXPECT_NE(help.output.find(option), std::string::npos) << option;
 
     struct Bad {
@@ -36,6 +37,11 @@ TEST(CommandLineRunTest, HelpPrintsTheUsageAndMistakesAreRefusedWithItBeforeAnyt
         {"--headless --frames 10 --bogus", "unknown option '--bogus'"},
         {"--headless --frames abc", "--frames needs a whole number of frames, not 'abc'"},
         {"--headless --lang", "--lang needs CODE"},
+        {"--headless --time 25", "--time needs an hour of the day from 0 to 24, not '25'"},
+        {"--headless --time noon", "--time needs an hour of the day from 0 to 24, not 'noon'"},
+        {"--headless --time 12h", "--time needs an hour of the day from 0 to 24, not '12h'"},
+        {"--headless --time -1", "--time needs an hour of the day from 0 to 24, not '-1'"},
+        {"--headless --weather", "--weather needs NAME"},
         {"--headless --frames 600 --screenshot " + (data / "shot.png").string(), "a headless run has no picture"},
     };
     for (const auto& b : bad) {

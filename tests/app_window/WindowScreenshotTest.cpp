@@ -155,3 +155,43 @@ TEST(WindowScreenshotTest, DayDuskNightAndRainLookTheirPart) {
     EXPECT_LT(sky[rain].luminance, sky[noon].luminance);
     EXPECT_LT(ground[rain].luminance, ground[noon].luminance) << "wet ground is darker";
 }
+
+// The map screen opened for the picture: its ground with the grey roads of the GPS map on it. An
+// unknown weather is no picture at all: the run says which types there are and ends with status 2.
+TEST(WindowScreenshotTest, TheMapScreenShowsTheRoadsAndAnUnknownWeatherIsRefused) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (this test runs under xvfb-run)";
+    namespace fs = std::filesystem;
+    fs::path artifacts = fs::path(OPENHAUL_BINARY_DIR) / "artifacts";
+    fs::create_directories(artifacts);
+    fs::path map = artifacts / "game-map.png", bogus = artifacts / "game-bogus-weather.png";
+    fs::remove(map);
+    fs::remove(bogus);
+    test::TempDir mapData, bogusData;
+    auto mapRun = std::async(std::launch::async, [&] {
+        return test::runGame("--verbose --frames 4000 --no-tutorial --data " + mapData.path().string() + " --screenshot " +
+                             map.string() + " --open-map --weather CeuLimpo");
+    });
+    test::GameRun refused = test::runGame("--verbose --frames 4000 --no-tutorial --data " + bogusData.path().string() +
+                                          " --screenshot " + bogus.string() + " --weather Sunny");
+    EXPECT_EQ(refused.exitCode, 2) << refused.output;
+    EXPECT_NE(refused.output.find("--weather: no weather type 'Sunny' (there are CeuLimpo, "), std::string::npos)
+        << refused.output;
+    EXPECT_FALSE(fs::exists(bogus)) << "no picture of some other weather";
+
+    test::GameRun run = mapRun.get();
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_NE(run.output.find("Screenshot saved: "), std::string::npos) << run.output;
+    auto bytes = engine::FileSystem::readAllBytes(map);
+    ASSERT_TRUE(bytes && !bytes->empty());
+    Image img;
+    std::string error;
+    img.rgba = engine::stb::decodeRgba8(bytes->data(), bytes->size(), img.width, img.height, error);
+    ASSERT_FALSE(img.rgba.empty()) << error;
+    // The map's ground (41, 51, 46) and its roads (140, 145, 153), unlit, in the middle band.
+    auto near = [](int r, int g, int b, int R, int G, int B) { return std::abs(r - R) + std::abs(g - G) + std::abs(b - B) < 24; };
+    double ground = share(img, 0.3, 0.7, [&](int r, int g, int b) { return near(r, g, b, 41, 51, 46); });
+    double roads = share(img, 0.3, 0.7, [&](int r, int g, int b) { return near(r, g, b, 140, 145, 153); });
+    std::printf("map %s: ground %.3f, roads %.3f\n", map.c_str(), ground, roads);
+    EXPECT_GT(ground, 0.3) << "the map's ground";
+    EXPECT_GT(roads, 0.005) << "the roads on it";
+}

@@ -83,6 +83,8 @@ void WorldMapStore::mergeRoadMeshes() {
             std::shared_ptr<engine::Mesh> mesh = f->sharedMesh();
             if (!mesh) continue;
             auto* renderer = f->getComponent<engine::MeshRenderer>();
+            // A filter nothing draws (the GPS map's strip) stays out of the drawn road.
+            if (!renderer) continue;
             const auto c = static_cast<std::uint32_t>(cell.vertices.size());
             engine::Transform* from = f->transform();
             for (engine::Vector3 v : mesh->vertices()) cell.vertices.push_back(into->inverseTransformPoint(from->transformPoint(v)));

@@ -161,6 +161,18 @@ TEST(MapCameraTest, TheGpsCameraDrawsOnlyIntoTheTextureOfItsView) {
     EXPECT_EQ(camera->targetTexture()->width(), pw);
     EXPECT_EQ(camera->targetTexture()->height(), ph);
     EXPECT_GT(pw, 1);
+
+    // Hidden (the driving display goes on foot), the view lets the camera stop drawing; shown again,
+    // it asks for its texture anew.
+    view->gameObject()->setActive(false);
+    w.step();
+    EXPECT_FALSE(camera->enabled());
+    EXPECT_FALSE(camera->targetTexture());
+    view->gameObject()->setActive(true);
+    w.step(2);
+    EXPECT_TRUE(camera->enabled());
+    ASSERT_TRUE(camera->targetTexture());
+    EXPECT_EQ(view->texture(), camera->targetTexture());
 }
 
 }  // namespace
