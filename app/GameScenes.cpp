@@ -201,20 +201,20 @@ void makeGps() {
     engine::GameObject* marker = engine::GameObject::create("GPSMarker", o->transform());
     marker->setActive(false);
     auto* icon = marker->addComponent<MapMarkerIcon>();
-    // Each look is drawn on the map (layer "Map") and, as a child copy, in the GPS view (layer
-    // "GPS"); a few metres up, so that the roads of the GPS map never cover it.
+    // Each look is drawn on the map (layer "Map") and, as a smaller child copy, in the closer GPS
+    // view (layer "GPS"); sized to read at each view's scale.
     std::vector<engine::GameObject*> gpsCopies;
     auto view = [&](const char* name, engine::Color colour, engine::Vector3 scale) {
         auto material = mapMaterial(colour, 2200);
         engine::GameObject* g = engine::Primitives::createChild(marker->transform(), engine::PrimitiveType::Cylinder, name,
-                                                                 material, {0, 3, 0}, scale);
+                                                                 material, {}, scale);
         gpsCopies.push_back(engine::Primitives::createChild(g->transform(), engine::PrimitiveType::Cylinder,
-                                                            std::string(name) + "Gps", material, {}, {1, 1, 1}));
+                                                            std::string(name) + "Gps", material, {}, {0.6f, 1, 0.6f}));
         return g;
     };
-    icon->playerView = view("Player", engine::Color(0.1f, 0.8f, 0.2f, 1.0f), {4, 0.2f, 4});
-    icon->vehicleView = view("Vehicle", engine::Color(1.0f, 0.8f, 0.1f, 1.0f), {6, 0.2f, 6});
-    icon->arrowView = view("Arrow", engine::Color(1.0f, 0.3f, 0.1f, 1.0f), {5, 0.2f, 9});
+    icon->playerView = view("Player", engine::Color(0.1f, 0.8f, 0.2f, 1.0f), {12, 0.2f, 12});
+    icon->vehicleView = view("Vehicle", engine::Color(1.0f, 0.8f, 0.1f, 1.0f), {16, 0.2f, 16});
+    icon->arrowView = view("Arrow", engine::Color(1.0f, 0.3f, 0.1f, 1.0f), {14, 0.2f, 26});
     marker->setLayerRecursively(mapLayer);
     for (engine::GameObject* copy : gpsCopies) copy->setLayer(gpsLayer);
     gps->importantPointBase = icon;

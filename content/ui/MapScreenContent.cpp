@@ -125,7 +125,7 @@ ContractDetailsView* contractDetails(Transform* parent) {
     Button* more = at(uikit::button(taken->transform(), "MoreTime", "", {170, 48}), {95, 30});
     v->moreTimeButton = more->gameObject();
     v->moreTimePress = more;
-    v->moreTimeText = more->gameObject()->getComponentInChildren<Text>();
+    v->moreTimeText = more->gameObject()->getComponentInChildren<Text>(true);
     v->giveupPress = at(uikit::button(taken->transform(), "GiveUp", tr("give_up"), {220, 48}, uikit::kButtonNo), {0, -30});
     v->acceptView = taken->gameObject();
     Button* cancel = at(uikit::button(t, "Cancel", tr("back"), {220, 48}, uikit::kButtonNo), {0, -260});
@@ -191,7 +191,7 @@ GameObject* buildMapScreen() {
     Button* pointButton = uikit::button(points->transform(), "PointButton", "", {170, 34}, uikit::kAccent);
     auto* mapButton = pointButton->gameObject()->addComponent<MapPointButton>();
     mapButton->button = pointButton;
-    mapButton->label = pointButton->gameObject()->getComponentInChildren<Text>();
+    mapButton->label = pointButton->gameObject()->getComponentInChildren<Text>(true);
     pointButton->gameObject()->setActive(false);
     screen->pointButtonBase = rectOf(pointButton);
 
@@ -259,8 +259,8 @@ GameObject* buildContractResult() {
     w->videoAdView = bonus->gameObject();
     w->videoAdBonusEarnButton = earn->gameObject();
     w->videoAdBonusXPButton = xp->gameObject();
-    w->videoAdBonusEarnText = earn->gameObject()->getComponentInChildren<Text>();
-    w->videoAdBonusXPText = xp->gameObject()->getComponentInChildren<Text>();
+    w->videoAdBonusEarnText = earn->gameObject()->getComponentInChildren<Text>(true);
+    w->videoAdBonusXPText = xp->gameObject()->getComponentInChildren<Text>(true);
     Button* ok = at(uikit::button(t, "OK", tr("ok"), {240, 56}), {0, -220});
     ok->gameObject()->addComponent<CancelKeyButton>();
     auto handler = [](void (ContractResultWindow::*f)()) {

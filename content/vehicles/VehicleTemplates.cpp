@@ -408,6 +408,8 @@ void buildCabin(Build& b, const json& data, DrivableVehicle* drivable, VehicleUn
         cam->setNearClipPlane(0.2f);
         cam->setFarClipPlane(300.0f);
         cam->setDepth(-1.0f);
+        // As the world view: no light pools, no GPS map or its markers lying on the roads.
+        cam->setCullingMask(~LayerMask::getMask({"Light", "Map", "GPS"}));
         cam->setEnabled(false);
         auto* mc = mirror->addComponent<MirrorCamera>();
         mc->n = n;

@@ -9,6 +9,7 @@
 
 #include "core/persistence/ProfileManager.h"
 #include "core/persistence/ProfileStore.h"
+#include "career/ContractResultWindow.h"
 #include "career/TransportCompany.h"
 #include "content/world/RoadContent.h"
 #include "engine/core/Layers.h"
@@ -23,6 +24,8 @@
 #include "environment/gps/GpsCamera.h"
 #include "environment/gps/MapCamera.h"
 #include "ui/hud/HudIndicatorPanel.h"
+#include "engine/ui/Text.h"
+#include "ui/map/ContractPanels.h"
 #include "ui/map/MapScreen.h"
 #include "world/roads/RoadElement.h"
 #include "environment/gps/GpsNavigator.h"
@@ -204,6 +207,24 @@ TEST(GpsGameTest, TheMapShowsTheRoadsAndThePlayersMarker) {
     const double share = drawnShare(*camera, *rt);
     EXPECT_GT(share, 0.01) << "roads cover a part of the map";
     EXPECT_LT(share, 0.9) << "and the ground shows between them";
+
+    // The map screen's texts are wired to the labels inside their buttons (made under an inactive
+    // template, so they are looked up among inactive children too).
+    ASSERT_TRUE(MapScreen::instance->contractView);
+    EXPECT_TRUE(MapScreen::instance->contractView->moreTimeText);
+    ASSERT_NE(ContractResultWindow::instance, nullptr);
+    EXPECT_TRUE(ContractResultWindow::instance->videoAdBonusEarnText);
+    EXPECT_TRUE(ContractResultWindow::instance->videoAdBonusXPText);
+
+    // The places on the map carry their names.
+    ASSERT_TRUE(g.waitFor([&] { return !engine::findObjectsOfType<MapPointButton>().empty(); }, 30.0));
+    for (MapPointButton* b : engine::findObjectsOfType<MapPointButton>()) {
+        if (!b->point) continue;
+        ASSERT_TRUE(b->label) << b->gameObject()->name();
+        EXPECT_EQ(b->label->text(), b->point->displayName()) << b->gameObject()->name();
+        EXPECT_FALSE(b->label->text().empty()) << b->gameObject()->name();
+        EXPECT_TRUE(b->label->gameObject()->activeInHierarchy()) << b->gameObject()->name();
+    }
 }
 
 // Driving, the cluster shows the GPS camera's picture: heading up over the truck, the truck's arrow

@@ -20,6 +20,18 @@ struct Image {
     const uint8_t* at(int x, int y) const { return &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4]; }
 };
 
+// The picture in the PNG file; empty (with the reason in `error`) when it cannot be read.
+Image readPicture(const std::filesystem::path& file, std::string& error) {
+    Image img;
+    auto bytes = engine::FileSystem::readAllBytes(file);
+    if (!bytes || bytes->empty()) {
+        error = "no file " + file.string();
+        return img;
+    }
+    img.rgba = engine::stb::decodeRgba8(bytes->data(), bytes->size(), img.width, img.height, error);
+    return img;
+}
+
 // The share of pixels in the rows [top, bottom) (fractions of the height) that pass `test`.
 template <class Test>
 double share(const Image& img, double top, double bottom, Test test) {
@@ -51,11 +63,8 @@ TEST(WindowScreenshotTest, AfterLoadingTheScreenShowsSkyTerrainAndTheTruck) {
     ASSERT_NE(run.output.find("Window "), std::string::npos) << "a real window: " << run.output;
     ASSERT_NE(run.output.find("Screenshot saved: "), std::string::npos) << run.output;
 
-    auto bytes = engine::FileSystem::readAllBytes(shot);
-    ASSERT_TRUE(bytes && !bytes->empty());
-    Image img;
     std::string error;
-    img.rgba = engine::stb::decodeRgba8(bytes->data(), bytes->size(), img.width, img.height, error);
+    Image img = readPicture(shot, error);
     ASSERT_FALSE(img.rgba.empty()) << error;
 
     // Sky: blue above the horizon, over most of the top of the picture.
@@ -132,11 +141,8 @@ TEST(WindowScreenshotTest, DayDuskNightAndRainLookTheirPart) {
         ASSERT_EQ(run.exitCode, 0) << shots[i].name << ": " << run.output;
         ASSERT_NE(run.output.find("Screenshot saved: "), std::string::npos) << run.output;
         fs::path shot = artifacts / (std::string("game-") + shots[i].name + ".png");
-        auto bytes = engine::FileSystem::readAllBytes(shot);
-        ASSERT_TRUE(bytes && !bytes->empty()) << shot;
-        Image img;
         std::string error;
-        img.rgba = engine::stb::decodeRgba8(bytes->data(), bytes->size(), img.width, img.height, error);
+        Image img = readPicture(shot, error);
         ASSERT_FALSE(img.rgba.empty()) << error;
         sky[i] = look(img, 0.0, 0.25);
         ground[i] = look(img, 0.8, 1.0);
@@ -181,11 +187,8 @@ TEST(WindowScreenshotTest, TheMapScreenShowsTheRoadsAndAnUnknownWeatherIsRefused
     test::GameRun run = mapRun.get();
     ASSERT_EQ(run.exitCode, 0) << run.output;
     ASSERT_NE(run.output.find("Screenshot saved: "), std::string::npos) << run.output;
-    auto bytes = engine::FileSystem::readAllBytes(map);
-    ASSERT_TRUE(bytes && !bytes->empty());
-    Image img;
     std::string error;
-    img.rgba = engine::stb::decodeRgba8(bytes->data(), bytes->size(), img.width, img.height, error);
+    Image img = readPicture(map, error);
     ASSERT_FALSE(img.rgba.empty()) << error;
     // The map's ground (41, 51, 46) and its roads (140, 145, 153), unlit, in the middle band.
     auto near = [](int r, int g, int b, int R, int G, int B) { return std::abs(r - R) + std::abs(g - G) + std::abs(b - B) < 24; };
