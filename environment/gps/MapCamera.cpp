@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "career/MapPoint.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -128,13 +129,22 @@ std::shared_ptr<engine::RenderTexture> MapCamera::getRenderTexture(int width, in
     return targetOfSize(camera_, width, height, 4, texWidth_, texHeight_);
 }
 
-std::optional<engine::Bounds> MapCamera::mapBounds() {
+std::optional<engine::Bounds> MapCamera::mapBounds(float placeMargin) {
+    std::optional<engine::Bounds> world;
     GpsNavigator* gps = GpsNavigator::getInstanceOrFind();
-    if (!gps || !gps->blocks() || !gps->blocks()->hasBounds()) return std::nullopt;
-    const engine::Bounds local = gps->blocks()->bounds();
-    engine::Bounds world;
-    world.setMinMax(gps->transform()->transformPoint(local.min()), gps->transform()->transformPoint(local.max()));
-    world.setMinMax(Vector3::min(world.min(), world.max()), Vector3::max(world.min(), world.max()));
+    if (gps && gps->blocks() && gps->blocks()->hasBounds()) {
+        const engine::Bounds local = gps->blocks()->bounds();
+        const Vector3 a = gps->transform()->transformPoint(local.min()), b = gps->transform()->transformPoint(local.max());
+        world.emplace();
+        world->setMinMax(Vector3::min(a, b), Vector3::max(a, b));
+    }
+    // Every place the map offers stays within reach, also one that no road leads to yet.
+    for (int k = 0; k <= static_cast<int>(PointKind::TransportCompany); ++k)
+        for (MapPoint* point : MapPoint::pointsOf(static_cast<PointKind>(k))) {
+            const engine::Bounds around(point->transform()->position(), Vector3(2 * placeMargin, 0, 2 * placeMargin));
+            if (!world) world = around;
+            else world->encapsulate(around);
+        }
     return world;
 }
 
@@ -154,7 +164,9 @@ void MapCamera::update() {
     camera_->setOrthographicSize(s);
 
     // Before any block has grown the bounds there is nothing to keep within.
-    if (auto bounds = mapBounds()) {
+    // At the closest zoom the view can centre on any place: the clamp keeps 0.8 of the view's
+    // half-height inside the limits.
+    if (auto bounds = mapBounds(0.8f * minSize)) {
         const Vector3 lo = bounds->min() - Vector3(0.2f * s, 0.0f, 0.2f * s);
         const Vector3 hi = bounds->max() + Vector3(0.2f * s, 0.0f, 0.2f * s);
         auto limit = [s](float v, float l, float h) { return l + s > h - s ? (l + h) / 2.0f : std::clamp(v, l + s, h - s); };

@@ -57,8 +57,10 @@ public:
     // of that size: 8-bit colour, no depth, `samples`-times anti-aliasing.
     static std::shared_ptr<engine::RenderTexture> targetOfSize(engine::Camera* camera, int width, int height, int samples,
                                                                std::int32_t& rememberedWidth, std::int32_t& rememberedHeight);
-    // The map limits (world x, z) used by the clamp: the GPS bounds, none before any block grew them.
-    static std::optional<engine::Bounds> mapBounds();
+    // The map limits (world x, z) used by the clamp: the GPS bounds grown by a square of
+    // `placeMargin` metres about every place of the map; none before any block grew them and
+    // without places.
+    static std::optional<engine::Bounds> mapBounds(float placeMargin = 0.0f);
 
     void awake() override;
     void update() override;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "career/MapPoint.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Bounds.h"
@@ -116,6 +117,28 @@ TEST(MapCameraTest, PanZoomAndEasedMoves) {
     const Vector2 held = m.map->targetPos;
     m.w.stepSeconds(1.0);
     EXPECT_NEAR(m.map->targetPos.x, held.x, 1e-3f);
+}
+
+// The limits take every place of the map with room about it: the view centres on a place at the
+// closest zoom, and stops short of the empty land beyond.
+TEST(MapCameraTest, TheViewReachesEveryPlaceAndStopsBeyondThem) {
+    MapCameraWorld m;
+    for (float x : {-600.0f, 600.0f}) {
+        engine::GameObject* g = engine::GameObject::create("Place");
+        g->setActive(false);
+        g->transform()->setPosition({x, 0, 0});
+        g->addComponent<MapPoint>()->icon = PointKind::Travel;
+        g->setActive(true);
+    }
+    m.w.step();
+    m.map->moveTo({600, 0, 0}, 0.0f);
+    m.w.stepSeconds(2.5);
+    EXPECT_NEAR(m.map->targetPos.x, 600.0f, 1e-2f) << "centred on the place";
+    EXPECT_NEAR(m.map->targetPos.y, 0.0f, 1e-2f);
+    m.map->moveTo({5000, 0, 3000}, 0.0f);
+    m.w.stepSeconds(2.5);
+    EXPECT_NEAR(m.map->targetPos.x, 600.0f, 1e-2f) << "no further than the last place allows";
+    EXPECT_NEAR(m.map->targetPos.y, 0.0f, 1e-2f);
 }
 
 TEST(MapCameraTest, ItRendersOnlyWhileTheMapIsOpenIntoATextureOfTheAskedSize) {
