@@ -13,8 +13,6 @@
 #include "environment/sky/CelestialLight.h"
 #include "environment/sky/SkyCloudRenderer.h"
 #include "environment/weather/WeatherController.h"
-#include "core/runtime/MapOrigin.h"
-#include "editor/EditorCamera.h"
 #include "editor/EditorSelection.h"
 #include "ui/MapLoadScreen.h"
 #include "ui/map/MapScreen.h"
@@ -109,13 +107,6 @@ void ScreenshotAfterLoad::openViews() {
         MapCatalog::getInstance().editMap(MapCatalog::getInstance().getCurrentMap());
         setEnabled(false);
         return;
-    }
-    if (openEditor && EditorCamera::instance && WorldMapStore::instance && !WorldMapStore::instance->preObjects.empty()) {
-        // Over the middle of what the map has placed: a map made elsewhere keeps no editor view.
-        engine::Vector3D sum;
-        for (const auto& [id, record] : WorldMapStore::instance->preObjects) sum = sum + record->pos;
-        const double n = double(WorldMapStore::instance->preObjects.size());
-        EditorCamera::instance->transform()->setPosition(MapOrigin::worldToLocal(engine::Vector3D(sum.x / n, sum.y / n, sum.z / n)));
     }
     if (openMap) MapScreen::open();
     if (openWorkshop) {
