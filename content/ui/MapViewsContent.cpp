@@ -29,41 +29,37 @@ std::shared_ptr<Material> mapMaterial(Color colour, int queue) {
     return m;
 }
 
+// A top-down orthographic camera over the map's ground colour, drawing one layer into the texture
+// its view asks for; off until then. Made inactive: the caller adds its own component, then wakes it.
+GameObject* mapViewCamera(GameObject* root, const char* name, const char* layer, float size, float far, float depth) {
+    GameObject* g = GameObject::create(name, root->transform());
+    g->setActive(false);
+    auto* cam = g->addComponent<Camera>();
+    cam->setOrthographic(true);
+    cam->setOrthographicSize(size);
+    cam->setNearClipPlane(1.0f);
+    cam->setFarClipPlane(far);
+    cam->setCullingMask(1 << LayerMask::nameToLayer(layer));
+    cam->setClearFlags(CameraClearFlags::SolidColor);
+    cam->setBackgroundColor({0.16f, 0.2f, 0.18f, 1.0f});
+    cam->setDepth(depth);
+    cam->setEnabled(false);
+    return g;
+}
+
 // Above the GPS map at the scene origin (the GPS navigator's frame): the camera that draws layer
 // "Map" into the map screen's texture, and the route lines it shows.
 GameObject* buildMapCamera() {
     const int mapLayer = LayerMask::nameToLayer("Map");
     GameObject* root = GameObject::createTemplate("MapViews");
-    GameObject* camObject = GameObject::create("MapCamera", root->transform());
-    camObject->setActive(false);
-    auto* cam = camObject->addComponent<Camera>();
-    cam->setOrthographic(true);
-    cam->setOrthographicSize(250.0f);
-    cam->setNearClipPlane(1.0f);
-    cam->setFarClipPlane(3000.0f);
-    cam->setCullingMask(1 << mapLayer);
-    cam->setClearFlags(CameraClearFlags::SolidColor);
-    cam->setBackgroundColor({0.16f, 0.2f, 0.18f, 1.0f});
-    cam->setDepth(-10.0f);
-    cam->setEnabled(false);
+    GameObject* camObject = mapViewCamera(root, "MapCamera", "Map", 250.0f, 3000.0f, -10.0f);
     camObject->addComponent<CameraGroupRegistry>()->group = "Map";
     camObject->addComponent<MapCamera>();
     camObject->setActive(true);
 
     // The GPS view: layer "GPS" (the GPS map's blocks, the route line, the markers), straight down
     // over the driven vehicle with its heading at the top.
-    GameObject* gpsObject = GameObject::create("GpsCamera", root->transform());
-    gpsObject->setActive(false);
-    auto* gpsCam = gpsObject->addComponent<Camera>();
-    gpsCam->setOrthographic(true);
-    gpsCam->setOrthographicSize(70.0f);
-    gpsCam->setNearClipPlane(1.0f);
-    gpsCam->setFarClipPlane(1000.0f);
-    gpsCam->setCullingMask(1 << LayerMask::nameToLayer("GPS"));
-    gpsCam->setClearFlags(CameraClearFlags::SolidColor);
-    gpsCam->setBackgroundColor({0.16f, 0.2f, 0.18f, 1.0f});
-    gpsCam->setDepth(-11.0f);
-    gpsCam->setEnabled(false);
+    GameObject* gpsObject = mapViewCamera(root, "GpsCamera", "GPS", 70.0f, 1000.0f, -11.0f);
     gpsObject->addComponent<GpsCamera>();
     gpsObject->setActive(true);
 
