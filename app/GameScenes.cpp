@@ -132,6 +132,7 @@ std::vector<engine::CommandLineOption> gameCommandLineOptions() {
         {"--time", "HOUR", "with --screenshot: the clock hour to show (0 to 24)"},
         {"--weather", "NAME", "with --screenshot: the weather type to show (as in Environment/Weather)"},
         {"--in-vehicle", "", "with --screenshot: the player sits in the first vehicle before the picture"},
+        {"--headlights", "", "with --screenshot: the first vehicle's low beams are on for the picture"},
     };
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/persistence/ObjectStateStore.h"
 #include "engine/app/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -50,6 +51,7 @@ void ScreenshotAfterLoad::installFromCommandLine() {
     }
     for (const std::string& a : extra)
         if (a == "--in-vehicle") shot->inVehicle = true;
+        else if (a == "--headlights") shot->headlights = true;
 }
 
 void ScreenshotAfterLoad::applyEnvironment() {
@@ -96,6 +98,12 @@ void ScreenshotAfterLoad::update() {
         auto vehicles = engine::findObjectsOfType<DrivableVehicle>();
         if (vehicles.empty()) engine::Log::error("--in-vehicle: no vehicle to sit in");
         else vehicles.front()->enterAsPlayer();
+    }
+    if (headlights && settled_ == settleFrames / 3) {
+        auto vehicles = engine::findObjectsOfType<DrivableVehicle>();
+        DrivableVehicle* v = DrivableVehicle::actual ? DrivableVehicle::actual : vehicles.empty() ? nullptr : vehicles.front();
+        if (auto* state = v ? v->getComponent<ObjectStateStore>() : nullptr) state->setBool("ForceLightOn", true);
+        else engine::Log::error("--headlights: no vehicle");
     }
     if (settled_ < settleFrames) return;
     engine::ScreenCapture::captureScreenshot(path);

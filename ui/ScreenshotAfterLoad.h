@@ -20,6 +20,8 @@ public:
     std::string weather;
     // The player sits in the first vehicle before the picture (`--in-vehicle`): the driving view.
     bool inVehicle = false;
+    // The first vehicle's low beams are on for the picture (`--headlights`).
+    bool headlights = false;
 
     // The file named after "--screenshot" among the game's own arguments, empty when there is none.
     static std::filesystem::path requested(const std::vector<std::string>& extraArguments);
