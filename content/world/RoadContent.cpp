@@ -29,6 +29,7 @@
 #include "world/roads/RoadMeshBender.h"
 #include "world/sections/RoadPiece.h"
 #include "world/sections/WorldSection.h"
+#include "world/terrain/ElevationSkirt.h"
 
 using namespace engine;
 
@@ -71,6 +72,33 @@ std::shared_ptr<Mesh> roadPieceMesh() {
     mesh->setVertices(std::move(v));
     mesh->setNormals(std::move(n));
     mesh->setUVs(0, std::move(uv));
+    mesh->setTriangles(std::move(t));
+    return mesh;
+}
+
+// The ground the road needs, as one 10 m piece for the bender like the surface: a flat strip a
+// metre wider than the shoulders on each side, a little below the road's path. Bent along the road
+// it is the outline of the road's elevation skirt, from which the terrain is blended up or down to
+// the road (it is never drawn).
+std::shared_ptr<Mesh> skirtOutlineMesh() {
+    const float half = RoadContent::halfWidth + 1.0f, below = 0.05f;
+    const int rows = 6;
+    std::vector<Vector3> v, n;
+    for (int r = 0; r < rows; ++r) {
+        const float z = RoadContent::pieceLength * float(r) / float(rows - 1);
+        for (float x : {-half, half}) {
+            v.emplace_back(x, below, z);
+            n.emplace_back(0, 0, -1);
+        }
+    }
+    std::vector<std::uint32_t> t;
+    for (int r = 0; r + 1 < rows; ++r) {
+        const auto a = std::uint32_t(r * 2), b = a + 1, d = a + 2, e = d + 1;
+        t.insert(t.end(), {a, d, b, b, d, e});
+    }
+    auto mesh = Mesh::create("RoadSkirtOutline");
+    mesh->setVertices(std::move(v));
+    mesh->setNormals(std::move(n));
     mesh->setTriangles(std::move(t));
     return mesh;
 }
@@ -129,6 +157,20 @@ GameObject* buildRoad() {
     auto* lod = g->addComponent<LODGroup>();
     lod->setLODs({LOD(0.01f, {Ref<Renderer>(renderer)})});
     e->l = lod;
+
+    // A second slot: the skirt's outline, bent like the surface; no renderer and no collider.
+    GameObject* elevation = child(g, "Elevation");
+    auto* outline = elevation->addComponent<MeshFilter>();
+    outline->setMesh(skirtOutlineMesh());
+    auto* outlineBender = elevation->addComponent<RoadMeshBender>();
+    outlineBender->merge = true;
+    e->meshes.emplace_back(outlineBender);
+    e->rmfs.emplace_back(outline);
+    e->rmrs.emplace_back(nullptr);
+    e->rmcs.emplace_back(nullptr);
+    e->mgs.emplace_back(nullptr);
+    e->ts0.push_back(SafeTransform());
+    e->elevations.emplace_back(elevation->addComponent<ElevationSkirt>());
 
     // Right-hand traffic: the lane on the path's right runs with it, the other against it.
     for (NavGraphKind kind : {NavGraphKind::Road, NavGraphKind::GPS}) {

@@ -18,6 +18,14 @@
 #include "world/sections/ObjectPalette.h"
 #include "world/sections/RoadPiece.h"
 #include "world/sections/WorldSection.h"
+#include "engine/io/MemoryStream.h"
+#include "engine/render/Terrain.h"
+#include "engine/render/TerrainData.h"
+#include "world/mapfile/MapFile.h"
+#include "world/terrain/ElevationSkirt.h"
+#include "world/terrain/TerrainManager.h"
+#include "world/terrain/TerrainTemplate.h"
+#include "world/terrain/TerrainTile.h"
 
 using namespace engine;
 
@@ -177,4 +185,59 @@ TEST(EditorDuplicateTest, ACopiedRoadBringsCopiesOfItsPiecesThatLinkToEachOther)
     EXPECT_NE(e, b);
     EXPECT_TRUE(s->getLinkA() == copy || s->getLinkB() == copy) << "the copied pieces link to the copy";
     EXPECT_EQ(pw.roads(), 2);
+}
+
+// A road laid up a slope in the editor: its skirt outline is bent along it, and the ground under and
+// beside the road is blended to the road's own height along the whole way up, while the ground far
+// from it keeps its sculpted height.
+TEST(RoadSkirtTest, ARoadUpASlopeBringsTheGroundToItsHeightAlongTheWay) {
+    PlacementWorld pw;
+    GameObject* t = pw.w.create("Terrain");
+    t->setActive(false);
+    auto* manager = t->addComponent<TerrainManager>();
+    TerrainTemplate::Settings s;
+    s.size = {100, 50, 100};
+    s.heightmapResolution = 33;
+    s.alphamapResolution = 16;
+    s.layers = 2;
+    manager->templateObject = TerrainTemplate::build(s);
+    manager->poolSize = 4;
+    auto file = std::make_shared<MapFile>();
+    file->setStream(std::make_unique<MemoryStream>(std::vector<std::uint8_t>(MapFile::headerSize)));
+    manager->setMapFile(file);
+    t->setActive(true);
+    pw.w.step(1);
+    TerrainTile* tile = manager->ensureTile({0, 0});
+    ASSERT_NE(tile, nullptr);
+
+    RoadPiece* a = PlacementWorld::pieceOf(pw.place("RoadEnd", {15, 10, 50}, 90));
+    RoadPiece* b = PlacementWorld::pieceOf(pw.place("RoadEnd", {85, 24, 50}, -90));
+    ASSERT_TRUE(a && b);
+    auto* road = dynamic_cast<RoadElement*>(pw.store->placeNewObject(a->getRoadTemplate(), {50, 17, 50}, Quaternion::identity()));
+    ASSERT_NE(road, nullptr);
+    ASSERT_EQ(road->elevations.size(), 1u) << "the road carries its skirt";
+    road->connect(a, b);
+    pw.w.step(6);
+    ASSERT_EQ(road->dirt, 0);
+    ASSERT_GE(road->pathPoints.size(), 2u);
+    ElevationSkirt* skirt = road->elevations.front().get();
+    ASSERT_NE(skirt, nullptr);
+    EXPECT_GT(skirt->bounds.size().x, 200.0f) << "the skirt reaches out from the bent outline";
+    EXPECT_FALSE(manager->refreshPending) << "the refresh has been applied";
+
+    const auto heightAt = [&](int x, int z) { return tile->data()->getHeights(x, z, 1, 1)(0, 0) * 50.0f; };
+    const auto roadHeightAt = [&](float x) {
+        Vector3 best = road->pathPoints.front();
+        for (Vector3 p : road->pathPoints)
+            if (std::fabs(p.x - x) < std::fabs(best.x - x)) best = p;
+        return best.y;
+    };
+    // Samples every 3.125 m: columns 8, 16 and 24 are x = 25, 50 and 75; row 17 is 3 m off the centre.
+    for (int column : {8, 16, 24}) {
+        const float x = float(column) * 3.125f, want = roadHeightAt(x);
+        EXPECT_NEAR(heightAt(column, 16), want, 0.3f) << "under the road at x = " << x;
+        EXPECT_NEAR(heightAt(column, 17), want, 0.3f) << "beside the road at x = " << x;
+    }
+    EXPECT_GT(roadHeightAt(75) - roadHeightAt(25), 5.0f) << "the road climbs";
+    EXPECT_LT(heightAt(16, 0), 1.0f) << "50 m away the ground keeps its own height";
 }
