@@ -325,9 +325,9 @@ void buildDashboard(Build& b, const json& data) {
             rain->size = 1.2f;
             rain->renderTextureSize = 512;
             rain->dropTexture = EnvironmentContent::rainDropTexture();
-            rain->dropsPerSecond = 60.0f;
-            rain->dropsSize = 0.035f;
-            rain->dropsSpeed = 0.12f;
+            rain->dropsPerSecond = 90.0f;
+            rain->dropsSize = 0.012f;
+            rain->dropsSpeed = 0.08f;
             rain->clearSpeed = 0.4f;
             for (Transform* t : bladeBase) rain->cleanersBase.emplace_back(t);
             for (Transform* t : bladeTip) rain->cleanersTop.emplace_back(t);
