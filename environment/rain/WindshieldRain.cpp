@@ -10,6 +10,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
+#include "engine/render/Texture2D.h"
 #include "environment/rain/RainController.h"
 
 using engine::Color;
@@ -201,7 +202,8 @@ void RainOnGlass::lateUpdate() {
     auto m = r->material();
     if (!m) return;
     if (!rain || !RainController::instance) {
-        m->setTexture("_BumpMap", std::shared_ptr<engine::Texture>());
+        // A flat normal map: dry glass.
+        m->setTexture("_BumpMap", std::static_pointer_cast<engine::Texture>(engine::Texture2D::normalTexture()));
         m->disableKeyword("PROJECT");
         m->enableKeyword("UV");
         return;

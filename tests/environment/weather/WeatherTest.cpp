@@ -9,6 +9,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Texture2D.h"
 #include "engine/render/Shader.h"
 #include "environment/rain/RainController.h"
 #include "environment/rain/WindshieldRain.h"
@@ -307,4 +312,29 @@ TEST(WindshieldRain, DropsFollowTheWetnessRunDownAndTheBladeWipesThem) {
     for (const auto& d : rain->drops())
         EXPECT_FALSE(d.position.x + d.position.y < 0.98f && d.position.x > 0.01f && d.position.y > 0.01f)
             << "a drop under the swept triangle stays: " << d.position.x << ", " << d.position.y;
+}
+
+// The glass shows dry (a flat normal map, its own texture coordinates) until there is rain, then the
+// windshield rain's texture through the rain camera's projection.
+TEST(RainOnGlass, DryGlassIsFlatAndRainShowsThroughTheRainCamera) {
+    test::TestWorld w;
+    GameObject* pane = w.create("Windscreen");
+    pane->addComponent<engine::MeshFilter>()->setSharedMesh(engine::Primitives::shared(engine::PrimitiveType::Quad));
+    auto* r = pane->addComponent<engine::MeshRenderer>();
+    r->setSharedMaterial(engine::Material::create("Custom/WindowGlass"));
+    auto* glass = pane->addComponent<RainOnGlass>();
+    GameObject* cam = w.create("RainCamera");
+    auto* drops = cam->addComponent<WindshieldRain>();
+    drops->renderTextureSize = 32;
+    glass->rainDrops = drops;
+    w.step();
+    auto m = r->material();
+    EXPECT_EQ(m->getTexture("_BumpMap"), std::static_pointer_cast<engine::Texture>(engine::Texture2D::normalTexture()))
+        << "no rain in the world: dry glass";
+    EXPECT_TRUE(m->isKeywordEnabled("UV"));
+    w.create("Rain")->addComponent<RainController>();
+    w.step();
+    EXPECT_EQ(m->getTexture("_BumpMap"), std::static_pointer_cast<engine::Texture>(drops->texture()));
+    EXPECT_TRUE(m->isKeywordEnabled("PROJECT"));
+    EXPECT_FALSE(m->isKeywordEnabled("UV"));
 }
