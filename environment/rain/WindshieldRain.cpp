@@ -135,12 +135,18 @@ void WindshieldRain::stepDrops(float dt, float wetness) {
     }
     drops_.erase(std::remove_if(drops_.begin(), drops_.end(), [](const Drop& d) { return d.life < 0.0f || d.size < 0.0f; }),
                  drops_.end());
+    quietSeconds_ = drops_.empty() ? quietSeconds_ + dt : 0.0f;
 }
 
 void WindshieldRain::lateUpdate() {
     // The drops move on the frame (also when nothing is drawn); the camera's render paints them.
-    if (RainController* rain = RainController::instance) stepDrops(engine::Time::deltaTime(), rain->getWetness());
+    RainController* rain = RainController::instance;
+    if (rain) stepDrops(engine::Time::deltaTime(), rain->getWetness());
+    // A dry glass whose last drops have faded away needs no painting until the next drop.
+    if (engine::Camera* cam = camera_.get()) cam->setEnabled(rain && !(cleared_ && dry()));
 }
+
+bool WindshieldRain::dry() const { return drops_.empty() && quietSeconds_ > 1.0f / std::max(clearSpeed, 1e-3f) + 0.5f; }
 
 void WindshieldRain::onPostRender() {
     engine::Camera* cam = camera_.get();

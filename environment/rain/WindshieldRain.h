@@ -20,8 +20,8 @@ class Transform;
 // Rain drops running down a windshield, painted into a normal-map texture seen by an orthographic
 // camera placed before the glass; the wiper blades wipe them off and older drops fade out. The drops
 // move each frame and are drawn in immediate mode after the camera's (empty) render, never as scene
-// objects, and the
-// texture is only partly cleared each frame, so the cost does not grow with time.
+// objects; the texture is only partly cleared each frame, so the cost does not grow with time, and a
+// dry glass is not painted at all.
 class WindshieldRain : public engine::Cloneable<WindshieldRain>, public engine::CameraListener {
 public:
     // The instance marked `isMain`: the glass without a rain of its own shows that one.
@@ -60,6 +60,8 @@ public:
     // blades' swept triangles (viewport points of base, tip and the tip two frames ago).
     void stepDrops(float dt, float wetness);
     const std::vector<Drop>& drops() const { return drops_; }
+    // No drops for longer than the last ones take to fade: nothing to paint.
+    bool dry() const;
     engine::Camera* rainCamera() const { return camera_.get(); }
     const std::shared_ptr<engine::RenderTexture>& texture() const { return texture_; }
 
@@ -82,6 +84,7 @@ private:
     float spawnAccumulator_ = 0.0f;
     float clearAccumulator_ = 0.0f;
     float pendingClear_ = 0.0f;
+    float quietSeconds_ = 0.0f;
     bool cleared_ = false;
     // Per wiper: the tip's viewport point one and two frames ago, and the triangles to draw.
     std::vector<engine::Vector2> tipLast_, tipBefore_;

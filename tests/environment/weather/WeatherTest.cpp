@@ -294,6 +294,9 @@ TEST(WindshieldRain, DropsFollowTheWetnessRunDownAndTheBladeWipesThem) {
     }
     for (int i = 0; i < 11; ++i) rain->stepDrops(0.1f, 0.0f);
     EXPECT_TRUE(rain->drops().empty()) << "without rain every drop is gone within a second";
+    EXPECT_FALSE(rain->dry()) << "their marks still fade";
+    for (int i = 0; i < 30; ++i) rain->stepDrops(0.1f, 0.0f);
+    EXPECT_TRUE(rain->dry()) << "then the glass needs no painting";
 
     // A blade from the glass's bottom-left corner sweeping from pointing up to pointing right
     // covers the lower-left half of the view: drops there go, the others stay.
