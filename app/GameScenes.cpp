@@ -136,6 +136,7 @@ std::vector<engine::CommandLineOption> gameCommandLineOptions() {
         {"--open-map", "", "with --screenshot: the map screen is open in the picture"},
         {"--open-workshop", "", "with --screenshot: the workshop is open in the picture"},
         {"--open-editor", "", "with --screenshot: the picture is of the world editor on the current map"},
+        {"--headlights", "", "with --screenshot: the first vehicle's low beams are on for the picture"},
     };
 }
 

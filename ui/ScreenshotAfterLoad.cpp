@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 
+#include "core/persistence/ObjectStateStore.h"
 #include "engine/app/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -73,6 +74,7 @@ void ScreenshotAfterLoad::installFromCommandLine() {
         if (a == "--open-map") shot->openMap = true;
         if (a == "--open-workshop") shot->openWorkshop = true;
         if (a == "--open-editor") shot->openEditor = true;
+        if (a == "--headlights") shot->headlights = true;
     }
 }
 
@@ -147,6 +149,12 @@ void ScreenshotAfterLoad::update() {
         auto vehicles = engine::findObjectsOfType<DrivableVehicle>();
         if (vehicles.empty()) engine::Log::error("--in-vehicle: no vehicle to sit in");
         else vehicles.front()->enterAsPlayer();
+    }
+    if (headlights && settled_ == settleFrames / 3) {
+        auto vehicles = engine::findObjectsOfType<DrivableVehicle>();
+        DrivableVehicle* v = DrivableVehicle::actual ? DrivableVehicle::actual : vehicles.empty() ? nullptr : vehicles.front();
+        if (auto* state = v ? v->getComponent<ObjectStateStore>() : nullptr) state->setBool("ForceLightOn", true);
+        else engine::Log::error("--headlights: no vehicle");
     }
     if (settled_ == settleFrames / 3) openViews();
     if (openEditor && !EditorSelection::editorRunning()) return;

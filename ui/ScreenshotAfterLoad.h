@@ -26,6 +26,8 @@ public:
     bool openMap = false;
     bool openWorkshop = false;
     bool openEditor = false;
+    // The first vehicle's low beams are on for the picture (`--headlights`).
+    bool headlights = false;
 
     // A mistake in the picture options ("--time" not an hour from 0 to 24), or empty.
     static std::string optionError(const std::vector<std::string>& extraArguments);

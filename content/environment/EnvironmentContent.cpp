@@ -1,6 +1,7 @@
 // The sky and weather of a played map ("Environment/World"): the sun and moon with their colours
 // over the day, the cloud sky camera, the weather and its rain, the light-pool projector and the
 // quality manager with its two level tables.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -208,6 +209,29 @@ std::shared_ptr<Texture2D> softDisc() {
     return t;
 }
 
+// Four drop images side by side for the windshield rain: each a small lens whose colours are its
+// surface normal (as a normal map holds them), its alpha the drop's round, slightly stretched shape.
+std::shared_ptr<Texture2D> makeRainDrops() {
+    constexpr int edge = 32, images = 4;
+    auto t = Texture2D::create(edge * images, edge, TextureFormat::RGBA32, false);
+    t->setName("RainDrops");
+    for (int k = 0; k < images; ++k) {
+        float stretch = 1.0f + 0.25f * float(k);  // longer drops run faster down the glass
+        for (int y = 0; y < edge; ++y)
+            for (int x = 0; x < edge; ++x) {
+                float dx = ((float(x) + 0.5f) / edge - 0.5f) * 2.0f;
+                float dy = ((float(y) + 0.5f) / edge - 0.5f) * 2.0f * stretch;
+                float r2 = dx * dx + dy * dy;
+                float a = Mathf::clamp01((1.0f - r2) * 4.0f);
+                float nz = std::sqrt(std::max(1.0f - std::min(r2, 1.0f), 0.0f));
+                t->setPixel(k * edge + x, y, Color(dx * 0.5f + 0.5f, dy / stretch * 0.5f + 0.5f, nz * 0.5f + 0.5f, a));
+            }
+    }
+    t->setWrapMode(TextureWrapMode::Clamp);
+    t->apply();
+    return t;
+}
+
 const ContentRegistration environment([] {
     Resources::registerTemplate("Environment/World", buildEnvironment);
     Resources::registerAsset<AudioClip>(rainSoundPath, makeRain);
@@ -217,6 +241,14 @@ const ContentRegistration environment([] {
 
 namespace EnvironmentContent {
 
+std::shared_ptr<Texture2D> rainDropTexture() {
+    static std::weak_ptr<Texture2D> kept;
+    if (auto t = kept.lock()) return t;
+    auto t = makeRainDrops();
+    kept = t;
+    return t;
+}
+
 std::shared_ptr<Material> lightPoolMaterial(Color color) {
     auto m = Material::create("Mobile/Particles/Additive");
     m->setName("LightPool");
@@ -225,15 +257,21 @@ std::shared_ptr<Material> lightPoolMaterial(Color color) {
     return m;
 }
 
+GameObject* addLightPool(Transform* parent, Vector3 centre, float width, float length, Color color) {
+    // A quad lying flat (its face up, its length along the parent's forward), seen only by the light
+    // projector's top-down camera.
+    GameObject* pool = Primitives::createChild(parent, PrimitiveType::Quad, "LightPool", lightPoolMaterial(color), centre,
+                                               Vector3(width, length, 1.0f), Quaternion::euler(90, 0, 0));
+    pool->setLayer(LayerMask::nameToLayer("Light"));
+    return pool;
+}
+
 void addNightLamp(GameObject* parent, Vector3 head, float headSize, float poolRadius, Color color) {
     auto glowMat = Material::create("Unlit/Color");
     glowMat->setColor("_Color", Color(1.0f, 0.93f, 0.75f, 1.0f));
     GameObject* glow = Primitives::createChild(parent->transform(), PrimitiveType::Sphere, "Glow", glowMat, head,
                                                Vector3(headSize, headSize * 0.5f, headSize), Quaternion::identity());
-    GameObject* pool = Primitives::createChild(parent->transform(), PrimitiveType::Quad, "LightPool",
-                                               lightPoolMaterial(color), Vector3(head.x, 0.1f, head.z),
-                                               Vector3(poolRadius * 2.0f, poolRadius * 2.0f, 1.0f), Quaternion::euler(90, 0, 0));
-    pool->setLayer(LayerMask::nameToLayer("Light"));
+    GameObject* pool = addLightPool(parent->transform(), Vector3(head.x, 0.1f, head.z), poolRadius * 2.0f, poolRadius * 2.0f, color);
     auto* sw = parent->addComponent<NightLightSwitch>();
     sw->os = {glow, pool};
     auto* autoLight = parent->addComponent<AutoNightLight>();

@@ -85,7 +85,7 @@ GameObject* Build::shape(Transform* parent, const json& s, bool colliders) {
     std::shared_ptr<Material> m;
     if (s.contains("opacity")) {
         // Glass: seen through from either side (the cab view looks out through the windscreen).
-        m = Material::create("Unlit/Transparent");
+        m = Material::create("Custom/WindowGlass");
         c.a = s.at("opacity").get<float>();
         m->setColor(c);
     } else {

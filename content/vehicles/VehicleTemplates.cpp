@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "content/environment/EnvironmentContent.h"
 #include "content/vehicles/TemplateBuild.h"
 #include "content/vehicles/VehicleSounds.h"
 #include "content/vehicles/VehicleWorkshopFitting.h"
@@ -18,6 +19,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
+#include "engine/math/Mathf.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
@@ -27,10 +29,12 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/Texture2D.h"
 #include "engine/resources/DataRecord.h"
 #include "engine/resources/Resources.h"
 #include "environment/camera/CabSeatCamera.h"
 #include "environment/camera/OrbitCamera.h"
+#include "environment/rain/WindshieldRain.h"
 #include "vehicles/parts/AnimatedDoor.h"
 #include "vehicles/parts/LightFlare.h"
 #include "vehicles/parts/MirrorCamera.h"
@@ -231,6 +235,15 @@ void buildLamps(Build& b, const json& data) {
         flare->colorTint = c;
         float size = l.value("flareSize", 0.1f);
         flare->flares = {Flare{{0, 0}, {1, 1}, size, 0.01f, c}, Flare{{0, 0}, {1, 1}, size * 2.5f, 0.02f, c.withAlpha(0.35f)}};
+        // A beam's pool of light on the road ahead (the spot light alone only grazes the ground), shown
+        // and hidden with its lamp.
+        if (light->type() == LightType::Spot && !l.value("back", false)) {
+            float reach = Mathf::clamp(light->range() * 0.55f, 6.0f, 45.0f);
+            float width = Mathf::clamp(reach * 0.45f, 3.0f, 10.0f);
+            Vector3 at = vec3(l, "position");
+            EnvironmentContent::addLightPool(lamp->transform(), {0.0f, 0.05f - at.y, 1.5f + reach * 0.5f}, width, reach,
+                                             (c * Mathf::clamp(light->intensity() * 0.6f, 0.3f, 1.0f)).withAlpha(1.0f));
+        }
     }
 }
 
@@ -279,11 +292,14 @@ void buildDashboard(Build& b, const json& data) {
         b.root->addComponent<WiperController>();
         float length = w.value("length", 0.8f), sweep = w.value("sweep", 95.0f), seconds = w.value("sweepTime", 0.9f);
         int i = 0;
+        std::vector<Transform*> bladeBase, bladeTip;
         for (const json& at : w.at("positions")) {
             Vector3 p{at.at(0).get<float>(), at.at(1).get<float>(), at.at(2).get<float>()};
             GameObject* hinge = b.child(b.root->transform(), "Wiper " + std::to_string(i++), p);
             GameObject* arm = b.child(hinge->transform(), "Arm");
             b.visual(arm->transform(), "Blade", PrimitiveType::Cube, {0.02f, length, 0.02f}, Color(0.05f, 0.05f, 0.05f), {0, length * 0.5f, 0});
+            bladeBase.push_back(arm->transform());
+            bladeTip.push_back(b.child(arm->transform(), "Tip", {0, length, 0})->transform());
             auto clip = [&](const char* name, float from, float to) {
                 auto c = AnimationClip::create(name);
                 c->setCurve("Arm", "localEulerAngles.z", AnimationCurve::easeInOut(0.0f, from, seconds, to));
@@ -300,6 +316,22 @@ void buildDashboard(Build& b, const json& data) {
             wiper->state = "Windshield";
             wiper->repeat = true;
             wiper->animator = animator;
+        }
+        // Rain on the windscreen: drops painted by a camera in the cab looking out through the
+        // glass, wiped by the blades.
+        if (Transform* glass = b.root->transform()->find("Body/Windscreen")) {
+            GameObject* cam = b.child(b.root->transform(), "RainCamera", glass->localPosition() - Vector3(0, 0, 1.0f));
+            auto* rain = cam->addComponent<WindshieldRain>();
+            rain->size = 1.2f;
+            rain->renderTextureSize = 512;
+            rain->dropTexture = EnvironmentContent::rainDropTexture();
+            rain->dropsPerSecond = 90.0f;
+            rain->dropsSize = 0.012f;
+            rain->dropsSpeed = 0.08f;
+            rain->clearSpeed = 0.4f;
+            for (Transform* t : bladeBase) rain->cleanersBase.emplace_back(t);
+            for (Transform* t : bladeTip) rain->cleanersTop.emplace_back(t);
+            if (Transform* pane = glass->find("Windscreen Mesh")) pane->gameObject()->addComponent<RainOnGlass>()->rainDrops = rain;
         }
     }
 }
@@ -562,6 +594,9 @@ GameObject* buildFrom(std::string_view name, const json& data) {
     int layer = LayerMask::nameToLayer(data.value("layer", "Default"));
     if (layer < 0) throw std::runtime_error("unknown layer");
     root->setLayerRecursively(layer);
+    // Light pools are seen by the light projector alone.
+    for (auto* r : root->getComponentsInChildren<MeshRenderer>(true))
+        if (r->gameObject()->name() == "LightPool") r->gameObject()->setLayer(LayerMask::nameToLayer("Light"));
     if (unit->boxArea) unit->boxArea->gameObject()->setLayer(LayerMask::nameToLayer("Trigger"));
     for (GameObject* area : decalAreas) area->setLayer(LayerMask::nameToLayer("DecalArea"));
     return root;

@@ -30,6 +30,7 @@
 #include "world/sections/RoadPiece.h"
 #include "world/objects/SafeMesh.h"
 #include "world/sections/WorldSection.h"
+#include "world/terrain/ElevationSkirt.h"
 
 using namespace engine;
 
@@ -76,31 +77,39 @@ std::shared_ptr<Mesh> roadPieceMesh() {
     return mesh;
 }
 
-// The road's shape on the GPS map: a plain strip a little wider than the carriageway, so that it reads
-// at map scale. Authored like the road piece (y down the road's up, normals as (across, along, up)).
-std::shared_ptr<Mesh> gpsStripMesh() {
-    const float w = RoadContent::halfWidth + RoadContent::gpsMargin;
+// A plain flat strip along one 10 m road piece for the bender, `half` metres each side of the path at
+// height `y` (authored like the road piece: y down the road's up, normals as (across, along, up)),
+// wound to face up once bent (the bender turns the road piece's triangles round). It serves as the
+// road's shape on the GPS map, a little wider than the carriageway so that it reads at map scale, and
+// as the outline of the road's elevation skirt, a metre wider than the shoulders and never drawn,
+// from which the terrain is blended up or down to the road.
+std::shared_ptr<Mesh> flatStripMesh(const char* name, float half, float y) {
     const int rows = 6;
     std::vector<Vector3> v, n;
     for (int r = 0; r < rows; ++r) {
         const float z = RoadContent::pieceLength * float(r) / float(rows - 1);
-        for (float x : {-w, w}) {
-            v.emplace_back(x, -RoadContent::surfaceHeight * 0.5f, z);
+        for (float x : {-half, half}) {
+            v.emplace_back(x, y, z);
             n.emplace_back(0, 0, -1);
         }
     }
     std::vector<std::uint32_t> t;
     for (int r = 0; r + 1 < rows; ++r) {
-        // Wound to face up once bent (the bender turns the road piece's triangles round).
         const auto a = std::uint32_t(r * 2), b = a + 1, d = a + 2, e = d + 1;
         t.insert(t.end(), {a, b, d, b, e, d});
     }
-    auto mesh = Mesh::create("RoadGps");
+    auto mesh = Mesh::create(name);
     mesh->setVertices(std::move(v));
     mesh->setNormals(std::move(n));
     mesh->setTriangles(std::move(t));
     return mesh;
 }
+
+std::shared_ptr<Mesh> gpsStripMesh() {
+    return flatStripMesh("RoadGps", RoadContent::halfWidth + RoadContent::gpsMargin, -RoadContent::surfaceHeight * 0.5f);
+}
+
+std::shared_ptr<Mesh> skirtOutlineMesh() { return flatStripMesh("RoadSkirtOutline", RoadContent::halfWidth + 1.0f, 0.05f); }
 
 // The GPS map part of a section: an object holding the baked set the map's blocks read.
 BlockMeshSet* gpsSet(GameObject* root, WorldSection* s) {
@@ -178,6 +187,20 @@ GameObject* buildRoad() {
     auto* lod = g->addComponent<LODGroup>();
     lod->setLODs({LOD(0.01f, {Ref<Renderer>(renderer)})});
     e->l = lod;
+
+    // A second slot: the skirt's outline, bent like the surface; no renderer and no collider.
+    GameObject* elevation = child(g, "Elevation");
+    auto* outline = elevation->addComponent<MeshFilter>();
+    outline->setMesh(skirtOutlineMesh());
+    auto* outlineBender = elevation->addComponent<RoadMeshBender>();
+    outlineBender->merge = true;
+    e->meshes.emplace_back(outlineBender);
+    e->rmfs.emplace_back(outline);
+    e->rmrs.emplace_back(nullptr);
+    e->rmcs.emplace_back(nullptr);
+    e->mgs.emplace_back(nullptr);
+    e->ts0.push_back(SafeTransform());
+    e->elevations.emplace_back(elevation->addComponent<ElevationSkirt>());
 
     // Right-hand traffic: the lane on the path's right runs with it, the other against it.
     for (NavGraphKind kind : {NavGraphKind::Road, NavGraphKind::GPS}) {

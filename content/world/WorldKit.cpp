@@ -13,6 +13,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
 #include "engine/render/Texture2D.h"
 #include "world/objects/WorldObject.h"
 
@@ -123,11 +124,7 @@ std::shared_ptr<Material> material(const std::string& name) {
     return m;
 }
 
-std::shared_ptr<Material> colour(Color c) {
-    auto m = Material::create("Standard");
-    m->setColor(c);
-    return m;
-}
+std::shared_ptr<Material> colour(Color c) { return Primitives::colouredMaterial(c); }
 
 WorldObject* root(const std::string& uid, GameObject*& out) {
     out = GameObject::createTemplate(uid);

@@ -29,7 +29,7 @@ std::shared_ptr<engine::Texture2D> makeTexture(Pattern pattern, engine::Color ba
 // "Wood", "Metal", "Glass", "Bark", "Pine", "Leaves", "Birch", "Asphalt", "Paint"...): made once,
 // then shared. An unknown name gives the plain "Standard" material in grey (logged once).
 std::shared_ptr<engine::Material> material(const std::string& name);
-// A plain coloured "Standard" material (one per call).
+// A plain coloured "Standard" material (one per call; a colour with alpha below 1 blends).
 std::shared_ptr<engine::Material> colour(engine::Color c);
 
 // A template root with a placed-object component of the kind.

@@ -134,6 +134,43 @@ void main() {
 #endif
 )";
 
+// See-through glass tinted by _Color, with rain drops from a normal map (_BumpMap, flat where the
+// glass is dry): PROJECT maps the glass through _ProjMatrix (a windshield rain camera), UV by its own
+// texture coordinates. A drop bends the light: it shows brighter and less see-through.
+const char* kWindowGlass = R"(
+#ifdef VERTEX
+out vec2 v_UV; out vec3 v_World; out vec3 v_Normal;
+uniform mat4 _ProjMatrix;
+void main() {
+#ifdef PROJECT
+    vec4 p = _ProjMatrix * vec4(in_Position, 1.0);
+    v_UV = p.xy / max(abs(p.w), 1e-6) * 0.5 + 0.5;
+#else
+    v_UV = in_UV0.xy;
+#endif
+    vec4 w = OBJECT_TO_WORLD * vec4(in_Position, 1.0);
+    v_World = w.xyz;
+    v_Normal = objectToWorldNormal(in_Normal);
+    gl_Position = engine_MatrixVP * w;
+}
+#endif
+#ifdef FRAGMENT
+in vec2 v_UV; in vec3 v_World; in vec3 v_Normal;
+uniform sampler2D _BumpMap; uniform vec4 _Color;
+void main() {
+    vec3 b = texture(_BumpMap, v_UV).rgb * 2.0 - 1.0;
+    float drop = clamp(length(b.xy) * 2.5, 0.0, 1.0);
+    vec3 n = normalize(v_Normal);
+    vec3 viewDir = normalize(engine_CameraPos - v_World);
+    float rim = pow(clamp(1.0 - abs(b.z), 0.0, 1.0), 0.5);
+    vec3 sky = engine_FogColor.rgb * 0.7 + engine_Ambient.rgb * 0.5 + engine_SunColor.rgb * 0.25;
+    float glint = pow(max(dot(reflect(-viewDir, normalize(n + vec3(b.xy, 0.0))), engine_SunDir.xyz), 0.0), 24.0);
+    vec3 c = mix(_Color.rgb, sky, drop * 0.8) + (rim * 0.25 + glint) * drop * (engine_SunColor.rgb + vec3(0.15));
+    out_Color = vec4(c, clamp(_Color.a + drop * 0.55, 0.0, 1.0));
+}
+#endif
+)";
+
 const char* kPlanarReflection = R"(
 #ifdef VERTEX
 out vec4 v_Proj;
@@ -214,6 +251,16 @@ void main() {
     float m = texture(_SelectMask, v_UV).a;
     out_Color = vec4(mix(src.rgb, _TintColor.rgb, m * _TintColor.a), 1.0);
 }
+#endif
+)";
+
+// Depth from the sun, for the shadow map.
+const char* kShadowCaster = R"(
+#ifdef VERTEX
+void main() { gl_Position = engine_MatrixVP * (OBJECT_TO_WORLD * vec4(in_Position, 1.0)); }
+#endif
+#ifdef FRAGMENT
+void main() { out_Color = vec4(gl_FragCoord.z, 0.0, 0.0, 1.0); }
 #endif
 )";
 
@@ -453,7 +500,8 @@ void registerBuiltinShaders() {
     Shader::registerShader(make("Standard", kStandard,
                                 withLight({color("_Color", white), texture("_MainTex"), color("_SpecColor", {0.2f, 0.2f, 0.2f, 1}),
                                            number("_Glossiness", 0.3f), color("_EmissionColor", Color::clear()),
-                                           number("_ReflectIntensity", 0.0f), number("_Reflect", 0.0f), number("_Cull", 2.0f)}),
+                                           number("_ReflectIntensity", 0.0f), number("_Reflect", 0.0f), number("_Cull", 2.0f),
+                                           number("_Mode", 0.0f)}),
                                 {}, nullptr, {"LIGHT2_ON"}));
 
     Shader::registerShader(make("Unlit/Color", kUnlitColor, {color("_Color", white)}, {},
@@ -500,6 +548,11 @@ void registerBuiltinShaders() {
                                     return CpuRasterizer::sample(t.get(), q.x, q.y) * p.getColor("_Color");
                                 }));
 
+    Shader::registerShader(make("Custom/WindowGlass", kWindowGlass,
+                                {texture("_BumpMap", "bump"), color("_Color", white), number("_Cull", 0.0f)}, alpha,
+                                [](const CpuFragmentInput&, const PropertyResolver& p) { return p.getColor("_Color"); },
+                                {"PROJECT", "UV"}));
+
     Shader::registerShader(make("Custom/PlanarReflection", kPlanarReflection,
                                 {texture("_MainTex", "black"), color("_Color", white),
                                  vector("_Forward", {0, 0, 1, 0}), vector("_Up", {0, 1, 0, 0}), vector("_Right", {1, 0, 0, 0})},
@@ -533,6 +586,9 @@ void registerBuiltinShaders() {
                                     Color c = Color::lerpUnclamped(src, tint, m * tint.a);
                                     return c.withAlpha(1.0f);
                                 }));
+    RenderState casterState;
+    casterState.cull = CullMode::Off;
+    Shader::registerShader(make("Hidden/ShadowCaster", kShadowCaster, {}, casterState));
     Shader::registerShader(make("Hidden/Blit", kBlit, {texture("_MainTex")}, screen,
                                 [](const CpuFragmentInput& in, const PropertyResolver& p) {
                                     return CpuRasterizer::sample(p.getTexture("_MainTex").get(), in.uv0.x, in.uv0.y);

@@ -34,6 +34,7 @@ uniform vec4 engine_LightSpot[4]; uniform vec4 engine_LightRange;
 uniform sampler2D _LightTex; uniform mat4 _LightProjMatrix;
 uniform sampler2D _LightTex2; uniform mat4 _LightProjMatrix2; uniform float _LightFactor2; uniform vec4 _LightColor2;
 uniform float weat; uniform float puddle;
+uniform sampler2D _ShadowMapTex; uniform mat4 _ShadowMatrix; uniform vec4 _ShadowParams;
 #ifdef VERTEX
 layout(location = 0) in vec3 in_Position;
 layout(location = 1) in vec3 in_Normal;
@@ -82,11 +83,29 @@ vec3 wetReflection(vec3 c, vec3 n, vec3 viewDir, float wet, float pool) {
     float k = clamp(wet * 0.2 * fres + pool * (0.2 + 0.45 * fres), 0.0, 0.7);
     return mix(c, engine_FogColor.rgb * 0.8, k);
 }
+// How much of the sun reaches p: 1 in the open, down to 1 - strength in the sun's shadow map (four
+// taps, fading out towards the map's edges).
+float sunShadow(vec3 p, vec3 n) {
+    if (_ShadowParams.y < 0.5) return 1.0;
+    vec4 s = _ShadowMatrix * vec4(p + n * 0.08, 1.0);
+    vec3 q = s.xyz / s.w * 0.5 + 0.5;
+    if (q.x <= 0.0 || q.y <= 0.0 || q.x >= 1.0 || q.y >= 1.0 || q.z >= 1.0) return 1.0;
+    float t = _ShadowParams.z;
+    float bias = 0.0008 + 0.002 * (1.0 - clamp(dot(n, engine_SunDir.xyz), 0.0, 1.0));
+    float lit = 0.0;
+    lit += q.z - bias <= texture(_ShadowMapTex, q.xy + vec2(-0.5, -0.5) * t).r ? 1.0 : 0.0;
+    lit += q.z - bias <= texture(_ShadowMapTex, q.xy + vec2(0.5, -0.5) * t).r ? 1.0 : 0.0;
+    lit += q.z - bias <= texture(_ShadowMapTex, q.xy + vec2(-0.5, 0.5) * t).r ? 1.0 : 0.0;
+    lit += q.z - bias <= texture(_ShadowMapTex, q.xy + vec2(0.5, 0.5) * t).r ? 1.0 : 0.0;
+    vec2 edge = min(q.xy, 1.0 - q.xy);
+    float fade = clamp(min(edge.x, edge.y) * 10.0, 0.0, 1.0);
+    return 1.0 - (1.0 - lit * 0.25) * _ShadowParams.x * fade;
+}
 vec3 worldLight(vec3 p, vec3 n) {
     // Sky light from above, less from the sides, ground bounce from below: boxes show their faces
     // even out of the sun.
     float hemi = 0.8 + 0.2 * n.y;
-    vec3 l = engine_Ambient.rgb * hemi + engine_SunColor.rgb * max(dot(n, engine_SunDir.xyz), 0.0);
+    vec3 l = engine_Ambient.rgb * hemi + engine_SunColor.rgb * max(dot(n, engine_SunDir.xyz), 0.0) * sunShadow(p, n);
     for (int i = 0; i < 4; ++i) {
         if (i >= engine_LightCount) break;
         vec3 d = engine_LightPos[i].xyz - p;
@@ -547,6 +566,11 @@ void GLRenderDevice::Impl::applyState(const RenderState& base, const PropertyRes
         if (auto* e = props.find("_Cull")) s.cull = CullMode(std::clamp(int(e->v.x), 0, 2));
     if (shader.property("_ZWrite"))
         if (auto* e = props.find("_ZWrite")) s.zWrite = e->v.x > 0.5f;
+    if (shader.property("_Mode"))
+        if (auto* e = props.find("_Mode"); e && Material::blendsByMode(e->v.x)) {
+            s.blend = BlendMode::Alpha;
+            s.zWrite = false;
+        }
     switch (s.blend) {
         case BlendMode::Opaque: glDisable(GL_BLEND); break;
         case BlendMode::Alpha:

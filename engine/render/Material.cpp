@@ -1,5 +1,7 @@
 #include "engine/render/Material.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/render/GL.h"
 #include "engine/render/Shader.h"
@@ -85,7 +87,13 @@ void Material::disableKeyword(std::string_view k) {
     if (it != keywords_.end()) keywords_.erase(it);
 }
 
-int Material::renderQueue() const { return renderQueue_ >= 0 ? renderQueue_ : (shader_ ? shader_->renderQueue() : 2000); }
+int Material::renderQueue() const {
+    if (renderQueue_ >= 0) return renderQueue_;
+    if (!shader_) return 2000;
+    // A blended surface of a lit shader draws after the opaque world, back to front.
+    if (shader_->property("_Mode") && blendsByMode(getFloat("_Mode"))) return std::max(shader_->renderQueue(), 3000);
+    return shader_->renderQueue();
+}
 
 void Material::copyPropertiesFromMaterial(const Material& other) {
     props_ = other.props_;

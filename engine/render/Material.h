@@ -70,8 +70,11 @@ public:
     std::vector<std::string> shaderKeywords() const { return {keywords_.begin(), keywords_.end()}; }
     const std::set<std::string, std::less<>>& keywords() const { return keywords_; }
 
-    // -1 (the default) means the shader's queue.
+    // -1 (the default) means the shader's queue (the transparent queue for a blending "_Mode").
     int renderQueue() const;
+    // Lit shaders that declare "_Mode": 0 opaque, 1 cut-out, 2 fade, 3 transparent. Fade and
+    // transparent blend by alpha without writing depth.
+    static bool blendsByMode(float mode) { return mode >= 1.5f; }
     void setRenderQueue(int queue) { renderQueue_ = queue; }
 
     // Copies every value and keyword of another material (the shader stays).

@@ -194,6 +194,8 @@ GameObject* Primitives::createChild(Transform* parent, PrimitiveType type, std::
 std::shared_ptr<Material> Primitives::colouredMaterial(Color colour) {
     auto m = Material::create("Standard");
     m->setColor(colour);
+    // A see-through colour (markers, pads) blends over what is under it.
+    if (colour.a < 1.0f) m->setFloat("_Mode", 3.0f);
     return m;
 }
 

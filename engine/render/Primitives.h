@@ -34,7 +34,8 @@ public:
     static GameObject* createChild(Transform* parent, PrimitiveType type, std::string name,
                                    std::shared_ptr<Material> material, Vector3 localPosition = {},
                                    Vector3 localScale = Vector3::one(), Quaternion localRotation = Quaternion::identity());
-    // A new "Standard" material of one colour (its own, so it can be painted apart from others).
+    // A new "Standard" material of one colour (its own, so it can be painted apart from others);
+    // with alpha below 1 it blends ("_Mode" 3).
     static std::shared_ptr<Material> colouredMaterial(Color colour);
     // The material primitives start with (one per colour, shared).
     static std::shared_ptr<Material> defaultMaterial();

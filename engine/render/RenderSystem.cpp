@@ -18,6 +18,7 @@
 #include "engine/render/Primitives.h"
 #include "engine/render/Projector.h"
 #include "engine/render/QualitySettings.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
@@ -71,6 +72,75 @@ void runCommandBuffers(Camera& cam, CameraEvent when, bool invert) {
         }
     }
 }
+// The sun's shadow map for the main camera's pass: the opaque casters it sees, drawn from the sun
+// into a depth texture over the shadow distance in front of the camera. Lit shaders read
+// "_ShadowMatrix", "_ShadowMapTex" and "_ShadowParams" (strength, on, texel size); with shadows off
+// in the quality settings, or the sun's shadows off, "_ShadowParams" says off.
+void renderSunShadows(const RenderContext& ctx, const std::vector<RenderItem>& items) {
+    static std::shared_ptr<RenderTexture> map;
+    static std::shared_ptr<Material> caster;
+    RenderDevice& dev = RenderDevice::current();
+    Light* sun = RenderSettings::sun();
+    const bool on = !dev.isNull() && QualitySettings::shadows() != ShadowQuality::Disable && sun && sun->isActiveAndEnabled() &&
+                    sun->transform() && sun->shadows() != LightShadows::None && sun->shadowStrength() > 0.0f &&
+                    sun->intensity() > 0.0f && ctx.camera;
+    if (!on) {
+        Shader::setGlobalVector("_ShadowParams", {0, 0, 0, 0});
+        return;
+    }
+    const int size = QualitySettings::shadowResolution() == ShadowResolution::Low ? 1024 : 2048;
+    if (!map || map->width() != size) {
+        if (map) map->release();
+        map = RenderTexture::create(size, size, 24, RenderTextureFormat::ARGBFloat);
+        map->setName("SunShadowMap");
+        map->setFilterMode(FilterMode::Point);
+        map->setWrapMode(TextureWrapMode::Clamp);
+    }
+    if (!caster) caster = Material::create("Hidden/ShadowCaster");
+    const float distance = std::max(QualitySettings::shadowDistance(), 10.0f);
+    const float radius = distance * 0.5f + 2.0f;
+    const Vector3 toSun = -sun->transform()->forward();
+    Vector3 forward = ctx.camera->transform() ? ctx.camera->transform()->forward() : Vector3::forward();
+    Vector3 centre = ctx.cameraPosition + forward * (distance * 0.5f);
+    // The box moves in whole texels along the sun's view, so the shadow edges do not crawl.
+    const Quaternion turn = Quaternion::lookRotation(-toSun, std::fabs(toSun.y) > 0.99f ? Vector3::forward() : Vector3::up());
+    const float texel = 2.0f * radius / float(size);
+    Vector3 local = Quaternion::inverse(turn) * centre;
+    local.x = std::floor(local.x / texel) * texel;
+    local.y = std::floor(local.y / texel) * texel;
+    centre = turn * local;
+    const float depth = 600.0f;
+    const Matrix4x4 pose = Matrix4x4::TRS(centre + toSun * (depth * 0.5f), turn, Vector3::one());
+    const Matrix4x4 view = Matrix4x4::scale({1, 1, -1}) * pose.inverse();
+    const Matrix4x4 proj = Matrix4x4::ortho(-radius, radius, -radius, radius, 0.5f, depth);
+
+    dev.setRenderTarget(map.get(), 0);
+    dev.setViewport({0, 0, size, size});
+    CameraState cs;
+    cs.view = view;
+    cs.projection = proj;
+    cs.position = centre + toSun * (depth * 0.5f);
+    dev.setCameraState(cs);
+    dev.clear(true, true, Color::white());
+    for (const RenderItem& it : items) {
+        if (it.queue > 2500 || !it.owner || it.owner->shadowCastingMode() == ShadowCastingMode::Off) continue;
+        DrawCall d;
+        d.mesh = it.mesh;
+        d.submesh = it.submesh;
+        d.material = caster.get();
+        d.model = it.model;
+        if (it.instances) {
+            if (it.instances->empty()) continue;
+            d.instances = it.instances->data();
+            d.instanceCount = int(it.instances->size());
+        }
+        dev.draw(d);
+    }
+    Shader::setGlobalMatrix("_ShadowMatrix", proj * view);
+    Shader::setGlobalTexture("_ShadowMapTex", map);
+    Shader::setGlobalVector("_ShadowParams", {sun->shadowStrength(), 1.0f, 1.0f / float(size), 0.0f});
+}
+
 }  // namespace
 
 RenderSystem::RenderSystem() = default;
@@ -387,6 +457,8 @@ void RenderSystem::renderPass(Camera& camera, RenderTexture* target, int face, c
             post = l;
             break;
         }
+    // The main view on screen draws its own sun shadows first; other views keep the last ones.
+    if (!target && !viewOverride && &camera == Camera::main()) renderSunShadows(ctx, items);
     std::shared_ptr<RenderTexture> temp;
     RenderTexture* drawTarget = target;
     int drawFace = face;

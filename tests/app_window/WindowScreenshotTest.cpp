@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <future>
+#include <iterator>
 #include <vector>
 
 #include "engine/io/FileSystem.h"
@@ -114,8 +115,9 @@ Look look(const Image& img, double top, double bottom) {
 }  // namespace
 
 // The same spot at noon, at dusk, at night and in the rain: a blue day sky over a lit ground, a
-// warm low sun, a dark night sky that still shows the ground, and a grey, wet rain. The pictures
-// are kept in "artifacts/" (game-noon.png, game-dusk.png, game-night.png, game-rain.png).
+// warm low sun, a dark night sky that still shows the ground, and a grey, wet rain; at night the
+// starter truck's low beams light the ground before it. The pictures are kept in "artifacts/"
+// (game-noon.png, game-dusk.png, game-night.png, game-rain.png, game-headlights.png).
 TEST(WindowScreenshotTest, DayDuskNightAndRainLookTheirPart) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (this test runs under xvfb-run)";
     namespace fs = std::filesystem;
@@ -125,18 +127,25 @@ TEST(WindowScreenshotTest, DayDuskNightAndRainLookTheirPart) {
         const char* name;
         const char* hour;
         const char* weather;
-    } shots[] = {{"noon", "12", "CeuLimpo"}, {"dusk", "17.5", "CeuLimpo"}, {"night", "23", "CeuLimpo"}, {"rain", "13", "Chuva"}};
-    std::vector<test::TempDir> data(4);
+        const char* extra;
+    } shots[] = {{"noon", "12", "CeuLimpo", ""},
+                 {"dusk", "17.5", "CeuLimpo", ""},
+                 {"night", "23", "CeuLimpo", ""},
+                 {"rain", "13", "Chuva", ""},
+                 {"headlights", "23", "CeuLimpo", " --headlights"}};
+    constexpr size_t count = std::size(shots);
+    std::vector<test::TempDir> data(count);
     std::vector<std::future<test::GameRun>> runs;
-    for (size_t i = 0; i < 4; ++i) {
+    for (size_t i = 0; i < count; ++i) {
         fs::path shot = artifacts / (std::string("game-") + shots[i].name + ".png");
         fs::remove(shot);
         std::string args = "--verbose --frames 4000 --data " + data[i].path().string() + " --screenshot " + shot.string() +
-                           " --time " + shots[i].hour + " --weather " + shots[i].weather;
+                           " --time " + shots[i].hour + " --weather " + shots[i].weather + shots[i].extra;
         runs.push_back(std::async(std::launch::async, [args] { return test::runGame(args); }));
     }
-    Look sky[4], ground[4];
-    for (size_t i = 0; i < 4; ++i) {
+    Look sky[count], ground[count];
+    Image pictures[count];
+    for (size_t i = 0; i < count; ++i) {
         test::GameRun run = runs[i].get();
         ASSERT_EQ(run.exitCode, 0) << shots[i].name << ": " << run.output;
         ASSERT_NE(run.output.find("Screenshot saved: "), std::string::npos) << run.output;
@@ -146,10 +155,11 @@ TEST(WindowScreenshotTest, DayDuskNightAndRainLookTheirPart) {
         ASSERT_FALSE(img.rgba.empty()) << error;
         sky[i] = look(img, 0.0, 0.25);
         ground[i] = look(img, 0.8, 1.0);
+        pictures[i] = img;
         std::printf("%s: %s sky %.0f (blue %.0f, warm %.0f), ground %.0f\n", shots[i].name, shot.c_str(), sky[i].luminance,
                     sky[i].blue, sky[i].warm, ground[i].luminance);
     }
-    const int noon = 0, dusk = 1, night = 2, rain = 3;
+    const int noon = 0, dusk = 1, night = 2, rain = 3, headlights = 4;
     EXPECT_GT(sky[noon].blue, 60) << "a blue noon sky";
     EXPECT_GT(ground[noon].luminance, 120) << "the ground in sunlight";
     EXPECT_LT(sky[dusk].luminance, sky[noon].luminance) << "dusk is dimmer";
@@ -160,6 +170,19 @@ TEST(WindowScreenshotTest, DayDuskNightAndRainLookTheirPart) {
     EXPECT_LT(std::abs(sky[rain].blue), 25) << "a grey rain sky";
     EXPECT_LT(sky[rain].luminance, sky[noon].luminance);
     EXPECT_LT(ground[rain].luminance, ground[noon].luminance) << "wet ground is darker";
+    // The same view with and without the beams: a patch of the ground below the horizon is much
+    // brighter with them.
+    const Image& lit = pictures[headlights];
+    const Image& dark = pictures[night];
+    ASSERT_EQ(lit.width, dark.width);
+    ASSERT_EQ(lit.height, dark.height);
+    int brighter = 0, all = 0;
+    auto luminance = [](const uint8_t* p) { return 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2]; };
+    for (int y = lit.height / 2; y < lit.height; ++y)
+        for (int x = 0; x < lit.width; ++x, ++all)
+            if (luminance(lit.at(x, y)) > luminance(dark.at(x, y)) + 25.0) ++brighter;
+    EXPECT_GT(double(brighter) / all, 0.015) << "the low beams light the ground before the truck";
+    std::printf("headlights: %.3f of the lower half is lit by them\n", double(brighter) / all);
 }
 
 // The map screen opened for the picture: its ground with the grey roads of the GPS map on it. An

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/runtime/MainThreadDispatcher.h"
+#include "editor/EditorSelection.h"
 #include "core/runtime/MapOrigin.h"
 #include "core/runtime/GameUtils.h"
 #include "engine/core/GameObject.h"
@@ -14,6 +15,8 @@
 #include "engine/render/MeshFilter.h"
 #include "world/roads/RoadElement.h"
 #include "world/roads/RoadMeshBender.h"
+#include "world/terrain/ElevationSkirt.h"
+#include "world/terrain/TerrainManager.h"
 
 using engine::Vector2;
 using engine::Vector3;
@@ -58,6 +61,10 @@ void RoadElement::buildMeshes(int mode) {
                     auto m = engine::Mesh::create("Road");
                     mesh.applyTo(*m);
                     f->setMesh(m);
+                    // A skirt's outline arrives here, after the rebuild that asked for the refresh:
+                    // the skirt is built again from the bent outline it has now.
+                    if (auto* skirt = f->getComponent<ElevationSkirt>(); skirt && EditorSelection::editorRunning())
+                        if (TerrainManager* terrain = TerrainManager::instance) terrain->refreshSkirt(skirt);
                 }
                 if (engine::MeshCollider* c = i < road->rmcs.size() ? road->rmcs[i].get() : nullptr) {
                     std::vector<std::uint32_t> indices;

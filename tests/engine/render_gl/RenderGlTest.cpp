@@ -198,3 +198,41 @@ TEST_F(RenderGlTest, ReadBackMatchesTheCpuRasteriser) {
     EXPECT_GT(covered, 50);
     EXPECT_LE(differing, 8) << "only edge pixels may differ";
 }
+
+// A see-through coloured material (the vehicle shop's lot, the stations' pads) lets the ground under
+// it show: lit "Standard" with alpha below 1 blends in the transparent queue instead of drawing solid.
+TEST_F(RenderGlTest, SeeThroughColouredMaterialBlendsOverTheGround) {
+    test::TestWorld w;
+    RenderSettings::setFog(false);
+    RenderSettings::setAmbientLight(Color::white());
+    RenderSettings::setAmbientIntensity(1.0f);
+    GameObject* g = w.create("Top");
+    g->transform()->setPosition({0, 20, 0});
+    g->transform()->setRotation(Quaternion::lookRotation(Vector3::down(), Vector3::forward()));
+    auto* cam = g->addComponent<Camera>();
+    cam->setOrthographic(true);
+    cam->setOrthographicSize(5);
+    cam->setClearFlags(CameraClearFlags::SolidColor);
+    cam->setBackgroundColor(Color::black());
+    cam->setEnabled(false);
+    auto rt = RenderTexture::create(16, 16, 24, RenderTextureFormat::ARGBHalf);
+    cam->setTargetTexture(rt);
+
+    auto ground = Material::create("Unlit/Color");
+    ground->setColor(Color(1, 0, 0, 1));
+    Primitives::createChild(nullptr, PrimitiveType::Cube, "Ground", ground, {0, 0, 0}, {20, 0.1f, 20});
+    auto pad = Primitives::colouredMaterial(Color(0, 1, 0, 0.5f));
+    auto solidPad = Primitives::colouredMaterial(Color(0, 1, 0, 1));
+    EXPECT_EQ(pad->renderQueue(), 3000);
+    EXPECT_EQ(solidPad->renderQueue(), 2000);
+    GameObject* p = Primitives::createChild(nullptr, PrimitiveType::Cube, "Pad", pad, {0, 1, 0}, {20, 0.1f, 20});
+
+    cam->render();
+    Color c = readBack(rt)[8 * 16 + 8];
+    EXPECT_TRUE(near(c, Color(0.5f, 0.5f, 0.0f, 1), 0.08f)) << c.r << " " << c.g << " " << c.b;
+
+    p->getComponent<MeshRenderer>()->setSharedMaterial(solidPad);
+    cam->render();
+    c = readBack(rt)[8 * 16 + 8];
+    EXPECT_TRUE(near(c, Color(0.0f, 1.0f, 0.0f, 1), 0.08f)) << "an opaque colour stays solid: " << c.r << " " << c.g;
+}

@@ -9,8 +9,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Texture2D.h"
 #include "engine/render/Shader.h"
 #include "environment/rain/RainController.h"
+#include "environment/rain/WindshieldRain.h"
 #include "environment/weather/WeatherController.h"
 #include "tests/support/TestWorld.h"
 
@@ -241,4 +247,97 @@ TEST(RainController, WetnessEasesTowardsTheRain) {
     w.step();
     EXPECT_NEAR(engine::Shader::getGlobalFloat("weat"), 1.0f, 0.01f);
     EXPECT_NEAR(engine::Shader::getGlobalFloat("puddle"), 1.0f, 0.01f);
+}
+
+TEST(WindshieldRain, WipedTriangleKeepsAMarginAtItsEdges) {
+    const engine::Vector2 a(0, 0), b(1, 0), c(0, 1);
+    struct Case {
+        engine::Vector2 p;
+        bool inside;
+    } cases[] = {
+        {{0.25f, 0.25f}, true},    // well inside
+        {{0.5f, 0.0f}, false},     // on the edge a-b
+        {{0.5f, 0.005f}, false},   // within 0.01 of it
+        {{0.5f, 0.02f}, true},     // just past the margin
+        {{0.6f, 0.6f}, false},     // outside, beyond b-c
+        {{-0.1f, 0.5f}, false},    // outside, left of a-c
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(WindshieldRain::insideWipedTriangle(k.p, a, b, c), k.inside) << k.p.x << ", " << k.p.y;
+    EXPECT_FALSE(WindshieldRain::insideWipedTriangle({0.2f, 0.2f}, a, a, a)) << "a blade at rest sweeps nothing";
+}
+
+// Drops come with the wetness, run down the glass, fade within a second, and a blade's sweep takes
+// the drops under it.
+TEST(WindshieldRain, DropsFollowTheWetnessRunDownAndTheBladeWipesThem) {
+    test::TestWorld w;
+    GameObject* cam = w.create("RainCamera");
+    cam->transform()->setPosition({0, 0, -1});
+    auto* rain = cam->addComponent<WindshieldRain>();
+    rain->size = 1.0f;
+    rain->renderTextureSize = 64;
+    rain->dropsPerSecond = 200.0f;
+    w.step();
+    ASSERT_NE(rain->rainCamera(), nullptr);
+    ASSERT_NE(rain->texture(), nullptr);
+
+    rain->stepDrops(0.1f, 0.0f);
+    EXPECT_TRUE(rain->drops().empty()) << "a dry glass gets no drops";
+    rain->stepDrops(0.1f, 1.0f);
+    const size_t spawned = rain->drops().size();
+    EXPECT_GE(spawned, 19u);
+    EXPECT_LE(spawned, 20u);
+    for (const auto& d : rain->drops()) {
+        EXPECT_GE(d.life, 0.15f);
+        EXPECT_LE(d.life, 1.0f);
+        EXPECT_LE(d.velocity.y, 0.0f) << "drops run down";
+    }
+    for (int i = 0; i < 11; ++i) rain->stepDrops(0.1f, 0.0f);
+    EXPECT_TRUE(rain->drops().empty()) << "without rain every drop is gone within a second";
+    EXPECT_FALSE(rain->dry()) << "their marks still fade";
+    for (int i = 0; i < 30; ++i) rain->stepDrops(0.1f, 0.0f);
+    EXPECT_TRUE(rain->dry()) << "then the glass needs no painting";
+
+    // A blade from the glass's bottom-left corner sweeping from pointing up to pointing right
+    // covers the lower-left half of the view: drops there go, the others stay.
+    GameObject* base = w.create("Base");
+    GameObject* tip = w.create("Tip");
+    base->transform()->setPosition({-1.0f, -1.0f, 0});
+    tip->transform()->setPosition({-1.0f, 1.0f, 0});
+    rain->cleanersBase.emplace_back(base->transform());
+    rain->cleanersTop.emplace_back(tip->transform());
+    rain->dropsSpeed = 0.0f;
+    rain->stepDrops(0.05f, 1.0f);  // the blade's first frame: nothing swept yet
+    rain->stepDrops(0.05f, 1.0f);
+    tip->transform()->setPosition({1.0f, -1.0f, 0});
+    rain->stepDrops(0.001f, 0.0f);
+    ASSERT_FALSE(rain->drops().empty());
+    for (const auto& d : rain->drops())
+        EXPECT_FALSE(d.position.x + d.position.y < 0.98f && d.position.x > 0.01f && d.position.y > 0.01f)
+            << "a drop under the swept triangle stays: " << d.position.x << ", " << d.position.y;
+}
+
+// The glass shows dry (a flat normal map, its own texture coordinates) until there is rain, then the
+// windshield rain's texture through the rain camera's projection.
+TEST(RainOnGlass, DryGlassIsFlatAndRainShowsThroughTheRainCamera) {
+    test::TestWorld w;
+    GameObject* pane = w.create("Windscreen");
+    pane->addComponent<engine::MeshFilter>()->setSharedMesh(engine::Primitives::shared(engine::PrimitiveType::Quad));
+    auto* r = pane->addComponent<engine::MeshRenderer>();
+    r->setSharedMaterial(engine::Material::create("Custom/WindowGlass"));
+    auto* glass = pane->addComponent<RainOnGlass>();
+    GameObject* cam = w.create("RainCamera");
+    auto* drops = cam->addComponent<WindshieldRain>();
+    drops->renderTextureSize = 32;
+    glass->rainDrops = drops;
+    w.step();
+    auto m = r->material();
+    EXPECT_EQ(m->getTexture("_BumpMap"), std::static_pointer_cast<engine::Texture>(engine::Texture2D::normalTexture()))
+        << "no rain in the world: dry glass";
+    EXPECT_TRUE(m->isKeywordEnabled("UV"));
+    w.create("Rain")->addComponent<RainController>();
+    w.step();
+    EXPECT_EQ(m->getTexture("_BumpMap"), std::static_pointer_cast<engine::Texture>(drops->texture()));
+    EXPECT_TRUE(m->isKeywordEnabled("PROJECT"));
+    EXPECT_FALSE(m->isKeywordEnabled("UV"));
 }

@@ -15,9 +15,15 @@
 #include "world/mapfile/WorldMapStore.h"
 #include "world/roads/RoadElement.h"
 #include "world/roads/RoadExtendHandle.h"
+#include "world/roads/RoadMeshBender.h"
 #include "world/sections/ObjectPalette.h"
 #include "world/sections/RoadPiece.h"
 #include "world/sections/WorldSection.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/TerrainData.h"
+#include "tests/world/terrain/TerrainTestWorld.h"
+#include "world/terrain/ElevationSkirt.h"
+#include "world/terrain/TerrainTile.h"
 
 using namespace engine;
 
@@ -177,4 +183,70 @@ TEST(EditorDuplicateTest, ACopiedRoadBringsCopiesOfItsPiecesThatLinkToEachOther)
     EXPECT_NE(e, b);
     EXPECT_TRUE(s->getLinkA() == copy || s->getLinkB() == copy) << "the copied pieces link to the copy";
     EXPECT_EQ(pw.roads(), 2);
+}
+
+// A road laid along a hillside in the editor follows the ground along its centre line but stays level
+// across; its skirt outline is bent along it, and the ground under and beside the road is brought to
+// the road's height (no slope cutting through the carriageway), while the ground far from it keeps
+// its sculpted height.
+TEST(RoadSkirtTest, ARoadAlongAHillsideBringsTheGroundBesideItToItsHeight) {
+    test::TerrainWorld t(true);
+    GameObject* storeObject = t.w.create("World");
+    storeObject->setActive(false);
+    WorldMapStore* store = storeObject->addComponent<WorldMapStore>();
+    storeObject->setActive(true);
+    t.w.step(1);
+    TerrainManager* manager = t.manager;
+    TerrainTile* tile = manager->ensureTile({0, 0});
+    ASSERT_NE(tile, nullptr);
+    // The hillside rises 0.3 m per metre towards +z (samples every 3.125 m, heights over 50 m).
+    Array2D<float> hill(33, 33);
+    for (int r = 0; r < 33; ++r)
+        for (int c = 0; c < 33; ++c) hill(r, c) = 0.3f * 3.125f * float(r) / 50.0f;
+    manager->applyHeights(Bounds({50, 0, 50}, {100, 0, 100}), &hill);
+    manager->applyElevationRefresh();
+    const auto heightAt = [&](int x, int z) { return tile->data()->getHeights(x, z, 1, 1)(0, 0) * 50.0f; };
+    ASSERT_NEAR(heightAt(16, 17), 0.3f * 53.125f, 0.01f);
+
+    auto place = [&](const char* uid, Vector3 at, float yaw) {
+        WorldObject* tpl = store->findTemplate(uid);
+        auto* section = tpl ? dynamic_cast<WorldSection*>(store->placeNewObject(tpl, at, Quaternion::euler(0, yaw, 0))) : nullptr;
+        t.w.step(2);
+        return PlacementWorld::pieceOf(section);
+    };
+    RoadPiece* a = place("RoadEnd", {15, 15, 50}, 90);
+    RoadPiece* b = place("RoadEnd", {85, 15, 50}, -90);
+    ASSERT_TRUE(a && b);
+    auto* road = dynamic_cast<RoadElement*>(store->placeNewObject(a->getRoadTemplate(), {50, 15, 50}, Quaternion::identity()));
+    ASSERT_NE(road, nullptr);
+    ASSERT_EQ(road->elevations.size(), 1u) << "the road carries its skirt";
+    ElevationSkirt* skirt = road->elevations.front().get();
+    ASSERT_NE(skirt, nullptr);
+    auto* outline = skirt->getComponent<MeshFilter>();
+    ASSERT_NE(outline, nullptr);
+    road->connect(a, b);
+    // Laid out, with its bent outline in place and a refresh of the ground asked for; the editor's
+    // frame (with a camera) applies it.
+    auto bent = [&] { return outline->sharedMesh() && outline->sharedMesh()->vertexCount() > 12; };
+    ASSERT_TRUE(t.waitFor([&] { return road->dirt == 0 && bent() && manager->refreshPending; }))
+        << "dirt " << road->dirt << ", bent " << bent() << ", pending " << manager->refreshPending;
+    manager->applyElevationRefresh();
+    ASSERT_GE(road->pathPoints.size(), 2u);
+    EXPECT_GT(skirt->bounds.size().x, 200.0f) << "the skirt reaches out from the bent outline";
+
+    const auto roadHeightAt = [&](float x) {
+        Vector3 best = road->pathPoints.front();
+        for (Vector3 p : road->pathPoints)
+            if (std::fabs(p.x - x) < std::fabs(best.x - x)) best = p;
+        return best.y;
+    };
+    // Columns 8, 16 and 24 are x = 25, 50 and 75; rows 15 and 17 lie 3 m to either side of the road.
+    for (int column : {8, 16, 24}) {
+        const float x = float(column) * 3.125f, want = roadHeightAt(x);
+        EXPECT_NEAR(want, 15.0f, 0.5f) << "the road lies on the hillside at x = " << x;
+        EXPECT_NEAR(heightAt(column, 16), want, 0.3f) << "under the road at x = " << x;
+        EXPECT_NEAR(heightAt(column, 17), want, 0.3f) << "uphill beside the road at x = " << x;
+        EXPECT_NEAR(heightAt(column, 15), want, 0.3f) << "downhill beside the road at x = " << x;
+    }
+    EXPECT_NEAR(heightAt(16, 32), 30.0f, 0.5f) << "50 m away the ground keeps its own height";
 }
