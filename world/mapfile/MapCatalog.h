@@ -7,18 +7,21 @@
 
 // The maps the game knows: the built-in ones named by the text resource "Maps/Maps" (comma-separated
 // names) and the ones made in the editor, each in a folder "Map " + suffix of the persistent data
-// folder with its "Info.txt". Knows the current map, and creates, deletes, selects and opens maps for
-// editing. One instance, made on first use; frame thread only.
+// folder with its "Info.txt" (a map made in the editor also holds its "map.dat", which is how a later
+// run tells it from a built-in map's folder). Knows the current map, and creates, deletes, selects
+// and opens maps for editing. One instance, made on first use; frame thread only.
 class MapCatalog {
 public:
     static constexpr const char* builtInListResource = "Maps/Maps";
     static constexpr const char* folderPrefix = "Map ";
+    static constexpr const char* mapFileName = "map.dat";
 
     static MapCatalog& getInstance();
     // A fresh catalogue (tests).
     static void resetForTesting();
 
-    // Built on the first call, then the same list.
+    // Built on the first call, then the same list: the built-in maps in their list's order, then
+    // the maps made in the editor, oldest first.
     std::vector<std::shared_ptr<MapInfo>>& listMaps();
     // The selected map; when none, the first listed map becomes current. Null (logged) when no map
     // is listed at all.
@@ -39,6 +42,10 @@ public:
     // A new map made in the editor: folder "Map " + clock ticks with "Terrains" and an empty
     // "map.dat"; the name goes only into "Info.txt".
     std::shared_ptr<MapInfo> createMapFolder(const std::string& name);
+    // A built-in map is never written into the content: the editor saves it as a new user map,
+    // named after it (translation "map_copy_name"), which becomes current. Null when the folder
+    // cannot be made.
+    std::shared_ptr<MapInfo> userCopyOf(const MapInfo& builtIn);
     // Deletes the map's folder (only ever inside the persistent data folder) and unlists the map.
     void deleteMap(const std::shared_ptr<MapInfo>& map);
     // The names of the built-in list, trimmed.

@@ -339,10 +339,15 @@ void WorldMapStore::saveSteps() {
 }
 
 bool WorldMapStore::save() {
-    const std::filesystem::path target = mapFolder() / mapFileName;
     Log::info("Saving: ", mapFolder().string());
     try {
         saveSteps();
+        // A built-in map stays as shipped (its folder is the game's content): what the editor made
+        // of it goes to a new user map in the data folder, which the editor goes on with.
+        if (folder.empty())
+            if (auto map = MapCatalog::getInstance().getCurrentMap(); map && map->isBuiltIn())
+                if (!MapCatalog::getInstance().userCopyOf(*map)) throw MapFileError("Cannot make a user map for " + map->name);
+        const std::filesystem::path target = mapFolder() / mapFileName;
         // The map file is replaced only by a complete copy (a temporary file renamed over it).
         if (!file->path.empty() && file->path != target && !engine::FileSystem::copyFile(file->path, target))
             throw MapFileError("Cannot replace " + target.string());
