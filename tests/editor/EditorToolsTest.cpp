@@ -2,6 +2,7 @@
 // the handles' maths and gestures, the camera's gestures, ground follow and stored pose.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "editor/EditorElement.h"
 #include "editor/EditorHandles.h"
 #include "editor/EditorSelection.h"
+#include "editor/EditorSelectionHighlight.h"
+#include "engine/render/LineRenderer.h"
 #include "editor/LandmarkPoint.h"
 #include "editor/TextSign.h"
 #include "engine/core/GameObject.h"
@@ -169,6 +172,55 @@ TEST(EditorSelectionTest, SelectingTwiceKeepsOneEntryAndDeleteRemovesEachElement
     EXPECT_FALSE(s.gizmoShown());
     s.setEditMode(2);
     EXPECT_TRUE(s.selecteds.empty());
+}
+
+// The selection is drawn: an outline round each selected element's bounds (its colliders when it
+// draws nothing), gone when the selection is cleared.
+TEST(EditorSelectionTest, EachSelectedElementIsOutlinedUntilTheSelectionClears) {
+    EditorWorld ew;
+    EditorSelection& s = *ew.selection;
+    auto* highlight = ew.w.create("Highlight")->addComponent<EditorSelectionHighlight>();
+    FakeElement* a = ew.element("A", {0, 0, 0}, {2, 4, 6});
+    FakeElement* b = ew.element("B", {10, 0, 0});
+    ew.w.step(1);
+    EXPECT_EQ(highlight->shownCount(), 0);
+
+    s.selectElement(a);
+    ew.w.input().pressKey(KeyCode::LeftShift);
+    ew.w.step(1);
+    s.selectElement(b);
+    ew.w.input().releaseKey(KeyCode::LeftShift);
+    ew.w.step(1);
+    ASSERT_EQ(highlight->shownCount(), 2);
+    auto* line = highlight->lines()[0]->getComponent<LineRenderer>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->gameObject()->activeSelf());
+    const auto& points = line->positions();
+    ASSERT_EQ(points.size(), 16u);
+    Bounds drawn(points[0], Vector3::zero());
+    for (Vector3 p : points) drawn.encapsulate(p);
+    const float m = highlight->margin;
+    EXPECT_NEAR(drawn.min().x, -1 - m, 1e-4f);
+    EXPECT_NEAR(drawn.max().y, 2 + m, 1e-4f);
+    EXPECT_NEAR(drawn.max().z, 3 + m, 1e-4f);
+    // Every edge of the box is on the line: each segment runs along one axis, and the segments
+    // cover twelve different edges.
+    std::vector<std::pair<Vector3, Vector3>> edges;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const Vector3 d = points[i] - points[i - 1];
+        const int axes = (std::fabs(d.x) > 1e-4f) + (std::fabs(d.y) > 1e-4f) + (std::fabs(d.z) > 1e-4f);
+        EXPECT_EQ(axes, 1) << "segment " << i << " runs along one edge";
+        const bool known = std::any_of(edges.begin(), edges.end(), [&](const auto& e) {
+            return (e.first == points[i - 1] && e.second == points[i]) || (e.first == points[i] && e.second == points[i - 1]);
+        });
+        if (!known) edges.emplace_back(points[i - 1], points[i]);
+    }
+    EXPECT_EQ(edges.size(), 12u);
+
+    s.selectElement(nullptr);
+    ew.w.step(1);
+    EXPECT_EQ(highlight->shownCount(), 0);
+    EXPECT_FALSE(highlight->lines()[0]->activeSelf());
 }
 
 TEST(EditorSelectionTest, AViewportClickTakesTheNearestElementAndEmptyGroundClearsTheSelection) {
