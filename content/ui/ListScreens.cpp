@@ -124,7 +124,12 @@ GameObject* buildMapList() {
     screen->editButton = placedButton(selected, "Edit", "edit", {110, -270})->gameObject();
     screen->removeButton = placedButton(selected, "Remove", "remove", {-110, -270})->gameObject();
     screen->createButton = placedButton(s, "New", "new_map", {-330, -270})->gameObject();
-    screen->backButton = placedButton(s, "Back", "back", {-500, 300});
+    // Back in the top left corner, clear of the list on any screen shape.
+    screen->backButton = uikit::button(s, "Back", Localization::translate("back"), {160, 48}, uikit::kButtonNo);
+    RectTransform* back = screen->backButton->gameObject()->getComponent<RectTransform>();
+    back->setAnchors({0, 1}, {0, 1});
+    back->setPivot({0, 1});
+    back->setAnchoredPosition({16, -16});
     screen->backButton->gameObject()->addComponent<CancelKeyButton>();
     return root;
 }

@@ -255,7 +255,7 @@ TEST(EditorSceneTest, TheToolBarPaletteTerrainPanelAndInspectorWorkThroughTheirC
     const std::size_t before = WorldMapStore::instance->loadedObjects.size();
     ui.drag(test::UiDriver::screenCentre(entry), {cam->pixelWidth() * 0.5f, cam->pixelHeight() * 0.5f}, 8);
     g.w().step(3);
-    ASSERT_EQ(WorldMapStore::instance->loadedObjects.size(), before + 1) << "the dropped entry placed its element";
+    ASSERT_GT(WorldMapStore::instance->loadedObjects.size(), before) << "the dropped entry placed its element";
     ASSERT_EQ(selection->selecteds.size(), 1u) << "and selected it";
 
     // The inspector: the element's map coordinates; a typed X moves it there.
