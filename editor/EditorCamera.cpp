@@ -187,3 +187,4 @@ void EditorCamera::update() {
     }
     followGround();
 }
+

@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -13,6 +14,7 @@
 
 namespace engine {
 class Camera;
+class Text;
 class Transform;
 }  // namespace engine
 
@@ -84,6 +86,34 @@ public:
 private:
     engine::Vector3 pivot_, axis_, start_;
     bool started_ = false;
+};
+
+// A handle on one element itself (not part of the gizmo): shows the element's height, a left click
+// selects the element, a left drag moves it over the level plane at its height, or, while the gizmo
+// is in scale mode, scales it evenly by the pointer's distance from the element on screen.
+class EditorTransformHandle : public engine::Cloneable<EditorTransformHandle, EditorHandleBase>,
+                              public engine::PointerClickHandler {
+public:
+    const char* typeName() const override { return "EditorTransformHandle"; }
+    engine::Ref<engine::Text> heightText;
+    // Its element (a component that is an EditorElement).
+    engine::Ref<engine::Component> o;
+
+    // The height as shown: two decimals, always a point.
+    static std::string heightLabel(float y);
+
+    void beginAt(engine::Vector2 pointer) override;
+    void dragTo(engine::Vector2 pointer) override;
+    void endAt(engine::Vector2 pointer) override;
+    void onPointerClick(engine::PointerEventData& e) override;
+    void update() override;
+
+private:
+    EditorElement* element() const { return EditorElement::of(o.get()); }
+    bool scaling_ = false;
+    engine::Plane plane_;
+    engine::Vector2 c_;
+    float d0_ = 0.0f;
 };
 
 // A scale arrow: scales the selection along the handle's up axis, split over each element's axes.

@@ -286,6 +286,79 @@ TEST(EditorHandlesTest, MoveRotateAndScaleDragsActOnTheSelection) {
     EXPECT_LT(Vector3::distance(e->transform()->localScale(), {1, 1, 2}), 1e-3f);
 }
 
+// An element's own handle: a click selects the element, a left drag moves it over the level plane at
+// its height (a pointer above the horizon leaves it), in scale mode scales it evenly; the height
+// reads with two decimals.
+TEST(EditorHandlesTest, AnElementsOwnHandleSelectsMovesAndScalesIt) {
+    EditorWorld ew;
+    FakeElement* a = ew.element("A", {0, 2, 0});
+    auto* handle = a->gameObject()->addComponent<EditorTransformHandle>();
+    handle->o = a;
+    EXPECT_EQ(EditorTransformHandle::heightLabel(3.5f), "3.50");
+    EXPECT_EQ(EditorTransformHandle::heightLabel(-0.25f), "-0.25");
+
+    PointerEventData click;
+    click.button = PointerEventData::InputButton::Left;
+    handle->onPointerClick(click);
+    ASSERT_EQ(ew.selection->selecteds.size(), 1u);
+    EXPECT_EQ(ew.selection->selecteds.front().get(), a);
+
+    handle->beginAt(ew.screenOf({0, 2, 0}));
+    handle->dragTo(ew.screenOf({5, 2, 3}));
+    const Vector3 moved = a->transform()->position();
+    EXPECT_NEAR(moved.x, 5, 0.05f);
+    EXPECT_NEAR(moved.y, 2, 1e-4f) << "it keeps its height";
+    EXPECT_NEAR(moved.z, 3, 0.05f);
+    handle->endAt(ew.screenOf({5, 2, 3}));
+
+    // Seen from the side, a pointer above the horizon meets the plane behind the camera.
+    ew.camera->transform()->setPositionAndRotation({5, 3, -20}, Quaternion::identity());
+    handle->beginAt(ew.screenOf({5, 2, 3}));
+    handle->dragTo({ew.screenOf({5, 2, 3}).x, float(ew.camera->pixelHeight()) - 1.0f});
+    EXPECT_TRUE(finite(a->transform()->position()));
+    EXPECT_NEAR(a->transform()->position().z, 3, 0.05f) << "the element stays";
+    handle->endAt({});
+    ew.camera->transform()->setPositionAndRotation({0, 50, 0}, Quaternion::euler(90, 0, 0));
+
+    ew.selection->setGizmoMode(2);
+    const Vector2 centre = ew.screenOf(a->transform()->position());
+    handle->beginAt(centre + Vector2(10, 0));
+    handle->dragTo(centre + Vector2(20, 0));
+    EXPECT_NEAR(a->transform()->localScale().x, 2.0f, 1e-3f);
+    EXPECT_NEAR(a->transform()->localScale().z, 2.0f, 1e-3f);
+    handle->endAt({});
+    // Begun on the centre: no distance to scale by, nothing changes.
+    handle->beginAt(centre);
+    handle->dragTo(centre + Vector2(30, 0));
+    EXPECT_NEAR(a->transform()->localScale().y, 2.0f, 1e-3f);
+}
+
+// The free-fly camera: W/A/S/D along its view by the frame time, the look axes turn it, the pitch
+// stays within a quarter turn; the driven camera takes the pose.
+TEST(EditorCameraTest, TheFreeFlyCameraFliesAlongItsViewAndHoldsThePitch) {
+    test::TestWorld w;
+    GameObject* rig = w.create("Fly");
+    GameObject* cam = w.create("FlyView");
+    auto* fly = rig->addComponent<FreeFlyCamera>();
+    fly->setEnabled(false);  // stepped by hand
+    fly->camera = cam;
+    fly->flySpeed = 2.0f;
+    w.input().pressKey(KeyCode::W);
+    w.step(1);
+    fly->step(0.5f, Vector3::zero());
+    w.input().releaseKey(KeyCode::W);
+    w.step(1);
+    EXPECT_NEAR(rig->transform()->position().z, 1.0f, 1e-4f);
+    fly->step(0.1f, {30, 0, 0});
+    EXPECT_NEAR(fly->yaw, 30.0f, 1e-4f);
+    EXPECT_NEAR(rig->transform()->forward().x, std::sin(30.0f * 3.14159265f / 180.0f), 1e-3f);
+    fly->step(0.1f, {0, 500, 0});
+    EXPECT_FLOAT_EQ(fly->pitch, -90.0f) << "the pitch holds at a quarter turn";
+    EXPECT_NEAR(rig->transform()->forward().y, 1.0f, 1e-3f);
+    EXPECT_EQ(cam->transform()->position(), rig->transform()->position());
+    EXPECT_NEAR(Quaternion::angle(cam->transform()->rotation(), rig->transform()->rotation()), 0.0f, 1e-3f);
+}
+
 TEST(EditorHandlesTest, OtherButtonsAndTerrainModeGoToTheCamera) {
     EditorWorld ew;
     FakeElement* e = ew.element("E", {0, 0, 0});
