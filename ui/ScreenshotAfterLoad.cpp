@@ -15,6 +15,7 @@
 #include "ui/MapLoadScreen.h"
 #include "vehicles/unit/DrivableVehicle.h"
 #include "world/mapfile/WorldMapStore.h"
+#include "world/terrain/TerrainManager.h"
 
 std::filesystem::path ScreenshotAfterLoad::requested(const std::vector<std::string>& extra) {
     for (size_t i = 0; i + 1 < extra.size(); ++i)
@@ -98,6 +99,10 @@ void ScreenshotAfterLoad::update() {
         else vehicles.front()->enterAsPlayer();
     }
     if (settled_ < settleFrames) return;
+    // The ground streams in after the load (the editor has no player to wait for): a while longer
+    // for its first tile.
+    if (TerrainManager* terrain = TerrainManager::instance; terrain && terrain->loadedTiles.empty() && settled_ < settleFrames * 20)
+        return;
     engine::ScreenCapture::captureScreenshot(path);
     taken_ = true;
 }

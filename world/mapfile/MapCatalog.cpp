@@ -129,6 +129,9 @@ void MapCatalog::editMap(std::shared_ptr<MapInfo> map) {
 }
 
 std::shared_ptr<MapInfo> MapCatalog::createMapFolder(const std::string& name) {
+    // The list is read before the folder exists: a first listing would find the new map on disk
+    // and list it twice.
+    auto& maps = listMaps();
     const std::filesystem::path data = engine::Paths::persistentDataPath();
     // Two maps made within one clock tick (a copy saved right after a create) get folders of their own.
     std::int64_t ticks = GameUtils::localTicks();
@@ -142,7 +145,7 @@ std::shared_ptr<MapInfo> MapCatalog::createMapFolder(const std::string& name) {
     map->created = MapInfo::Clock::now();
     map->uid = GameUtils::newUid();
     map->save();
-    listMaps().push_back(map);
+    maps.push_back(map);
     return map;
 }
 
