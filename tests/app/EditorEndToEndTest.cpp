@@ -204,7 +204,8 @@ TEST(EditorEndToEndTest, AMapMadeFromTheMainMenuIsListedAfterARestartAndPlayed) 
         ASSERT_TRUE(ui.click("MapListScreen/Screen/Selected/Edit"));
         ASSERT_TRUE(ui.click("MessageDialog/View/Panel/Buttons/YES"));
         ASSERT_TRUE(g.waitFor(editorLoaded)) << "the editor opens the new map";
-        EXPECT_EQ(MapCatalog::getInstance().currentMapUid(), uid);
+        EXPECT_EQ(MapCatalog::getInstance().getCurrentMap()->uid, uid);
+        EXPECT_NE(MapCatalog::getInstance().currentMapUid(), uid) << "the career stays on the map it plays on";
         EXPECT_FALSE(InputManager::instance->lockControls);
         ASSERT_NO_FATAL_FAILURE(layTwoRoadsAndABuilding(g));
 

@@ -266,7 +266,8 @@ TEST(EditorSceneTest, TheToolBarPaletteTerrainPanelAndInspectorWorkThroughTheirC
     ASSERT_NE(x, nullptr);
     EXPECT_EQ(x->getComponent<engine::InputField>()->text(), ObjectInspectorPanel::formatCoordinate(at.x));
     EXPECT_TRUE(test::UiDriver::find("EditorTools/ObjectInspector/Sections/Random")) << "the section buttons";
-    ASSERT_TRUE(ui.type("EditorTools/ObjectInspector/X", "12.5", true));
+    const std::string erase(x->getComponent<engine::InputField>()->text().size(), '\b');
+    ASSERT_TRUE(ui.type("EditorTools/ObjectInspector/X", erase + "12.5", true));
     g.w().step();
     EXPECT_NEAR(MapOrigin::localToWorld(element->transform()->position()).x, 12.5, 0.01);
 }

@@ -119,7 +119,8 @@ std::shared_ptr<MapInfo> MapCatalog::getCurrentMap() {
 }
 
 void MapCatalog::selectMap(std::shared_ptr<MapInfo> map) {
-    currentMap = std::move(map);
+    currentMap = map;
+    playedMap = std::move(map);
     if (ProfileManager* m = ProfileManager::instance) m->selectProfile(m->getCurrentProfile());
 }
 
@@ -173,7 +174,7 @@ void MapCatalog::deleteMap(const std::shared_ptr<MapInfo>& map) {
 }
 
 std::string MapCatalog::currentMapUid() {
-    auto m = getCurrentMap();
+    auto m = playedMap ? playedMap : getCurrentMap();
     return m ? m->uid : std::string();
 }
 

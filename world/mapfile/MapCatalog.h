@@ -26,7 +26,9 @@ public:
     // The selected map; when none, the first listed map becomes current. Null (logged) when no map
     // is listed at all.
     std::shared_ptr<MapInfo> getCurrentMap();
-    // The current map's uid and name, and the uid of the first listed map; empty without maps.
+    // The uid of the map the career plays on (the profile is stamped with it): the map last chosen
+    // to play, not one that is only being edited; else the current map. The current map's name, and
+    // the uid of the first listed map; empty without maps.
     std::string currentMapUid();
     std::string currentMapName();
     std::string firstMapUid();
@@ -36,8 +38,12 @@ public:
     // Makes the map current and selects the current profile again (which may load the game).
     void selectMap(std::shared_ptr<MapInfo> map);
     // Makes the map current without touching the profile (tools, tests).
-    void setCurrentMap(std::shared_ptr<MapInfo> map) { currentMap = std::move(map); }
-    // Makes the map current and opens the editor scene, then the map-loading screen.
+    void setCurrentMap(std::shared_ptr<MapInfo> map) {
+        currentMap = map;
+        playedMap = std::move(map);
+    }
+    // Makes the map current and opens the editor scene, then the map-loading screen; the career
+    // stays on the map it plays on.
     void editMap(std::shared_ptr<MapInfo> map);
     // A new map made in the editor: folder "Map " + clock ticks with "Terrains" and an empty
     // "map.dat"; the name goes only into "Info.txt".
@@ -52,6 +58,8 @@ public:
     static std::vector<std::string> builtInNames();
 
     std::shared_ptr<MapInfo> currentMap;
+    // The map last chosen to play (none until one is).
+    std::shared_ptr<MapInfo> playedMap;
 
 private:
     bool listed_ = false;
