@@ -39,9 +39,7 @@ constexpr const char* toolsPath = "UI/EditorTools";
 
 RectTransform* anchored(Transform* parent, const std::string& name, Vector2 anchor, Vector2 position, Vector2 size) {
     RectTransform* rt = UIFactory::createNode(parent, name, size);
-    rt->setAnchors(anchor, anchor);
-    rt->setPivot(anchor);
-    rt->setAnchoredPosition(position);
+    uikit::anchorAt(rt, anchor, position);
     return rt;
 }
 

@@ -126,10 +126,7 @@ GameObject* buildMapList() {
     screen->createButton = placedButton(s, "New", "new_map", {-330, -270})->gameObject();
     // Back in the top left corner, clear of the list on any screen shape.
     screen->backButton = uikit::button(s, "Back", Localization::translate("back"), {160, 48}, uikit::kButtonNo);
-    RectTransform* back = screen->backButton->gameObject()->getComponent<RectTransform>();
-    back->setAnchors({0, 1}, {0, 1});
-    back->setPivot({0, 1});
-    back->setAnchoredPosition({16, -16});
+    uikit::anchorAt(screen->backButton->gameObject()->getComponent<RectTransform>(), {0, 1}, {16, -16});
     screen->backButton->gameObject()->addComponent<CancelKeyButton>();
     return root;
 }
