@@ -14,7 +14,10 @@
 #include "editor/EditorSelectionHighlight.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Light.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Shader.h"
 #include "engine/ui/PhysicsRaycaster.h"
 #include "ui/EditorToolsPanel.h"
 #include "ui/ObjectInspectorPanel.h"
@@ -126,6 +129,22 @@ void makeGizmo(EditorSelection& selection) {
     root->setActive(false);
 }
 
+// Daylight for the view: one sun from above and some ambient light (the editor runs no game time,
+// so it has no sky cycle).
+void makeDaylight() {
+    engine::GameObject* sun = engine::GameObject::create("EditorSun");
+    sun->transform()->setRotation(engine::Quaternion::euler(50.0f, -30.0f, 0.0f));
+    const engine::Color colour(1.0f, 0.96f, 0.9f, 1.0f);
+    auto* light = sun->addComponent<engine::Light>();
+    light->setType(engine::LightType::Directional);
+    light->setColor(colour);
+    light->setIntensity(1.0f);
+    engine::Shader::setGlobalColor("_SunColor", colour);
+    engine::Shader::setGlobalFloat("_SunGrayscale", colour.grayscale());
+    engine::Shader::setGlobalVector("_SunPos", engine::Vector4(-sun->transform()->forward(), 1.0f));
+    engine::RenderSettings::setAmbientLight(engine::Color(0.45f, 0.47f, 0.5f, 1.0f));
+}
+
 }  // namespace
 
 bool saveEditedMap() { return EditorKeys::saveMap(); }
@@ -134,6 +153,7 @@ void buildEditorScene(engine::Scene&) {
     installGameHosts();
     makeCoreManagers();
     makeWorld(true);
+    makeDaylight();
 
     // The editor's rig carries the game camera above and behind it, looking down; the map file keeps
     // the rig's pose. The camera's raycaster lets the handles take pointer events.

@@ -432,6 +432,11 @@ TEST(EditorCameraTest, DragsScrollAndPinchMoveTheRigAndItSettlesAboveGroundButNo
     rig->transform()->setPosition({0, 20, 0});
     EXPECT_TRUE(rig->followGround());
     EXPECT_NEAR(rig->transform()->position().y, 1.0f, 1e-3f);
+    // Far under the ground (more than 100 m): it comes up onto it instead of staying below, where
+    // the view sees the ground from underneath, that is not at all.
+    rig->transform()->setPosition({3, -400, 0});
+    EXPECT_TRUE(rig->followGround());
+    EXPECT_NEAR(rig->transform()->position().y, 1.0f, 1e-3f);
 }
 
 TEST(EditorCameraTest, ThePoseIsStoredInMapCoordinatesAndABadPoseKeepsTheRigWhereItIs) {
