@@ -284,3 +284,29 @@ void EditorTransformHandle::endAt(Vector2) {
     }
     if (EditorSelection* s = EditorSelection::instance) s->updateGizmo();
 }
+
+// ---- a road's own handle ----
+
+void EditorObjectPointerProxy::onPointerClick(PointerEventData& e) {
+    if (EditorHandleBase::toCamera(e) || !o) return;
+    if (EditorSelection* s = EditorSelection::instance) s->selectElement(o.get());
+}
+
+void EditorObjectPointerProxy::onBeginDrag(PointerEventData& e) {
+    if (!EditorHandleBase::toCamera(e)) return;
+    if (EditorCamera* c = EditorCamera::instance) c->onBeginDrag(e);
+}
+
+void EditorObjectPointerProxy::onDrag(PointerEventData& e) {
+    if (!EditorHandleBase::toCamera(e)) return;
+    if (EditorCamera* c = EditorCamera::instance) c->onDrag(e);
+}
+
+void EditorObjectPointerProxy::onEndDrag(PointerEventData& e) {
+    if (!EditorHandleBase::toCamera(e)) return;
+    if (EditorCamera* c = EditorCamera::instance) c->onEndDrag(e);
+}
+
+void EditorObjectPointerProxy::onScroll(PointerEventData& e) {
+    if (EditorCamera* c = EditorCamera::instance) c->onScroll(e);
+}

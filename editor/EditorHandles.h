@@ -116,6 +116,27 @@ private:
     float d0_ = 0.0f;
 };
 
+// On a road's own handle: a left click outside terrain mode selects the road; drags with another
+// button or in terrain mode, and the wheel, go to the editor camera; a left drag does nothing here.
+class EditorObjectPointerProxy : public engine::Cloneable<EditorObjectPointerProxy>,
+                                 public EditorHandleMarker,
+                                 public engine::PointerClickHandler,
+                                 public engine::BeginDragHandler,
+                                 public engine::DragHandler,
+                                 public engine::EndDragHandler,
+                                 public engine::ScrollHandler {
+public:
+    const char* typeName() const override { return "EditorObjectPointerProxy"; }
+    // The road element it belongs to.
+    engine::Ref<engine::Component> o;
+
+    void onPointerClick(engine::PointerEventData& e) override;
+    void onBeginDrag(engine::PointerEventData& e) override;
+    void onDrag(engine::PointerEventData& e) override;
+    void onEndDrag(engine::PointerEventData& e) override;
+    void onScroll(engine::PointerEventData& e) override;
+};
+
 // A scale arrow: scales the selection along the handle's up axis, split over each element's axes.
 class ScaleHandle : public engine::Cloneable<ScaleHandle, EditorHandleBase> {
 public:

@@ -169,6 +169,19 @@ TEST(EditorSceneTest, TheRigFliesAClickSelectsAndTheSavedPoseReturnsWithTheMap) 
     ui.drag(screen(site + engine::Vector3(0, 0.5f, 0)), screen(site + engine::Vector3(12, 0, 0)), 8);
     g.w().step(3);
     EXPECT_EQ(roads(), 1) << "one road from the handle's drag";
+    // The road's own handle sits at the middle of its curve; a click on it selects the road.
+    RoadElement* road = nullptr;
+    for (const auto& [id, o] : store->loadedObjects)
+        if (auto* r = dynamic_cast<RoadElement*>(o.get())) road = r;
+    ASSERT_NE(road, nullptr);
+    g.w().step(2);
+    ASSERT_TRUE(road->handle && road->handle->activeInHierarchy());
+    EXPECT_LT(engine::Vector3::distance(road->handle->transform()->position(), road->curveMiddle()), 1.5f);
+    ui.clickAt(screen(road->handle->transform()->position()));
+    g.w().step(2);
+    ASSERT_EQ(EditorSelection::instance->selecteds.size(), 1u);
+    EXPECT_EQ(EditorSelection::instance->selecteds.front().get(), road);
+    EditorSelection::instance->selectElement(nullptr);
 
     // Ctrl+S saves; the map opened again puts the rig where it was.
     rig->transform()->setRotation(engine::Quaternion::angleAxis(40, engine::Vector3::up()));

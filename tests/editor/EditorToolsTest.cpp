@@ -391,6 +391,41 @@ TEST(EditorHandlesTest, OtherButtonsAndTerrainModeGoToTheCamera) {
     EXPECT_EQ(e->transform()->position(), Vector3(0, 0, 0));
 }
 
+// A road's own handle: a left click selects its road, except in terrain mode; a right drag moves
+// the camera; a left drag moves nothing.
+TEST(EditorHandlesTest, ARoadsHandleSelectsItsRoadAndPassesOtherDragsToTheCamera) {
+    EditorWorld ew;
+    FakeElement* road = ew.element("Road", {0, 0, 0});
+    auto* rig = ew.w.create("Rig")->addComponent<EditorCamera>();
+    GameObject* h = ew.w.create("RoadHandle");
+    auto* proxy = h->addComponent<EditorObjectPointerProxy>();
+    proxy->o = road;
+
+    PointerEventData left;
+    left.position = ew.screenOf({0, 0, 0});
+    ew.selection->setEditMode(2);
+    proxy->onPointerClick(left);
+    EXPECT_TRUE(ew.selection->selecteds.empty()) << "terrain mode: a click selects nothing";
+    ew.selection->setEditMode(0);
+    proxy->onPointerClick(left);
+    ASSERT_EQ(ew.selection->selecteds.size(), 1u);
+    EXPECT_EQ(ew.selection->selecteds.front().get(), road);
+
+    const Vector3 before = rig->transform()->position();
+    proxy->onBeginDrag(left);
+    left.delta = {10, 0};
+    proxy->onDrag(left);
+    proxy->onEndDrag(left);
+    EXPECT_EQ(rig->transform()->position(), before) << "a left drag does nothing here";
+    EXPECT_EQ(road->transform()->position(), Vector3(0, 0, 0));
+    PointerEventData right = left;
+    right.button = PointerEventData::InputButton::Right;
+    proxy->onBeginDrag(right);
+    proxy->onDrag(right);
+    proxy->onEndDrag(right);
+    EXPECT_LT(rig->transform()->position().x, before.x - 1.0f) << "a right drag pans the camera";
+}
+
 TEST(EditorCameraTest, DragsScrollAndPinchMoveTheRigAndItSettlesAboveGroundButNotOnHandles) {
     EditorWorld ew;
     auto* rig = ew.w.create("Rig")->addComponent<EditorCamera>();
