@@ -1,6 +1,6 @@
 // The "Editor" scene: the world editor on the current map, opened on its working copy: the terrain with
-// its brush and panel, the main graphs, the editor's camera rig carrying the game camera, the
-// viewport's pointer input, the transform gizmo and the tools panel with the inspector. No player, no
+// its brush, the main graphs, the editor's camera rig carrying the game camera, the viewport's
+// pointer input, the transform gizmo and the drawn tools screen (palette, inspector, terrain panel). No player, no
 // fleet, no game time. Ctrl+S saves the map, B switches terrain painting on and off; Escape asks before going back to "Main" (what was not
 // saved stays only in the working copy).
 #include "app/GameHosts.h"
@@ -11,9 +11,13 @@
 #include "editor/EditorCamera.h"
 #include "editor/EditorHandles.h"
 #include "editor/EditorSelection.h"
+#include "editor/EditorSelectionHighlight.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Light.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Shader.h"
 #include "engine/ui/PhysicsRaycaster.h"
 #include "ui/EditorToolsPanel.h"
 #include "ui/ObjectInspectorPanel.h"
@@ -28,6 +32,7 @@
 #include "ui/CancelKeyButton.h"
 #include "ui/MapLoadScreen.h"
 #include "ui/MessageDialog.h"
+#include "ui/ScreenshotAfterLoad.h"
 #include "world/terrain/TerrainBrush.h"
 #include "world/terrain/TerrainEditorPanel.h"
 
@@ -125,6 +130,22 @@ void makeGizmo(EditorSelection& selection) {
     root->setActive(false);
 }
 
+// Daylight for the view: one sun from above and some ambient light (the editor runs no game time,
+// so it has no sky cycle).
+void makeDaylight() {
+    engine::GameObject* sun = engine::GameObject::create("EditorSun");
+    sun->transform()->setRotation(engine::Quaternion::euler(50.0f, -30.0f, 0.0f));
+    const engine::Color colour(1.0f, 0.96f, 0.9f, 1.0f);
+    auto* light = sun->addComponent<engine::Light>();
+    light->setType(engine::LightType::Directional);
+    light->setColor(colour);
+    light->setIntensity(1.0f);
+    engine::Shader::setGlobalColor("_SunColor", colour);
+    engine::Shader::setGlobalFloat("_SunGrayscale", colour.grayscale());
+    engine::Shader::setGlobalVector("_SunPos", engine::Vector4(-sun->transform()->forward(), 1.0f));
+    engine::RenderSettings::setAmbientLight(engine::Color(0.45f, 0.47f, 0.5f, 1.0f));
+}
+
 }  // namespace
 
 bool saveEditedMap() { return EditorKeys::saveMap(); }
@@ -133,6 +154,7 @@ void buildEditorScene(engine::Scene&) {
     installGameHosts();
     makeCoreManagers();
     makeWorld(true);
+    makeDaylight();
 
     // The editor's rig carries the game camera above and behind it, looking down; the map file keeps
     // the rig's pose. The camera's raycaster lets the handles take pointer events.
@@ -147,20 +169,16 @@ void buildEditorScene(engine::Scene&) {
         editorCamera->view = cam->gameObject();
     }
 
-    // The terrain brush, its panel and the inspector under the tools panel; the viewport's input.
-    engine::GameObject* tools = engine::GameObject::create("EditorTools");
+    // The terrain brush and the viewport's input; the drawn screen "UI/EditorTools" with the tool
+    // bar, the palette, the inspector and the terrain panel.
+    engine::GameObject* tools = engine::GameObject::create("EditorInput");
     tools->addComponent<TerrainBrush>();
     tools->addComponent<EditorExit>();
     auto* keys = tools->addComponent<EditorKeys>();
     tools->addComponent<EditorViewportInput>();
-    auto* panel = tools->addComponent<EditorToolsPanel>();
-    engine::GameObject* terrainPanel = engine::GameObject::create("TerrainPanel", tools->transform());
-    panel->terrainUI = terrainPanel->addComponent<TerrainEditorPanel>();
-    engine::GameObject* inspector = engine::GameObject::create("ObjectInspector", tools->transform());
-    panel->objectUI = inspector->addComponent<ObjectInspectorPanel>();
-    engine::GameObject* textPanel = engine::GameObject::create("TextSignOptions", inspector->transform());
-    panel->objectUI->textUI = textPanel->addComponent<TextSignOptionsPanel>();
-    keys->modeButton = tools->addComponent<EditorModeToggleButton>();
+    tools->addComponent<EditorSelectionHighlight>();
+    if (engine::GameObject* screen = instantiateTemplate("UI/EditorTools"))
+        keys->modeButton = screen->getComponent<EditorModeToggleButton>();
     if (EditorSelection* selection = EditorSelection::instance) makeGizmo(*selection);
     ScreenshotAfterLoad::installFromCommandLine();
     engine::Log::info("Editor scene ready");

@@ -32,6 +32,8 @@ public:
     bool disableTutorial = false;
     // After the logo the profile list is shown instead of starting the game on the first map.
     bool showProfiles = false;
+    // After the logo the world editor opens on the first map (--editor).
+    bool openEditor = false;
     // Maps are prebuilt scenes named after the map instead of files loaded into "Game".
     bool loadFinal = false;
     // Caps the shader level at 100 instead of 400.

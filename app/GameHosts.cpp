@@ -60,6 +60,7 @@ struct GameAppHost final : AppHost {
     bool showProfiles() const override { return app() && app()->showProfiles; }
     bool loadFinal() const override { return app() && app()->loadFinal; }
     bool disableTutorial() const override { return app() && app()->disableTutorial; }
+    bool openEditor() const override { return app() && app()->openEditor; }
 };
 
 // The map catalogue and the screens the profile code leads through; a screen that is not there

@@ -127,6 +127,7 @@ std::vector<engine::CommandLineOption> gameCommandLineOptions() {
     return {
         {"--developer", "", "developer mode (screenshot series with P, menus hidden with U)"},
         {"--profiles", "", "show the profile list after the logo"},
+        {"--editor", "", "open the world editor on the first map after the logo"},
         {"--no-tutorial", "", "no tutorial steps, even for a new player"},
         {"--lang", "CODE", "play in this language (en, pt)"},
         {"--screenshot", "FILE", "save a PNG of the screen once the map has loaded, then quit (needs a window)"},
@@ -155,6 +156,7 @@ void makeApplication() {
         for (size_t i = 0; i < extra.size(); ++i) {
             if (extra[i] == "--developer") app->hack = true;
             else if (extra[i] == "--profiles") app->showProfiles = true;
+            else if (extra[i] == "--editor") app->openEditor = true;
             else if (extra[i] == "--no-tutorial") app->disableTutorial = true;
             else if (extra[i] == "--lang" && i + 1 < extra.size()) app->forceLang = extra[++i];
         }

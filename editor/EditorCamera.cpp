@@ -149,6 +149,12 @@ bool EditorCamera::followGround() {
     // (a ray ending a metre under the rig would keep it hanging in the air).
     const Vector3 from = transform()->position() + Vector3(0, 100, 0);
     engine::RaycastHit hit = EditorSelection::groundRaycast(engine::Ray(from, Vector3::down()), 100.0f + groundReach);
+    // Nothing below: the rig is under the ground (a map opened without a stored pose puts it at the
+    // origin, and the built-in map's ground stands 80 m and more above that); it comes up onto it.
+    if (!hit.collider) {
+        const Vector3 high = transform()->position() + Vector3(0, groundReach, 0);
+        hit = EditorSelection::groundRaycast(engine::Ray(high, Vector3::down()), groundReach);
+    }
     if (!hit.collider) return false;
     transform()->setPosition(hit.point + Vector3(0, 1, 0));
     return true;
@@ -187,3 +193,4 @@ void EditorCamera::update() {
     }
     followGround();
 }
+

@@ -77,3 +77,18 @@ private:
     float pinchStartDistance_ = 0.0f, pinchLastDistance_ = 0.0f;
     engine::Vector2 pinchStartCentre_, pinchLastCentre_;
 };
+
+// A plain keyboard-and-look camera: W/A/S/D fly along the view, the input manager's camera axes turn
+// it (yaw about the world up, pitch about its own right, held within ±90°); `camera` takes the pose.
+class FreeFlyCamera : public engine::Cloneable<FreeFlyCamera> {
+public:
+    const char* typeName() const override { return "FreeFlyCamera"; }
+    engine::Ref<engine::GameObject> camera;
+    float flySpeed = 1.0f;  // metres per second
+    float mouseSensitivity = 1.0f;
+    float yaw = 0.0f, pitch = 0.0f;  // degrees
+
+    // One frame: keys held move by the frame time, `look` (the camera axes) turns.
+    void step(float deltaTime, engine::Vector3 look);
+    void update() override;
+};

@@ -36,6 +36,8 @@ public:
     // Sets position and rotation and stores the pose in the element's record.
     virtual void setElementPose(engine::Vector3 position, engine::Quaternion rotation) = 0;
     virtual void applyChildSnaps() = 0;
+    // Lines the element up with the snap partners of its own parts (an element's own handle drag).
+    virtual void alignToSnaps() {}
     // The pose of the snapping part now and the pose it should take, when a partner is found.
     virtual bool findSnapPoses(engine::Matrix4x4& own, engine::Matrix4x4& target) = 0;
 

@@ -1,6 +1,7 @@
 #include "editor/EditorHandles.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "editor/EditorCamera.h"
 #include "editor/EditorSelection.h"
@@ -9,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/PointerEventData.h"
+#include "engine/ui/Text.h"
 
 using engine::PointerEventData;
 using engine::Vector2;
@@ -215,4 +217,96 @@ void ScaleHandle::dragTo(Vector2 pointer) {
         s->applySnap();
     }
     s->updateGizmo();
+}
+
+// ---- an element's own handle ----
+
+std::string EditorTransformHandle::heightLabel(float y) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.2f", double(y));
+    std::string s = buf;
+    for (char& c : s)
+        if (c == ',') c = '.';
+    return s;
+}
+
+void EditorTransformHandle::update() {
+    if (engine::Text* t = heightText.get())
+        if (EditorElement* el = element()) t->setText(heightLabel(el->elementPosition().y));
+}
+
+void EditorTransformHandle::onPointerClick(PointerEventData& e) {
+    if (e.button != PointerEventData::InputButton::Left) return;
+    EditorSelection* s = EditorSelection::instance;
+    if (!s || s->getEditMode() == 2 || !o) return;
+    s->selectElement(o.get());
+}
+
+void EditorTransformHandle::beginAt(Vector2 pointer) {
+    EditorElement* el = element();
+    engine::Camera* cam = engine::Camera::main();
+    if (!el || !cam) return;
+    scaling_ = EditorSelection::instance && EditorSelection::instance->getGizmoMode() == 2;
+    if (scaling_) {
+        const engine::Vector3 c = cam->worldToScreenPoint(el->elementPosition());
+        c_ = {c.x, c.y};
+        d0_ = (pointer - c_).magnitude();
+        el->beginScale();
+    } else {
+        plane_ = engine::Plane(engine::Vector3::up(), el->elementPosition());
+        el->beginMove();
+    }
+}
+
+void EditorTransformHandle::dragTo(Vector2 pointer) {
+    EditorElement* el = element();
+    engine::Camera* cam = engine::Camera::main();
+    if (!el || !cam) return;
+    if (scaling_) {
+        // A drag begun on the element's centre has no distance to scale by: it does nothing.
+        if (d0_ <= 1e-3f) return;
+        const float r = (pointer - c_).magnitude() / d0_;
+        el->scaleElementBy({r, r, r});
+        return;
+    }
+    // A pointer above the horizon meets the plane behind the camera: the element stays where it is.
+    const engine::Ray ray = rayAt(cam, pointer);
+    if (auto hit = HandleMath::linePlanePoint(ray, plane_); hit && engine::Vector3::dot(*hit - ray.origin, ray.direction) > 0) {
+        el->moveElementBy(*hit - el->elementPosition());
+        el->alignToSnaps();
+    }
+}
+
+void EditorTransformHandle::endAt(Vector2) {
+    if (EditorElement* el = element()) {
+        el->applyChildSnaps();
+        el->alignToSnaps();
+    }
+    if (EditorSelection* s = EditorSelection::instance) s->updateGizmo();
+}
+
+// ---- a road's own handle ----
+
+void EditorObjectPointerProxy::onPointerClick(PointerEventData& e) {
+    if (EditorHandleBase::toCamera(e) || !o) return;
+    if (EditorSelection* s = EditorSelection::instance) s->selectElement(o.get());
+}
+
+void EditorObjectPointerProxy::onBeginDrag(PointerEventData& e) {
+    if (!EditorHandleBase::toCamera(e)) return;
+    if (EditorCamera* c = EditorCamera::instance) c->onBeginDrag(e);
+}
+
+void EditorObjectPointerProxy::onDrag(PointerEventData& e) {
+    if (!EditorHandleBase::toCamera(e)) return;
+    if (EditorCamera* c = EditorCamera::instance) c->onDrag(e);
+}
+
+void EditorObjectPointerProxy::onEndDrag(PointerEventData& e) {
+    if (!EditorHandleBase::toCamera(e)) return;
+    if (EditorCamera* c = EditorCamera::instance) c->onEndDrag(e);
+}
+
+void EditorObjectPointerProxy::onScroll(PointerEventData& e) {
+    if (EditorCamera* c = EditorCamera::instance) c->onScroll(e);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -13,6 +14,7 @@
 
 namespace engine {
 class Camera;
+class Text;
 class Transform;
 }  // namespace engine
 
@@ -84,6 +86,55 @@ public:
 private:
     engine::Vector3 pivot_, axis_, start_;
     bool started_ = false;
+};
+
+// A handle on one element itself (not part of the gizmo): shows the element's height, a left click
+// selects the element, a left drag moves it over the level plane at its height, or, while the gizmo
+// is in scale mode, scales it evenly by the pointer's distance from the element on screen.
+class EditorTransformHandle : public engine::Cloneable<EditorTransformHandle, EditorHandleBase>,
+                              public engine::PointerClickHandler {
+public:
+    const char* typeName() const override { return "EditorTransformHandle"; }
+    engine::Ref<engine::Text> heightText;
+    // Its element (a component that is an EditorElement).
+    engine::Ref<engine::Component> o;
+
+    // The height as shown: two decimals, always a point.
+    static std::string heightLabel(float y);
+
+    void beginAt(engine::Vector2 pointer) override;
+    void dragTo(engine::Vector2 pointer) override;
+    void endAt(engine::Vector2 pointer) override;
+    void onPointerClick(engine::PointerEventData& e) override;
+    void update() override;
+
+private:
+    EditorElement* element() const { return EditorElement::of(o.get()); }
+    bool scaling_ = false;
+    engine::Plane plane_;
+    engine::Vector2 c_;
+    float d0_ = 0.0f;
+};
+
+// On a road's own handle: a left click outside terrain mode selects the road; drags with another
+// button or in terrain mode, and the wheel, go to the editor camera; a left drag does nothing here.
+class EditorObjectPointerProxy : public engine::Cloneable<EditorObjectPointerProxy>,
+                                 public EditorHandleMarker,
+                                 public engine::PointerClickHandler,
+                                 public engine::BeginDragHandler,
+                                 public engine::DragHandler,
+                                 public engine::EndDragHandler,
+                                 public engine::ScrollHandler {
+public:
+    const char* typeName() const override { return "EditorObjectPointerProxy"; }
+    // The road element it belongs to.
+    engine::Ref<engine::Component> o;
+
+    void onPointerClick(engine::PointerEventData& e) override;
+    void onBeginDrag(engine::PointerEventData& e) override;
+    void onDrag(engine::PointerEventData& e) override;
+    void onEndDrag(engine::PointerEventData& e) override;
+    void onScroll(engine::PointerEventData& e) override;
 };
 
 // A scale arrow: scales the selection along the handle's up axis, split over each element's axes.

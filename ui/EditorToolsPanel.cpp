@@ -34,6 +34,23 @@ void EditorToolsPanel::refreshTools() {
     if (auto* g = rotButton.get()) g->setActive(mode == 1);
     if (auto* g = scaleButton.get()) g->setActive(mode == 2);
     if (auto* g = snapCheck.get()) g->setActive(s && s->isSnapping());
+    shownGizmo_ = mode;
+    shownSnap_ = s && s->isSnapping();
+}
+
+void EditorToolsPanel::setGizmoMode(int mode) {
+    if (EditorSelection* s = EditorSelection::instance) s->setGizmoMode(mode);
+    refreshTools();
+}
+
+void EditorToolsPanel::toggleSnapping() {
+    if (EditorSelection* s = EditorSelection::instance) s->setSnapping(!s->isSnapping());
+    refreshTools();
+}
+
+void EditorToolsPanel::update() {
+    EditorSelection* s = EditorSelection::instance;
+    if (s && (s->getGizmoMode() != shownGizmo_ || s->isSnapping() != shownSnap_)) refreshTools();
 }
 
 void EditorToolsPanel::start() {

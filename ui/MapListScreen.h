@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -6,8 +7,9 @@
 
 class MapInfo;
 
-// The maps of the map catalogue: select one and play it; in a development run also edit, remove
-// and create maps. `show` does not open the list: it starts the game on the catalogue's first map.
+// The maps of the map catalogue: select one and play it; opened as the world editor (the main menu's
+// entry) or in a development run also edit, remove and create maps. `show` does not open the list:
+// it starts the game on the catalogue's first map.
 class MapListScreen : public engine::Cloneable<MapListScreen, ListScreen> {
 public:
     static inline MapListScreen* instance = nullptr;
@@ -16,8 +18,9 @@ public:
     static constexpr const char* templatePath = "UI/MapListScreen";
 
     engine::Ref<engine::GameObject> removeButton, editButton, createButton;
-    engine::Ref<engine::Button> playButton, unselectButton;
-    // Editing, removing and creating maps are offered only in a development run.
+    engine::Ref<engine::Button> playButton, unselectButton, backButton;
+    // Editing, removing and creating maps are offered in a development run, and whenever the list
+    // was opened as the world editor.
     bool developmentRun = false;
 
     std::shared_ptr<MapInfo> selected;
@@ -25,8 +28,15 @@ public:
     // Makes the catalogue's first map current, which selects the current profile again (and so
     // loads the game, or first asks when the profile belongs to another map).
     void show();
-    // Shows the list itself.
-    void open();
+    // Shows the list itself, for playing; `onBack` runs when the player goes back (the back button,
+    // Escape). Over a played map the player's controls wait while the list is up.
+    void open(std::function<void()> onBack = nullptr);
+    // The world editor's way in: the list with editing, removing and creating maps.
+    void openEditor(std::function<void()> onBack = nullptr);
+    bool offersEditing() const { return developmentRun || editorEntry_; }
+    bool mayRemove() const;
+    // Hides the list and runs what the opener asked for.
+    void back();
     void selectMap(std::shared_ptr<MapInfo> map);
     void unselect() { selectMap(nullptr); }
     void play();
@@ -42,5 +52,13 @@ public:
 
 protected:
     int itemCount() override;
+    // Hides the list and gives the controls back.
+    void close();
     void rebuildRows() override;
+
+private:
+    void openList(bool editor, std::function<void()> onBack);
+    bool editorEntry_ = false;
+    bool lockedControls_ = false;
+    std::function<void()> onBack_;
 };

@@ -1,5 +1,7 @@
 #include "ui/ObjectInspectorPanel.h"
 
+#include "engine/ui/Button.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -45,6 +47,15 @@ void show(engine::GameObject* g, bool on) {
 void OptionIndexButton::bind(ObjectInspectorPanel* inspector, EditorObjectOption*, int index) {
     inspector_ = inspector;
     index_ = index;
+}
+
+void OptionIndexButton::awake() {
+    if (auto* b = getComponent<engine::Button>()) {
+        engine::Ref<OptionIndexButton> self(this);
+        b->onClick.addListener([self] {
+            if (OptionIndexButton* o = self.get()) o->press();
+        });
+    }
 }
 
 void OptionIndexButton::press() {

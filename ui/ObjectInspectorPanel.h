@@ -23,6 +23,8 @@ public:
     void bind(ObjectInspectorPanel* inspector, EditorObjectOption* option, int index);
     void press();
     int index() const { return index_; }
+    // The button on the same object presses it.
+    void awake() override;
 
 private:
     engine::Ref<ObjectInspectorPanel> inspector_;

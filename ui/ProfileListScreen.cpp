@@ -67,7 +67,9 @@ void ProfileListScreen::playSelected() {
 // The maps button lists the maps (MapListScreen::show would start the first one straight away).
 void ProfileListScreen::goEditor() {
     hide();
-    if (MapListScreen::instance) MapListScreen::instance->open();
+    if (MapListScreen::instance) MapListScreen::instance->open([] {
+            if (ProfileListScreen::instance) ProfileListScreen::instance->show();
+        });
 }
 
 void ProfileListScreen::awake() {

@@ -22,6 +22,7 @@
 #include "world/mapfile/MapCatalog.h"
 #include "vehicles/unit/DrivableVehicle.h"
 #include "world/mapfile/WorldMapStore.h"
+#include "world/terrain/TerrainManager.h"
 
 std::filesystem::path ScreenshotAfterLoad::requested(const std::vector<std::string>& extra) {
     for (size_t i = 0; i + 1 < extra.size(); ++i)
@@ -159,6 +160,10 @@ void ScreenshotAfterLoad::update() {
     if (settled_ == settleFrames / 3) openViews();
     if (openEditor && !EditorSelection::editorRunning()) return;
     if (settled_ < settleFrames) return;
+    // The ground streams in after the load (the editor has no player to wait for): a while longer
+    // for its first tile.
+    if (TerrainManager* terrain = TerrainManager::instance; terrain && terrain->loadedTiles.empty() && settled_ < settleFrames * 20)
+        return;
     engine::ScreenCapture::captureScreenshot(path);
     taken_ = true;
 }

@@ -17,6 +17,7 @@
 #include "engine/services/AnalyticsService.h"
 #include "core/text/Localization.h"
 #include "ui/MapListScreen.h"
+#include "world/mapfile/MapCatalog.h"
 #include "ui/ProfileListScreen.h"
 
 using engine::Log;
@@ -74,6 +75,13 @@ engine::Coroutine StartupScreen::logoRoutine() {
         }
     }
     if (engine::GameObject* s = logoScreen.get()) s->setActive(false);
+    if (host<AppHost>().openEditor()) {
+        Log::info("Opening the world editor on the first map");
+        MapCatalog& catalog = MapCatalog::getInstance();
+        if (auto& maps = catalog.listMaps(); !maps.empty()) catalog.editMap(maps.front());
+        else Log::error("No map to edit");
+        co_return;
+    }
     Log::info("Starting on the first map");
     if (MapListScreen::instance) MapListScreen::instance->show();
     else host<ProfileHost>().showMapList();

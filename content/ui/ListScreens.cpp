@@ -14,6 +14,7 @@
 #include "engine/ui/UIFactory.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "core/text/Localization.h"
+#include "ui/CancelKeyButton.h"
 #include "ui/MapListItem.h"
 #include "ui/MapListScreen.h"
 #include "ui/ProfileListItem.h"
@@ -123,6 +124,10 @@ GameObject* buildMapList() {
     screen->editButton = placedButton(selected, "Edit", "edit", {110, -270})->gameObject();
     screen->removeButton = placedButton(selected, "Remove", "remove", {-110, -270})->gameObject();
     screen->createButton = placedButton(s, "New", "new_map", {-330, -270})->gameObject();
+    // Back in the top left corner, clear of the list on any screen shape.
+    screen->backButton = uikit::button(s, "Back", Localization::translate("back"), {160, 48}, uikit::kButtonNo);
+    uikit::anchorAt(screen->backButton->gameObject()->getComponent<RectTransform>(), {0, 1}, {16, -16});
+    screen->backButton->gameObject()->addComponent<CancelKeyButton>();
     return root;
 }
 

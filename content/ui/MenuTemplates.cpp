@@ -1,10 +1,11 @@
-// The in-game menus: the navigator with the main menu (quit, the options and the character), the
-// options menu (the controls menu and back), the character's preview screen, the garage's vehicle selection screen and the two on-screen control
+// The in-game menus: the navigator with the main menu (quit, the options, the character and the
+// world editor), the options menu (the controls menu and back), the character's preview screen, the garage's vehicle selection screen and the two on-screen control
 // layouts. The controls menu joins when the navigator wakes; other screens add their own menus to it
 // (MenuNavigator::addMenu).
 #include "content/ContentRegistration.h"
 #include "content/ui/UiKit.h"
 #include "app/GameApp.h"
+#include "ui/MapListScreen.h"
 #include "ui/MenuNavigator.h"
 #include "ui/services/GarageUpgradePanel.h"
 #include "ui/services/VehicleTrailerSelector.h"
@@ -60,6 +61,17 @@ GameObject* mainMenu(Transform* root) {
     character->onClick.addListener([] {
         if (MenuNavigator* nav = MenuNavigator::instance) nav->go(previewMenuName);
         if (PreviewScreen* preview = PreviewScreen::instance) preview->show();
+    });
+    // The world editor: the map list with editing, creating and removing maps; back to this menu.
+    Button* editor = uikit::button(main->transform(), "Editor", Localization::translate("world_editor"), {140, 44});
+    corner(editor, {0, 1}, {16, -276});
+    editor->onClick.addListener([] {
+        MapListScreen* list = MapListScreen::instance;
+        if (!list) return;
+        if (MenuNavigator* nav = MenuNavigator::instance) nav->hideAllMenus();
+        list->openEditor([] {
+            if (MenuNavigator* nav = MenuNavigator::instance) nav->go(MenuNavigator::mainMenu);
+        });
     });
     return main;
 }

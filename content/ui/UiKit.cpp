@@ -58,6 +58,12 @@ Text* label(Transform* parent, const std::string& name, const std::string& text,
     return t;
 }
 
+void anchorAt(RectTransform* rt, Vector2 anchor, Vector2 position) {
+    rt->setAnchors(anchor, anchor);
+    rt->setPivot(anchor);
+    rt->setAnchoredPosition(position);
+}
+
 Button* button(Transform* parent, const std::string& name, const std::string& text, Vector2 size, Color color) {
     Button* b = UIFactory::createButton(parent, name, text, size);
     if (auto* img = b->gameObject()->getComponent<Image>()) img->setColor(color);

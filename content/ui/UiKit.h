@@ -40,6 +40,9 @@ engine::RectTransform* stretchedNode(engine::Transform* parent, const std::strin
 engine::Image* fullImage(engine::Transform* parent, const std::string& name, engine::Color color);
 // A node placed at `position` from the parent's centre.
 void place(engine::RectTransform* rt, engine::Vector2 position);
+// A node anchored and pivoted at `anchor` of its parent (a corner, the middle of an edge), placed at
+// `position` from there.
+void anchorAt(engine::RectTransform* rt, engine::Vector2 anchor, engine::Vector2 position);
 // Light, centred text.
 engine::Text* label(engine::Transform* parent, const std::string& name, const std::string& text, int fontSize,
                     engine::Vector2 size, engine::Vector2 position = {});

@@ -13,6 +13,8 @@ public:
     virtual bool loadFinal() const = 0;
     // The tutorial starts with no step.
     virtual bool disableTutorial() const = 0;
+    // After the logo the world editor opens on the first map instead of the game.
+    virtual bool openEditor() const { return false; }
 
     // No application object: every switch off.
     struct Null;

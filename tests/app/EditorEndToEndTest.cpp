@@ -1,7 +1,8 @@
 // A map made in the world editor of the running game and then played: a new map from the catalogue,
 // opened in the "Editor" scene, two roads laid with the road extend handle, a building dropped from
 // the palette and the start points placed, saved with the editor's save; then played in "Game",
-// where the starter truck drives along the new road.
+// where the starter truck drives along the new road. The second case goes the player's way, through
+// the main menu and the map list, and plays the map after the game has started again.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,6 +16,11 @@
 #include "tests/app/GameFixture.h"
 #include "tests/app/RoadDriving.h"
 #include "tests/support/UiDriver.h"
+#include "engine/ui/Text.h"
+#include "ui/MapListItem.h"
+#include "ui/MapListScreen.h"
+#include "ui/MenuNavigator.h"
+#include "core/input/InputManager.h"
 #include "ui/MapLoadScreen.h"
 #include "ui/MessageDialog.h"
 #include "vehicles/fleet/VehicleFleet.h"
@@ -68,25 +74,17 @@ int roadRecords() {
     return n;
 }
 
-}  // namespace
-
-TEST(EditorEndToEndTest, AMapMadeInTheEditorIsSavedPlayedAndItsNewRoadDriven) {
-    test::Game g;
-    ASSERT_TRUE(g.waitFor([&] { return g.playing(); }));
-
-    auto map = MapCatalog::getInstance().createMapFolder("Editor made");
-    MapCatalog::getInstance().editMap(map);
-    ASSERT_TRUE(g.waitFor(editorLoaded)) << "the editor opens the new map";
+// In the opened editor: a view from high above the building site, straight down; a road end facing
+// east and two drags from the handles that lay two roads through two new nodes; a building from the
+// palette north of the road; the start points on the first road.
+void layTwoRoadsAndABuilding(test::Game& g) {
     WorldMapStore* store = WorldMapStore::instance;
-    ASSERT_TRUE(EditorSelection::editorRunning());
-
-    // A view from high above the building site, straight down.
+    ASSERT_NE(store, nullptr);
     Camera* cam = Camera::main();
     ASSERT_NE(cam, nullptr);
     cam->transform()->setPositionAndRotation({60, 220, 0}, Quaternion::euler(90, 0, 0));
     g.w().step(1);
 
-    // A road end facing east; two drags from the handles lay two roads through two new nodes.
     WorldObject* end = store->placeNewObject(store->findTemplate("RoadEnd"), {0, 0, 0}, Quaternion::euler(0, 90, 0));
     ASSERT_NE(end, nullptr);
     g.w().step(2);
@@ -96,7 +94,6 @@ TEST(EditorEndToEndTest, AMapMadeInTheEditorIsSavedPlayedAndItsNewRoadDriven) {
     ASSERT_NE(n2, nullptr) << "the second road's node";
     EXPECT_EQ(roadRecords(), 2);
 
-    // A building from the palette, north of the road; the start points on the first road.
     auto* entry = g.w().create("PaletteEntry")->addComponent<ObjectPaletteItem>();
     entry->baseObject = store->findTemplate("Building");
     ASSERT_TRUE(entry->baseObject);
@@ -106,27 +103,13 @@ TEST(EditorEndToEndTest, AMapMadeInTheEditorIsSavedPlayedAndItsNewRoadDriven) {
     ASSERT_NE(store->placeNewObject(store->findTemplate("VehicleStart"), {40, 1.5f, 0}, Quaternion::euler(0, 90, 0)), nullptr);
     ASSERT_NE(store->placeNewObject(store->findTemplate("PlayerStart"), {40, 1.5f, -6}, Quaternion::identity()), nullptr);
     g.w().step(5);
-    const std::size_t records = store->preObjects.size();
+}
 
-    ASSERT_TRUE(saveEditedMap()) << "the editor's save writes the map";
-    const auto saved = FileSystem::readAllBytes(map->getFullPath() / "map.dat");
-    ASSERT_TRUE(saved);
-    EXPECT_GT(saved->size(), 24u);
-
-    // Play it.
-    MapCatalog::getInstance().selectMap(map);
-    test::UiDriver ui(g.w());
-    ASSERT_TRUE(g.waitFor([&] {
-        if (MessageDialog::instance && MessageDialog::instance->isShown()) ui.click("MessageDialog/View/Panel/Buttons/YES");
-        return sceneIs("Game") && g.playing();
-    })) << "the game loads the new map with the starter truck";
-    EXPECT_FALSE(EditorSelection::editorRunning());
-    EXPECT_EQ(MapCatalog::getInstance().currentMap, map);
-    EXPECT_EQ(WorldMapStore::instance->preObjects.size(), records) << "every placed object was saved";
+// In the game on that map: the roads stream in, the truck is lined up at the saved vehicle start
+// (the profile's truck last stood on another map) and driven east along the new road.
+void driveTheNewRoad(test::Game& g) {
     ASSERT_TRUE(g.waitFor(test::roadsStreamedIn)) << "the new roads stream in with their surface";
     g.w().stepSeconds(3.0);
-
-    // The profile's truck last stood on the built-in map: the new map's vehicle start takes it in.
     ASSERT_NE(VehicleFleet::instance, nullptr);
     const auto start = VehicleFleet::instance->starterPlace();
     ASSERT_TRUE(start) << "the saved vehicle start is there";
@@ -148,4 +131,113 @@ TEST(EditorEndToEndTest, AMapMadeInTheEditorIsSavedPlayedAndItsNewRoadDriven) {
     EXPECT_LT(std::fabs(stop.z), 6.0) << "and stayed on it";
     ASSERT_GT(d.grounded, 0);
     EXPECT_GT(d.onRoadShare(), 0.9) << "on the road's own surface";
+}
+
+// Yes to the profile's question (it last played another map) until the game plays.
+bool playsAfterYes(test::Game& g, test::UiDriver& ui) {
+    return g.waitFor([&] {
+        if (MessageDialog::instance && MessageDialog::instance->isShown()) ui.click("MessageDialog/View/Panel/Buttons/YES");
+        return sceneIs("Game") && g.playing();
+    });
+}
+
+}  // namespace
+
+TEST(EditorEndToEndTest, AMapMadeInTheEditorIsSavedPlayedAndItsNewRoadDriven) {
+    test::Game g;
+    ASSERT_TRUE(g.waitFor([&] { return g.playing(); }));
+
+    auto map = MapCatalog::getInstance().createMapFolder("Editor made");
+    MapCatalog::getInstance().editMap(map);
+    ASSERT_TRUE(g.waitFor(editorLoaded)) << "the editor opens the new map";
+    WorldMapStore* store = WorldMapStore::instance;
+    ASSERT_TRUE(EditorSelection::editorRunning());
+    ASSERT_NO_FATAL_FAILURE(layTwoRoadsAndABuilding(g));
+    const std::size_t records = store->preObjects.size();
+
+    ASSERT_TRUE(saveEditedMap()) << "the editor's save writes the map";
+    const auto saved = FileSystem::readAllBytes(map->getFullPath() / "map.dat");
+    ASSERT_TRUE(saved);
+    EXPECT_GT(saved->size(), 24u);
+
+    // Play it.
+    MapCatalog::getInstance().selectMap(map);
+    test::UiDriver ui(g.w());
+    ASSERT_TRUE(playsAfterYes(g, ui)) << "the game loads the new map with the starter truck";
+    EXPECT_FALSE(EditorSelection::editorRunning());
+    EXPECT_EQ(MapCatalog::getInstance().currentMap, map);
+    EXPECT_EQ(WorldMapStore::instance->preObjects.size(), records) << "every placed object was saved";
+    driveTheNewRoad(g);
+}
+
+// A second map as a player makes it: the main menu's world editor entry, a new map in the list, the
+// editor on it, Ctrl+S; then the game starts again on the same data folder, lists the map, plays it
+// and drives its road.
+TEST(EditorEndToEndTest, AMapMadeFromTheMainMenuIsListedAfterARestartAndPlayed) {
+    auto game = std::make_unique<test::Game>();
+    ASSERT_TRUE(game->waitFor([&] { return game->playing(); }));
+    game->w().step(2);
+    std::string uid;
+    {
+        test::Game& g = *game;
+        test::UiDriver ui(g.w());
+        ASSERT_TRUE(ui.click("Menus/MainMenu/Editor"));
+        g.w().step();
+        MapListScreen* list = MapListScreen::instance;
+        ASSERT_NE(list, nullptr);
+        ASSERT_TRUE(list->isShown());
+        EXPECT_TRUE(list->createButton->activeInHierarchy()) << "the world editor's list creates maps";
+        EXPECT_TRUE(InputManager::instance->lockControls) << "the player waits while the list is up";
+        // Escape goes back to the main menu and gives the controls back.
+        g.tap(KeyCode::Escape);
+        EXPECT_FALSE(list->isShown());
+        EXPECT_TRUE(MenuNavigator::instance->isShown(MenuNavigator::mainMenu));
+        EXPECT_FALSE(InputManager::instance->lockControls);
+
+        ASSERT_TRUE(ui.click("Menus/MainMenu/Editor"));
+        g.w().step();
+        ASSERT_TRUE(ui.click("MapListScreen/Screen/New"));
+        ASSERT_TRUE(ui.type("TextInputDialog/Screen/Panel/Input", "Second map"));
+        ASSERT_TRUE(ui.click("TextInputDialog/Screen/Panel/Confirm"));
+        ASSERT_NE(list->selected, nullptr);
+        uid = list->selected->uid;
+        ASSERT_TRUE(ui.click("MapListScreen/Screen/Selected/Edit"));
+        ASSERT_TRUE(ui.click("MessageDialog/View/Panel/Buttons/YES"));
+        ASSERT_TRUE(g.waitFor(editorLoaded)) << "the editor opens the new map";
+        EXPECT_EQ(MapCatalog::getInstance().getCurrentMap()->uid, uid);
+        EXPECT_NE(MapCatalog::getInstance().currentMapUid(), uid) << "the career stays on the map it plays on";
+        EXPECT_FALSE(InputManager::instance->lockControls);
+        ASSERT_NO_FATAL_FAILURE(layTwoRoadsAndABuilding(g));
+
+        g.w().input().pressKey(KeyCode::LeftControl);
+        g.tap(KeyCode::S);
+        g.w().input().releaseKey(KeyCode::LeftControl);
+        EXPECT_TRUE(g.w().logContains("Map saved"));
+        const auto saved = FileSystem::readAllBytes(MapCatalog::getInstance().getCurrentMap()->getFullPath() / "map.dat");
+        ASSERT_TRUE(saved);
+        EXPECT_GT(saved->size(), 24u);
+    }
+
+    // The game process ends and starts again on the same data folder.
+    std::shared_ptr<test::TempDir> folder = game->folder;
+    game.reset();
+    test::Game g(folder);
+    ASSERT_TRUE(g.waitFor([&] { return g.playing(); })) << "the game starts on the first map";
+    g.w().step(2);
+    test::UiDriver ui(g.w());
+    ASSERT_TRUE(ui.click("Menus/MainMenu/Editor"));
+    g.w().step(2);
+    MapListItem* row = nullptr;
+    for (MapListItem* item : findObjectsOfType<MapListItem>())
+        if (item->map() && item->map()->uid == uid) row = item;
+    ASSERT_NE(row, nullptr) << "the map made in the editor is listed after the restart";
+    EXPECT_EQ(row->nameText->text(), "Second map");
+    ui.clickAt(test::UiDriver::screenCentre(row->gameObject()));
+    ASSERT_NE(MapListScreen::instance->selected, nullptr);
+    EXPECT_EQ(MapListScreen::instance->selected->uid, uid);
+    ASSERT_TRUE(ui.click("MapListScreen/Screen/Selected/Play"));
+    ASSERT_TRUE(playsAfterYes(g, ui)) << "the game loads the map made in the editor";
+    EXPECT_EQ(MapCatalog::getInstance().currentMapUid(), uid);
+    EXPECT_FALSE(InputManager::instance->lockControls);
+    driveTheNewRoad(g);
 }

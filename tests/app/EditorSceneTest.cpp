@@ -1,6 +1,7 @@
 // The world editor opened from the map catalogue in the running game: the "Editor" scene loads the
 // current map on its working copy with terrain and the editor's camera, without player, fleet trucks
-// or game time, and Escape asks before going back to "Main".
+// or game time, a save of the built-in map goes to a user map, and Escape asks before going back to
+// "Main". The drawn tools screen works through its own buttons.
 #include <gtest/gtest.h>
 
 #include "core/text/Localization.h"
@@ -9,6 +10,8 @@
 #include "editor/EditorSelection.h"
 #include "engine/render/Camera.h"
 #include "ui/EditorToolsPanel.h"
+#include "ui/ObjectInspectorPanel.h"
+#include "engine/ui/InputField.h"
 #include "world/objects/WorldObject.h"
 #include "world/roads/RoadElement.h"
 #include "engine/io/FileSystem.h"
@@ -70,7 +73,22 @@ TEST(EditorSceneTest, EditingTheBuiltInMapOpensTheEditorOnItsWorkingCopyAndEscap
     g.w().step(5);
     EXPECT_TRUE(sceneIs("Editor"));
 
-    // Yes goes back to "Main", saving nothing.
+    // Ctrl+S never writes into the content: the built-in map is saved as a new user map, which the
+    // editor goes on with.
+    g.w().input().pressKey(KeyCode::LeftControl);
+    g.tap(KeyCode::S);
+    g.w().input().releaseKey(KeyCode::LeftControl);
+    EXPECT_TRUE(g.w().logContains("Map saved"));
+    EXPECT_EQ(engine::FileSystem::readAllBytes(mapFile), mapBytes) << "the built-in map file is untouched";
+    auto copy = MapCatalog::getInstance().currentMap;
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FALSE(copy->isBuiltIn());
+    EXPECT_EQ(copy->name, Localization::format(Localization::translate("map_copy_name"), map->name));
+    EXPECT_TRUE(engine::FileSystem::isInside(copy->getFullPath(), g.data.path()));
+    EXPECT_GT(engine::FileSystem::readAllBytes(copy->getFullPath() / "map.dat")->size(), 24u) << "the copy holds the map";
+    EXPECT_EQ(MapCatalog::getInstance().listMaps().back(), copy);
+
+    // Yes goes back to "Main", saving nothing more.
     g.tap(KeyCode::Escape);
     ASSERT_TRUE(MessageDialog::instance->isShown());
     test::UiDriver ui(g.w());
@@ -151,6 +169,19 @@ TEST(EditorSceneTest, TheRigFliesAClickSelectsAndTheSavedPoseReturnsWithTheMap) 
     ui.drag(screen(site + engine::Vector3(0, 0.5f, 0)), screen(site + engine::Vector3(12, 0, 0)), 8);
     g.w().step(3);
     EXPECT_EQ(roads(), 1) << "one road from the handle's drag";
+    // The road's own handle sits at the middle of its curve; a click on it selects the road.
+    RoadElement* road = nullptr;
+    for (const auto& [id, o] : store->loadedObjects)
+        if (auto* r = dynamic_cast<RoadElement*>(o.get())) road = r;
+    ASSERT_NE(road, nullptr);
+    g.w().step(2);
+    ASSERT_TRUE(road->handle && road->handle->activeInHierarchy());
+    EXPECT_LT(engine::Vector3::distance(road->handle->transform()->position(), road->curveMiddle()), 1.5f);
+    ui.clickAt(screen(road->handle->transform()->position()));
+    g.w().step(2);
+    ASSERT_EQ(EditorSelection::instance->selecteds.size(), 1u);
+    EXPECT_EQ(EditorSelection::instance->selecteds.front().get(), road);
+    EditorSelection::instance->selectElement(nullptr);
 
     // Ctrl+S saves; the map opened again puts the rig where it was.
     rig->transform()->setRotation(engine::Quaternion::angleAxis(40, engine::Vector3::up()));
@@ -171,4 +202,85 @@ TEST(EditorSceneTest, TheRigFliesAClickSelectsAndTheSavedPoseReturnsWithTheMap) 
                                           engine::Quaternion::angleAxis(40, engine::Vector3::up())),
                 0.0f, 0.5f);
     EXPECT_NE(WorldMapStore::instance->getRecord(crossingId), nullptr) << "the crossing was saved with the map";
+}
+
+// The drawn tools screen of the running editor: the tool bar switches the handle set and terrain
+// painting, the terrain panel's mode buttons rebuild its pickers, a palette entry dragged into the
+// view places its element, and the inspector shows the selected element's coordinates and moves it
+// to a typed one.
+TEST(EditorSceneTest, TheToolBarPaletteTerrainPanelAndInspectorWorkThroughTheirControls) {
+    test::Game g;
+    ASSERT_TRUE(g.waitFor([&] { return g.playing(); }));
+    auto map = MapCatalog::getInstance().createMapFolder("Screens");
+    MapCatalog::getInstance().editMap(map);
+    ASSERT_TRUE(g.waitFor(editorLoaded));
+    g.w().step(2);
+    test::UiDriver ui(g.w());
+    EditorSelection* selection = EditorSelection::instance;
+    ASSERT_NE(selection, nullptr);
+
+    // The handle sets, shown by the bar under the button in use (also when a key changed it).
+    ASSERT_TRUE(ui.click("EditorTools/ToolBar/Rotate"));
+    EXPECT_EQ(selection->getGizmoMode(), 1);
+    EXPECT_TRUE(test::UiDriver::find("EditorTools/ToolBar/Rotate/Active"));
+    EXPECT_FALSE(test::UiDriver::find("EditorTools/ToolBar/Move/Active"));
+    g.tap(KeyCode::Alpha3);
+    EXPECT_TRUE(test::UiDriver::find("EditorTools/ToolBar/Scale/Active"));
+    ASSERT_TRUE(ui.click("EditorTools/ToolBar/Move"));
+    ASSERT_TRUE(ui.click("EditorTools/ToolBar/Snap"));
+    EXPECT_FALSE(selection->isSnapping());
+    EXPECT_FALSE(test::UiDriver::find("EditorTools/ToolBar/Snap/Check"));
+    ASSERT_TRUE(ui.click("EditorTools/ToolBar/Snap"));
+    EXPECT_TRUE(selection->isSnapping());
+
+    // Terrain: the panel with its four brush shapes; the ground mode lists the ground layers.
+    ASSERT_TRUE(ui.click("EditorTools/ToolBar/Terrain"));
+    g.w().step();
+    EXPECT_EQ(selection->getEditMode(), 2);
+    ASSERT_TRUE(EditorToolsPanel::instance->terrainPanelShown());
+    engine::GameObject* shapes = test::UiDriver::find("EditorTools/TerrainPanel/Shapes");
+    ASSERT_NE(shapes, nullptr);
+    EXPECT_EQ(shapes->transform()->childCount(), 4);
+    EXPECT_FALSE(test::UiDriver::find("EditorTools/TerrainPanel/Textures"));
+    ASSERT_TRUE(ui.click("EditorTools/TerrainPanel/Modes/editor_textures"));
+    EXPECT_EQ(TerrainBrush::instance->mode, 3);
+    engine::GameObject* layers = test::UiDriver::find("EditorTools/TerrainPanel/Textures/Items");
+    ASSERT_NE(layers, nullptr);
+    ASSERT_GT(layers->transform()->childCount(), 1);
+    ui.clickAt(test::UiDriver::screenCentre(layers->transform()->children()[1]->gameObject()));
+    EXPECT_EQ(TerrainBrush::instance->texID, 1) << "the second ground layer is painted";
+    ASSERT_TRUE(ui.click("EditorTools/TerrainPanel/Modes/editor_trees"));
+    EXPECT_TRUE(test::UiDriver::find("EditorTools/TerrainPanel/Trees"));
+    g.tap(KeyCode::B);  // the key and the button are one switch
+    EXPECT_EQ(selection->getEditMode(), 0);
+    EXPECT_FALSE(EditorToolsPanel::instance->terrainPanelShown());
+
+    // The palette: the crossings tab, its entry dragged into the middle of the view.
+    ASSERT_TRUE(ui.click("EditorTools/Palette/Tabs/editor_crossings"));
+    g.w().step();
+    engine::GameObject* list = test::UiDriver::find("EditorTools/Palette/Listeditor_crossings/Viewport/Content");
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->transform()->childCount(), 0);
+    EXPECT_FALSE(test::UiDriver::find("EditorTools/Palette/Listeditor_roads")) << "one tab at a time";
+    engine::GameObject* entry = list->transform()->children()[0]->gameObject();
+    EXPECT_FALSE(entry->getComponentInChildren<engine::Text>()->text().empty()) << "the entry shows its template's name";
+    engine::Camera* cam = engine::Camera::main();
+    const std::size_t before = WorldMapStore::instance->loadedObjects.size();
+    ui.drag(test::UiDriver::screenCentre(entry), {cam->pixelWidth() * 0.5f, cam->pixelHeight() * 0.5f}, 8);
+    g.w().step(3);
+    ASSERT_GT(WorldMapStore::instance->loadedObjects.size(), before) << "the dropped entry placed its element";
+    ASSERT_EQ(selection->selecteds.size(), 1u) << "and selected it";
+
+    // The inspector: the element's map coordinates; a typed X moves it there.
+    ASSERT_TRUE(EditorToolsPanel::instance->objectPanelShown());
+    engine::Component* element = selection->selecteds.front().get();
+    const engine::Vector3D at = MapOrigin::localToWorld(element->transform()->position());
+    engine::GameObject* x = test::UiDriver::find("EditorTools/ObjectInspector/X");
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(x->getComponent<engine::InputField>()->text(), ObjectInspectorPanel::formatCoordinate(at.x));
+    EXPECT_TRUE(test::UiDriver::find("EditorTools/ObjectInspector/Sections/Random")) << "the section buttons";
+    const std::string erase(x->getComponent<engine::InputField>()->text().size(), '\b');
+    ASSERT_TRUE(ui.type("EditorTools/ObjectInspector/X", erase + "12.5", true));
+    g.w().step();
+    EXPECT_NEAR(MapOrigin::localToWorld(element->transform()->position()).x, 12.5, 0.01);
 }

@@ -20,10 +20,16 @@ namespace test {
 // The game started on a fresh data folder, through "Main" into "Game". A new player is led by the
 // tutorial, whose first step covers the screen; tests that are not about it start without it.
 struct Game {
-    test::TempDir data;
+    // The data folder lives as long as the last game started on it (see `restartOf`).
+    std::shared_ptr<test::TempDir> folder;
+    test::TempDir& data;
     std::unique_ptr<test::TestWorld> world;
 
-    explicit Game(bool withTutorial = false) : world(std::make_unique<test::TestWorld>(data.path(), 1.0 / 60.0)) {
+    explicit Game(bool withTutorial = false) : Game(std::make_shared<test::TempDir>(), withTutorial) {}
+    // The game started again on the data folder of an earlier one (which must be gone by then):
+    //   std::shared_ptr<test::TempDir> folder = g->folder; g.reset(); test::Game again(folder);
+    explicit Game(std::shared_ptr<test::TempDir> sameFolder, bool withTutorial = false)
+        : folder(std::move(sameFolder)), data(*folder), world(std::make_unique<test::TestWorld>(data.path(), 1.0 / 60.0)) {
         MapCatalog::resetForTesting();
         engine::SceneManager::unregisterAll();
         registerGameScenes();

@@ -62,4 +62,14 @@ TEST(StartupRunTest, WithTheProfileSwitchTheGameStopsAtTheProfileList) {
     EXPECT_EQ(r.output.find("Loading scene"), std::string::npos) << r.output;
 }
 
+// --editor: after the logo the world editor opens on the first map, not the game.
+TEST(StartupRunTest, WithTheEditorSwitchTheEditorOpensOnTheFirstMap) {
+    test::TempDir data;
+    test::GameRun r = test::runGame("--headless --verbose --frames 400 --seed 1 --editor --data " + data.path().string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("Opening the world editor on the first map"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Editor scene ready"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("Game scene ready"), std::string::npos) << r.output;
+}
+
 }  // namespace

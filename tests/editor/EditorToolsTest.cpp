@@ -2,6 +2,7 @@
 // the handles' maths and gestures, the camera's gestures, ground follow and stored pose.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "editor/EditorElement.h"
 #include "editor/EditorHandles.h"
 #include "editor/EditorSelection.h"
+#include "editor/EditorSelectionHighlight.h"
+#include "engine/render/LineRenderer.h"
 #include "editor/LandmarkPoint.h"
 #include "editor/TextSign.h"
 #include "engine/core/GameObject.h"
@@ -171,6 +174,55 @@ TEST(EditorSelectionTest, SelectingTwiceKeepsOneEntryAndDeleteRemovesEachElement
     EXPECT_TRUE(s.selecteds.empty());
 }
 
+// The selection is drawn: an outline round each selected element's bounds (its colliders when it
+// draws nothing), gone when the selection is cleared.
+TEST(EditorSelectionTest, EachSelectedElementIsOutlinedUntilTheSelectionClears) {
+    EditorWorld ew;
+    EditorSelection& s = *ew.selection;
+    auto* highlight = ew.w.create("Highlight")->addComponent<EditorSelectionHighlight>();
+    FakeElement* a = ew.element("A", {0, 0, 0}, {2, 4, 6});
+    FakeElement* b = ew.element("B", {10, 0, 0});
+    ew.w.step(1);
+    EXPECT_EQ(highlight->shownCount(), 0);
+
+    s.selectElement(a);
+    ew.w.input().pressKey(KeyCode::LeftShift);
+    ew.w.step(1);
+    s.selectElement(b);
+    ew.w.input().releaseKey(KeyCode::LeftShift);
+    ew.w.step(1);
+    ASSERT_EQ(highlight->shownCount(), 2);
+    auto* line = highlight->lines()[0]->getComponent<LineRenderer>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->gameObject()->activeSelf());
+    const auto& points = line->positions();
+    ASSERT_EQ(points.size(), 16u);
+    Bounds drawn(points[0], Vector3::zero());
+    for (Vector3 p : points) drawn.encapsulate(p);
+    const float m = highlight->margin;
+    EXPECT_NEAR(drawn.min().x, -1 - m, 1e-4f);
+    EXPECT_NEAR(drawn.max().y, 2 + m, 1e-4f);
+    EXPECT_NEAR(drawn.max().z, 3 + m, 1e-4f);
+    // Every edge of the box is on the line: each segment runs along one axis, and the segments
+    // cover twelve different edges.
+    std::vector<std::pair<Vector3, Vector3>> edges;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const Vector3 d = points[i] - points[i - 1];
+        const int axes = (std::fabs(d.x) > 1e-4f) + (std::fabs(d.y) > 1e-4f) + (std::fabs(d.z) > 1e-4f);
+        EXPECT_EQ(axes, 1) << "segment " << i << " runs along one edge";
+        const bool known = std::any_of(edges.begin(), edges.end(), [&](const auto& e) {
+            return (e.first == points[i - 1] && e.second == points[i]) || (e.first == points[i] && e.second == points[i - 1]);
+        });
+        if (!known) edges.emplace_back(points[i - 1], points[i]);
+    }
+    EXPECT_EQ(edges.size(), 12u);
+
+    s.selectElement(nullptr);
+    ew.w.step(1);
+    EXPECT_EQ(highlight->shownCount(), 0);
+    EXPECT_FALSE(highlight->lines()[0]->activeSelf());
+}
+
 TEST(EditorSelectionTest, AViewportClickTakesTheNearestElementAndEmptyGroundClearsTheSelection) {
     EditorWorld ew;
     // The far element is made first, so a query that answers in making order meets it first.
@@ -234,6 +286,79 @@ TEST(EditorHandlesTest, MoveRotateAndScaleDragsActOnTheSelection) {
     EXPECT_LT(Vector3::distance(e->transform()->localScale(), {1, 1, 2}), 1e-3f);
 }
 
+// An element's own handle: a click selects the element, a left drag moves it over the level plane at
+// its height (a pointer above the horizon leaves it), in scale mode scales it evenly; the height
+// reads with two decimals.
+TEST(EditorHandlesTest, AnElementsOwnHandleSelectsMovesAndScalesIt) {
+    EditorWorld ew;
+    FakeElement* a = ew.element("A", {0, 2, 0});
+    auto* handle = a->gameObject()->addComponent<EditorTransformHandle>();
+    handle->o = a;
+    EXPECT_EQ(EditorTransformHandle::heightLabel(3.5f), "3.50");
+    EXPECT_EQ(EditorTransformHandle::heightLabel(-0.25f), "-0.25");
+
+    PointerEventData click;
+    click.button = PointerEventData::InputButton::Left;
+    handle->onPointerClick(click);
+    ASSERT_EQ(ew.selection->selecteds.size(), 1u);
+    EXPECT_EQ(ew.selection->selecteds.front().get(), a);
+
+    handle->beginAt(ew.screenOf({0, 2, 0}));
+    handle->dragTo(ew.screenOf({5, 2, 3}));
+    const Vector3 moved = a->transform()->position();
+    EXPECT_NEAR(moved.x, 5, 0.05f);
+    EXPECT_NEAR(moved.y, 2, 1e-4f) << "it keeps its height";
+    EXPECT_NEAR(moved.z, 3, 0.05f);
+    handle->endAt(ew.screenOf({5, 2, 3}));
+
+    // Seen from the side, a pointer above the horizon meets the plane behind the camera.
+    ew.camera->transform()->setPositionAndRotation({5, 3, -20}, Quaternion::identity());
+    handle->beginAt(ew.screenOf({5, 2, 3}));
+    handle->dragTo({ew.screenOf({5, 2, 3}).x, float(ew.camera->pixelHeight()) - 1.0f});
+    EXPECT_TRUE(finite(a->transform()->position()));
+    EXPECT_NEAR(a->transform()->position().z, 3, 0.05f) << "the element stays";
+    handle->endAt({});
+    ew.camera->transform()->setPositionAndRotation({0, 50, 0}, Quaternion::euler(90, 0, 0));
+
+    ew.selection->setGizmoMode(2);
+    const Vector2 centre = ew.screenOf(a->transform()->position());
+    handle->beginAt(centre + Vector2(10, 0));
+    handle->dragTo(centre + Vector2(20, 0));
+    EXPECT_NEAR(a->transform()->localScale().x, 2.0f, 1e-3f);
+    EXPECT_NEAR(a->transform()->localScale().z, 2.0f, 1e-3f);
+    handle->endAt({});
+    // Begun on the centre: no distance to scale by, nothing changes.
+    handle->beginAt(centre);
+    handle->dragTo(centre + Vector2(30, 0));
+    EXPECT_NEAR(a->transform()->localScale().y, 2.0f, 1e-3f);
+}
+
+// The free-fly camera: W/A/S/D along its view by the frame time, the look axes turn it, the pitch
+// stays within a quarter turn; the driven camera takes the pose.
+TEST(EditorCameraTest, TheFreeFlyCameraFliesAlongItsViewAndHoldsThePitch) {
+    test::TestWorld w;
+    GameObject* rig = w.create("Fly");
+    GameObject* cam = w.create("FlyView");
+    auto* fly = rig->addComponent<FreeFlyCamera>();
+    fly->setEnabled(false);  // stepped by hand
+    fly->camera = cam;
+    fly->flySpeed = 2.0f;
+    w.input().pressKey(KeyCode::W);
+    w.step(1);
+    fly->step(0.5f, Vector3::zero());
+    w.input().releaseKey(KeyCode::W);
+    w.step(1);
+    EXPECT_NEAR(rig->transform()->position().z, 1.0f, 1e-4f);
+    fly->step(0.1f, {30, 0, 0});
+    EXPECT_NEAR(fly->yaw, 30.0f, 1e-4f);
+    EXPECT_NEAR(rig->transform()->forward().x, std::sin(30.0f * 3.14159265f / 180.0f), 1e-3f);
+    fly->step(0.1f, {0, 500, 0});
+    EXPECT_FLOAT_EQ(fly->pitch, -90.0f) << "the pitch holds at a quarter turn";
+    EXPECT_NEAR(rig->transform()->forward().y, 1.0f, 1e-3f);
+    EXPECT_EQ(cam->transform()->position(), rig->transform()->position());
+    EXPECT_NEAR(Quaternion::angle(cam->transform()->rotation(), rig->transform()->rotation()), 0.0f, 1e-3f);
+}
+
 TEST(EditorHandlesTest, OtherButtonsAndTerrainModeGoToTheCamera) {
     EditorWorld ew;
     FakeElement* e = ew.element("E", {0, 0, 0});
@@ -264,6 +389,41 @@ TEST(EditorHandlesTest, OtherButtonsAndTerrainModeGoToTheCamera) {
     move->onDrag(left);
     move->onEndDrag(left);
     EXPECT_EQ(e->transform()->position(), Vector3(0, 0, 0));
+}
+
+// A road's own handle: a left click selects its road, except in terrain mode; a right drag moves
+// the camera; a left drag moves nothing.
+TEST(EditorHandlesTest, ARoadsHandleSelectsItsRoadAndPassesOtherDragsToTheCamera) {
+    EditorWorld ew;
+    FakeElement* road = ew.element("Road", {0, 0, 0});
+    auto* rig = ew.w.create("Rig")->addComponent<EditorCamera>();
+    GameObject* h = ew.w.create("RoadHandle");
+    auto* proxy = h->addComponent<EditorObjectPointerProxy>();
+    proxy->o = road;
+
+    PointerEventData left;
+    left.position = ew.screenOf({0, 0, 0});
+    ew.selection->setEditMode(2);
+    proxy->onPointerClick(left);
+    EXPECT_TRUE(ew.selection->selecteds.empty()) << "terrain mode: a click selects nothing";
+    ew.selection->setEditMode(0);
+    proxy->onPointerClick(left);
+    ASSERT_EQ(ew.selection->selecteds.size(), 1u);
+    EXPECT_EQ(ew.selection->selecteds.front().get(), road);
+
+    const Vector3 before = rig->transform()->position();
+    proxy->onBeginDrag(left);
+    left.delta = {10, 0};
+    proxy->onDrag(left);
+    proxy->onEndDrag(left);
+    EXPECT_EQ(rig->transform()->position(), before) << "a left drag does nothing here";
+    EXPECT_EQ(road->transform()->position(), Vector3(0, 0, 0));
+    PointerEventData right = left;
+    right.button = PointerEventData::InputButton::Right;
+    proxy->onBeginDrag(right);
+    proxy->onDrag(right);
+    proxy->onEndDrag(right);
+    EXPECT_LT(rig->transform()->position().x, before.x - 1.0f) << "a right drag pans the camera";
 }
 
 TEST(EditorCameraTest, DragsScrollAndPinchMoveTheRigAndItSettlesAboveGroundButNotOnHandles) {
@@ -305,6 +465,11 @@ TEST(EditorCameraTest, DragsScrollAndPinchMoveTheRigAndItSettlesAboveGroundButNo
     handle->addComponent<EditorMoveHandle>();
     ew.w.step(1);
     rig->transform()->setPosition({0, 20, 0});
+    EXPECT_TRUE(rig->followGround());
+    EXPECT_NEAR(rig->transform()->position().y, 1.0f, 1e-3f);
+    // Far under the ground (more than 100 m): it comes up onto it instead of staying below, where
+    // the view sees the ground from underneath, that is not at all.
+    rig->transform()->setPosition({3, -400, 0});
     EXPECT_TRUE(rig->followGround());
     EXPECT_NEAR(rig->transform()->position().y, 1.0f, 1e-3f);
 }

@@ -5,6 +5,7 @@
 #include "core/runtime/HostRegistry.h"
 #include "career/CareerHost.h"
 #include "core/persistence/ProfileManager.h"
+#include "core/input/InputManager.h"
 #include "editor/EditorSelection.h"
 #include "engine/core/Time.h"
 #include "engine/services/Platform.h"
@@ -130,6 +131,47 @@ TEST_F(ListScreensTest, TheMapListOffersEditingOnlyInADevelopmentRun) {
     EXPECT_EQ(screen->selected, nullptr);
     EXPECT_EQ(std::count(maps.begin(), maps.end(), hills), 0);
     EXPECT_FALSE(std::filesystem::exists(hills->path));
+}
+
+// The world editor's way in (the main menu's entry) offers editing and creating maps to a player;
+// a built-in map is not offered for removal there (it would only leave the list until the next
+// start). Back hides the list, gives the controls back and returns where the opener said.
+TEST_F(ListScreensTest, TheWorldEditorEntryOffersEditingAndBackReturnsToTheOpener) {
+    make(MapListScreen::templatePath);
+    auto* input = world.create("Input")->addComponent<InputManager>();
+    world.step();
+    auto* screen = MapListScreen::instance;
+    ASSERT_NE(screen, nullptr);
+    int backs = 0;
+    screen->openEditor([&backs] { ++backs; });
+    world.step();
+    EXPECT_TRUE(input->lockControls);
+    EXPECT_TRUE(screen->createButton->activeSelf());
+    auto builtIn = MapCatalog::getInstance().listMaps().front();
+    ASSERT_TRUE(builtIn->isBuiltIn());
+    screen->selectMap(builtIn);
+    EXPECT_TRUE(screen->editButton->activeSelf());
+    EXPECT_FALSE(screen->removeButton->activeSelf());
+    screen->remove();
+    EXPECT_FALSE(MessageDialog::instance->isShown()) << "the built-in map is not removed";
+    auto made = MapCatalog::getInstance().createMapFolder("Made");
+    screen->selectMap(made);
+    EXPECT_TRUE(screen->removeButton->activeSelf()) << "a map made in the editor may go";
+
+    ASSERT_TRUE(ui.click("MapListScreen/Screen/Back"));
+    EXPECT_FALSE(screen->isShown());
+    EXPECT_FALSE(input->lockControls);
+    EXPECT_EQ(backs, 1);
+
+    // Opened for playing, the same list offers no editing; a lock someone else holds stays theirs.
+    input->lockControls = true;
+    screen->open();
+    screen->selectMap(made);
+    EXPECT_FALSE(screen->editButton->activeSelf());
+    EXPECT_FALSE(screen->removeButton->activeSelf());
+    screen->back();
+    EXPECT_TRUE(input->lockControls);
+    EXPECT_EQ(backs, 1);
 }
 
 engine::Generator<std::string> threeSteps(int& resumed) {

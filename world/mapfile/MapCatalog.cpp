@@ -7,6 +7,7 @@
 #include "core/persistence/ProfileHost.h"
 #include "core/runtime/HostRegistry.h"
 #include "core/runtime/GameUtils.h"
+#include "core/text/Localization.h"
 #include "engine/core/Log.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/Paths.h"
@@ -70,24 +71,39 @@ std::vector<std::shared_ptr<MapInfo>>& MapCatalog::listMaps() {
                 engine::FileSystem::writeAllText(folder / "Info.txt", info->text());
         }
     }
+    // The other folders: a map named like a built-in one (as the list always kept), and every map
+    // made in the editor, told by its map file (a built-in map's folder holds only its "Info.txt").
+    // The user maps follow the built-in ones in the order they were made.
+    std::vector<std::shared_ptr<MapInfo>> userMaps;
     try {
         for (const std::filesystem::path& folder : engine::FileSystem::listDirectories(data, "Map *")) {
             auto map = std::make_shared<MapInfo>();
             map->path = folder.string();
+            bool read = true;
             try {
                 map->readInfo();
             } catch (const std::exception& e) {
                 Log::error(e.what());
+                read = !map->uid.empty();  // a date that does not parse keeps the map
             }
-            if (std::find(names.begin(), names.end(), map->name) == names.end()) continue;
             // The data folder of a built-in map is the same map, not a second entry.
             bool known = std::any_of(maps_.begin(), maps_.end(),
                                      [&](const auto& m) { return m->isBuiltIn() && !map->uid.empty() && m->uid == map->uid; });
-            if (!known) maps_.push_back(map);
+            if (known) continue;
+            const bool builtInName = std::find(names.begin(), names.end(), map->name) != names.end();
+            const bool madeInEditor = engine::FileSystem::isFile(folder / mapFileName);
+            if (builtInName) {
+                maps_.push_back(map);
+            } else if (madeInEditor) {
+                if (read) userMaps.push_back(map);
+                else Log::error("Map folder ", folder.string(), " has no readable \"Info.txt\": not listed");
+            }
         }
     } catch (const std::exception& e) {
         Log::error(e.what());
     }
+    std::stable_sort(userMaps.begin(), userMaps.end(), [](const auto& a, const auto& b) { return a->created < b->created; });
+    maps_.insert(maps_.end(), userMaps.begin(), userMaps.end());
     return maps_;
 }
 
@@ -103,7 +119,8 @@ std::shared_ptr<MapInfo> MapCatalog::getCurrentMap() {
 }
 
 void MapCatalog::selectMap(std::shared_ptr<MapInfo> map) {
-    currentMap = std::move(map);
+    currentMap = map;
+    playedMap = std::move(map);
     if (ProfileManager* m = ProfileManager::instance) m->selectProfile(m->getCurrentProfile());
 }
 
@@ -113,9 +130,15 @@ void MapCatalog::editMap(std::shared_ptr<MapInfo> map) {
 }
 
 std::shared_ptr<MapInfo> MapCatalog::createMapFolder(const std::string& name) {
-    const std::filesystem::path folder =
-        engine::Paths::persistentDataPath() / (folderPrefix + std::to_string(GameUtils::localTicks()));
-    if (!engine::FileSystem::createDirectories(folder / "Terrains") || !MapFile::writeEmptyMap(folder / "map.dat"))
+    // The list is read before the folder exists: a first listing would find the new map on disk
+    // and list it twice.
+    auto& maps = listMaps();
+    const std::filesystem::path data = engine::Paths::persistentDataPath();
+    // Two maps made within one clock tick (a copy saved right after a create) get folders of their own.
+    std::int64_t ticks = GameUtils::localTicks();
+    while (engine::FileSystem::exists(data / (folderPrefix + std::to_string(ticks)))) ++ticks;
+    const std::filesystem::path folder = data / (folderPrefix + std::to_string(ticks));
+    if (!engine::FileSystem::createDirectories(folder / "Terrains") || !MapFile::writeEmptyMap(folder / mapFileName))
         Log::error("Cannot make the map folder ", folder.string());
     auto map = std::make_shared<MapInfo>();
     map->name = name;
@@ -123,8 +146,22 @@ std::shared_ptr<MapInfo> MapCatalog::createMapFolder(const std::string& name) {
     map->created = MapInfo::Clock::now();
     map->uid = GameUtils::newUid();
     map->save();
-    listMaps().push_back(map);
+    maps.push_back(map);
     return map;
+}
+
+std::shared_ptr<MapInfo> MapCatalog::userCopyOf(const MapInfo& builtIn) {
+    auto copy = createMapFolder(Localization::format(Localization::translate("map_copy_name"), builtIn.name));
+    if (!engine::FileSystem::isFile(copy->getFullPath() / mapFileName)) {
+        auto& maps = listMaps();
+        maps.erase(std::remove(maps.begin(), maps.end(), copy), maps.end());
+        return nullptr;
+    }
+    copy->extraText = builtIn.extraText;
+    copy->save();
+    Log::info("The built-in map ", builtIn.name, " is saved as the user map '", copy->name, "' in ", copy->path);
+    currentMap = copy;
+    return copy;
 }
 
 void MapCatalog::deleteMap(const std::shared_ptr<MapInfo>& map) {
@@ -137,7 +174,7 @@ void MapCatalog::deleteMap(const std::shared_ptr<MapInfo>& map) {
 }
 
 std::string MapCatalog::currentMapUid() {
-    auto m = getCurrentMap();
+    auto m = playedMap ? playedMap : getCurrentMap();
     return m ? m->uid : std::string();
 }
 

@@ -18,6 +18,8 @@
 #include "engine/io/ReadError.h"
 #include "roads/GpsMapHost.h"
 #include "world/mapfile/MapCatalog.h"
+#include "core/runtime/MapOrigin.h"
+#include "engine/core/Transform.h"
 #include "world/objects/WorldObject.h"
 #include "world/terrain/TerrainManager.h"
 
@@ -288,7 +290,15 @@ void WorldMapStore::readCameraSection(engine::BinaryReader& r, std::int32_t file
     EditorCamera* cam = EditorCamera::instance;
     if (!cam) return;
     // A map saved without a camera has no section: what follows the main block is another block.
-    if (r.position() + cameraSectionSize > file->mainBlock.end() + 1) return;
+    // The editor then starts over the player's start point, where the map's life is, if it has one.
+    if (r.position() + cameraSectionSize > file->mainBlock.end() + 1) {
+        for (const auto& [id, record] : preObjects)
+            if (record && record->uid == "PlayerStart") {
+                cam->transform()->setPosition(MapOrigin::worldToLocal(record->pos));
+                break;
+            }
+        return;
+    }
     cam->loadPose(r, fileVersion);
 }
 
@@ -339,10 +349,15 @@ void WorldMapStore::saveSteps() {
 }
 
 bool WorldMapStore::save() {
-    const std::filesystem::path target = mapFolder() / mapFileName;
     Log::info("Saving: ", mapFolder().string());
     try {
         saveSteps();
+        // A built-in map stays as shipped (its folder is the game's content): what the editor made
+        // of it goes to a new user map in the data folder, which the editor goes on with.
+        if (folder.empty())
+            if (auto map = MapCatalog::getInstance().getCurrentMap(); map && map->isBuiltIn())
+                if (!MapCatalog::getInstance().userCopyOf(*map)) throw MapFileError("Cannot make a user map for " + map->name);
+        const std::filesystem::path target = mapFolder() / mapFileName;
         // The map file is replaced only by a complete copy (a temporary file renamed over it).
         if (!file->path.empty() && file->path != target && !engine::FileSystem::copyFile(file->path, target))
             throw MapFileError("Cannot replace " + target.string());

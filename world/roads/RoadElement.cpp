@@ -9,6 +9,7 @@
 
 #include "core/runtime/GameUtils.h"
 #include "core/runtime/MapOrigin.h"
+#include "editor/EditorHandles.h"
 #include "editor/EditorSelection.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -21,6 +22,9 @@
 #include "engine/math/Ray.h"
 #include "engine/render/LODGroup.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/core/Transform.h"
 #include "world/mapfile/WorldMapStore.h"
 #include "world/roads/RoadMeshBender.h"
 #include "world/sections/RoadPiece.h"
@@ -578,6 +582,32 @@ RoadLine* RoadElement::nextLine(const RoadLine& line) {
 void RoadElement::start() {
     WorldSection::start();
     if (!EditorSelection::editorRunning()) setEnabled(false);
+    else placeHandle();
+}
+
+engine::Vector3 RoadElement::curveMiddle() const {
+    // The cubic Bezier at t = 1/2; the control points are map positions.
+    const auto& p = controlPoints;
+    const engine::Vector3 mid = (p[0] + p[1] * 3.0f + p[2] * 3.0f + p[3]) * 0.125f;
+    return MapOrigin::worldToLocal(engine::Vector3D(mid.x, mid.y, mid.z));
+}
+
+engine::GameObject* RoadElement::placeHandle() {
+    if (!EditorSelection::editorRunning()) return nullptr;
+    engine::GameObject* h = handle.get();
+    if (!h) {
+        h = engine::GameObject::create("RoadHandle", transform());
+        auto* sphere = h->addComponent<engine::SphereCollider>();
+        sphere->setRadius(1.2f);
+        sphere->setIsTrigger(true);
+        h->addComponent<EditorObjectPointerProxy>()->o = this;
+        engine::Primitives::createChild(h->transform(), engine::PrimitiveType::Sphere, "Knob",
+                                        engine::Primitives::colouredMaterial(engine::Color(1.0f, 0.85f, 0.2f, 1.0f)), {},
+                                        {1.2f, 1.2f, 1.2f});
+        handle = h;
+    }
+    h->transform()->setPosition(curveMiddle() + engine::Vector3(0, 1.0f, 0));
+    return h;
 }
 
 void RoadElement::update() {
@@ -586,6 +616,7 @@ void RoadElement::update() {
     hasPrevious = getPreviousRoad() != nullptr;
     placeBetweenPieces();
     sampleCurve();
+    placeHandle();
     buildMeshes(0);
     if (dirt == 2) {
         rebuildLines(0, NavGraphKind::None);

@@ -164,6 +164,11 @@ public:
 
     void start() override;
     void update() override;
+    // In the editor: the road's own handle, a knob at the middle of its curve that a click selects
+    // the road through (made on first use); the curve's middle in the scene.
+    engine::GameObject* placeHandle();
+    engine::Vector3 curveMiddle() const;
+    engine::Ref<engine::GameObject> handle;
 
     // The map store's authoring pass lays the lines out again from their stored transforms.
     static void installAuthoringHooks();

@@ -1,5 +1,7 @@
 #include "world/sections/ObjectPalette.h"
 
+#include "engine/ui/Text.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -125,6 +127,8 @@ void EditorObjectCatalog::fill() {
         if (!object || kind != type) continue;
         engine::GameObject* item = engine::instantiate(base, v->transform());
         if (auto* p = item->getComponent<ObjectPaletteItem>()) p->baseObject = object;
+        // A drawn entry shows the template's name.
+        if (auto* label = item->getComponentInChildren<engine::Text>(true)) label->setText(g->name());
         item->setActive(true);
     }
 }

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/SphereCollider.h"
 #include "world/roads/RoadExtendHandle.h"
+#include "engine/render/Primitives.h"
 #include "engine/io/BinaryReader.h"
 #include "engine/io/BinaryWriter.h"
 #include "world/mapfile/WorldMapStore.h"
@@ -114,6 +115,10 @@ void RoadPiece::start() {
     g->transform()->setLocalPosition({0, 0.5f, 0});
     g->addComponent<engine::SphereCollider>()->setRadius(1.5f);
     g->addComponent<RoadExtendHandle>()->r = this;
+    // Drawn as a knob (no collider of its own: the handle's sphere takes the pointer).
+    engine::Primitives::createChild(g->transform(), engine::PrimitiveType::Sphere, "Knob",
+                                    engine::Primitives::colouredMaterial(engine::Color(0.2f, 0.8f, 1.0f, 1.0f)), {},
+                                    {1.6f, 1.6f, 1.6f});
     outPoint = g;
 }
 

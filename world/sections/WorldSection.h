@@ -114,7 +114,7 @@ public:
     void moveBy(engine::Vector3 delta);
     void applyChildSnaps() override;
     engine::GameObject* findSnapTarget(engine::Matrix4x4& first, engine::Matrix4x4& second);
-    void alignToSnaps();
+    void alignToSnaps() override;
 
     // What the editor's selection and handles do to it (EditorElement).
     engine::Vector3 elementPosition() const override;

@@ -3,6 +3,7 @@
 #include "app/GameHosts.h"
 #include "core/persistence/ProfileHost.h"
 #include "core/runtime/HostRegistry.h"
+#include "core/text/Localization.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/Paths.h"
 #include "engine/resources/Resources.h"
@@ -198,4 +199,64 @@ TEST(MapCatalogTest, TheShippedListNamesAMapWithItsInformation) {
     EXPECT_FALSE(maps[0]->uid.empty());
     EXPECT_TRUE(FileSystem::isFile(w.dataDir() / ("Map " + maps[0]->uid) / "Info.txt"));
     MapCatalog::resetForTesting();
+}
+
+// Maps made in the editor used to drop out of the list on the next run (only built-in names were
+// kept). A map folder with its map file is listed again, oldest first, whatever its name; a folder
+// without a map file keeps the old rule; a broken information file is logged and not listed.
+TEST(MapCatalogTest, MapsMadeInTheEditorAreListedAgainOnTheNextRun) {
+    Catalog c("Alpha");
+    c.builtIn("Alpha", "A1, Alpha, , 2024-01-01 00:00:00");
+    const std::filesystem::path data = c.w.dataDir();
+    auto first = MapCatalog::getInstance().createMapFolder("Hills");
+    auto second = MapCatalog::getInstance().createMapFolder("Coast, north");
+    ASSERT_NE(first->path, second->path) << "two maps made in one tick get folders of their own";
+    // An older map from an earlier version: a folder name out of order, an older date.
+    FileSystem::createDirectories(data / "Map 9999999999999999999");
+    FileSystem::writeAllText(data / "Map 9999999999999999999" / "Info.txt", "old1, Old, , 2020-05-01 10:00:00");
+    MapFile::writeEmptyMap(data / "Map 9999999999999999999" / "map.dat");
+    FileSystem::createDirectories(data / "Map broken");
+    FileSystem::writeAllText(data / "Map broken" / "Info.txt", "");
+    MapFile::writeEmptyMap(data / "Map broken" / "map.dat");
+    FileSystem::createDirectories(data / "Map badDate");
+    FileSystem::writeAllText(data / "Map badDate" / "Info.txt", "bd, Bad date, , yesterday");
+    MapFile::writeEmptyMap(data / "Map badDate" / "map.dat");
+    FileSystem::createDirectories(data / "Map noFile");
+    FileSystem::writeAllText(data / "Map noFile" / "Info.txt", "nf, No file, , 2024-01-02 00:00:00");
+
+    MapCatalog::resetForTesting();  // the next run
+    auto& maps = MapCatalog::getInstance().listMaps();
+    std::vector<std::string> names;
+    for (const auto& m : maps) names.push_back(m->name);
+    // The unreadable date stands at the clock's start, so it sorts first among the user maps.
+    EXPECT_EQ(names, (std::vector<std::string>{"Alpha", "Bad date", "Old", "Hills", "Coast, north"}));
+    EXPECT_TRUE(maps[0]->isBuiltIn());
+    EXPECT_EQ(maps[3]->uid, first->uid);
+    EXPECT_EQ(maps[3]->getFullPath(), first->getFullPath());
+    EXPECT_TRUE(c.w.logContains("has no readable \"Info.txt\": not listed"));
+    EXPECT_TRUE(c.w.logContains("Invalid date in map information"));
+    EXPECT_TRUE(FileSystem::isFile(data / "Map broken" / "Info.txt")) << "nothing is deleted";
+}
+
+// The editor's save of a built-in map goes to a user map made from it, never into the content.
+TEST(MapCatalogTest, ABuiltInMapIsSavedAsAUserMapInTheDataFolder) {
+    Catalog c("Alpha");
+    c.builtIn("Alpha", "A1, Alpha, kept, 2024-01-01 00:00:00");
+    Resources::setFileRoots({test::TestWorld::contentDir()});  // the copy is named in the player's language
+    ASSERT_TRUE(Localization::setLanguage("en"));
+    Resources::setFileRoots({c.content.path()});
+    auto alpha = MapCatalog::getInstance().listMaps().front();
+    MapCatalog::getInstance().setCurrentMap(alpha);
+    auto copy = MapCatalog::getInstance().userCopyOf(*alpha);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FALSE(copy->isBuiltIn());
+    EXPECT_TRUE(FileSystem::isInside(copy->getFullPath(), c.w.dataDir()));
+    EXPECT_TRUE(FileSystem::isFile(copy->getFullPath() / "map.dat"));
+    EXPECT_NE(copy->uid, alpha->uid);
+    EXPECT_EQ(copy->name, "Alpha (copy)");
+    EXPECT_EQ(copy->extraText, "kept");
+    EXPECT_EQ(MapCatalog::getInstance().currentMap, copy) << "the editor goes on with the copy";
+    EXPECT_EQ(MapCatalog::getInstance().listMaps().back(), copy);
+    EXPECT_EQ(FileSystem::listFiles(c.content / "Maps" / "Alpha", "*").size(), 1u) << "the content holds only its information";
+    Localization::reset();
 }
