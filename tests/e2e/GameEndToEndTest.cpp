@@ -11,6 +11,7 @@
 #include "core/persistence/ProfileHost.h"
 #include "core/runtime/HostRegistry.h"
 #include "core/runtime/MainThreadDispatcher.h"
+#include "core/runtime/PendingWork.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/math/Ray.h"
@@ -27,7 +28,6 @@
 #include "ui/MapLoadScreen.h"
 #include "engine/ui/Text.h"
 #include "vehicles/fleet/VehicleSet.h"
-#include "vehicles/traffic/TrafficSpawner.h"
 #include "vehicles/unit/DrivableVehicle.h"
 #include "vehicles/unit/UnitCoupler.h"
 #include "world/mapfile/MapCatalog.h"
@@ -78,10 +78,6 @@ struct GameRun {
     // no vehicle is held waiting for its ground. From then on the test acts in game time alone. Fails
     // with what is still missing.
     ::testing::AssertionResult runUntilStreamedIn() {
-        // Driving AI cars post their obstacle boxes to the frame thread ten times a second for as long
-        // as they drive, so the frame thread's queue is never calm on a slow machine: the start's
-        // streaming is judged with the car spawner off (it returns its cars to their pools).
-        if (TrafficSpawner* traffic = TrafficSpawner::instance) traffic->setEnabled(false);
         int calm = 0;
         std::string missing;
         bool in = runUntil([&] {
@@ -99,7 +95,9 @@ struct GameRun {
         std::string missing;
         if (terrain->queuedReads() > 0) missing += "terrain reads queued; ";
         if (store->queuedRequests() > 0) missing += "object reads queued; ";
-        if (MainThreadDispatcher::queuedCount() > 0) missing += "frame-thread work queued; ";
+        // Only the streaming's own hand-overs: driving AI cars keep the frame thread's queue busy
+        // with their obstacle boxes ten times a second, so the whole queue is never calm.
+        if (PendingWork::streaming().count() > 0) missing += "streamed data waits for the frame thread; ";
         for (auto& [cell, tile] : terrain->loadedTiles)
             if (tile && tile->isLoading) missing += "tile " + std::to_string(cell.x) + ", " + std::to_string(cell.y) + " loading; ";
         for (auto& [id, object] : store->loadedObjects)
