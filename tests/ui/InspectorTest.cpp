@@ -11,6 +11,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
 #include "environment/traffic/TrafficLight.h"
 #include "environment/traffic/TrafficLightGroup.h"
 #include "tests/support/TestWorld.h"
