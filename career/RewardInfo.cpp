@@ -87,7 +87,7 @@ void ItemCatalog::loadItems() {
             engine::Log::error("Item template ", tpl->name(), " has no id");
             continue;
         }
-        if (!itemsById.emplace(d->id, engine::Ref<ItemDefinition>(d)).second)
+        if (!itemsById.emplace(d->id, d).second)
             engine::Log::error("Item id ", d->id, " is given twice; the first is kept");
     }
 }
@@ -96,7 +96,7 @@ const ItemDefinition* ItemCatalog::findItem(std::string_view id) {
     if (id.empty()) return nullptr;
     loadItems();
     auto it = itemsById.find(id);
-    return it == itemsById.end() ? nullptr : it->second.get();
+    return it == itemsById.end() ? nullptr : it->second;
 }
 
 bool SocialMediaInfo::unlocked() const {

@@ -44,14 +44,14 @@ public:
     void setItemCount(int count) const;
 };
 
-// The inventory items, by id: the definitions on the templates of the resource folder "Items".
-// Frame thread only.
+// The inventory items, by id: the definitions on the templates of the resource folder "Items" (the
+// resource cache keeps the templates for the run). Frame thread only.
 class ItemCatalog : public engine::Cloneable<ItemCatalog>, public engine::SingleInstance<ItemCatalog> {
 public:
     const char* typeName() const override { return "ItemCatalog"; }
     static constexpr const char* folder = "Items";
 
-    std::map<std::string, engine::Ref<ItemDefinition>, std::less<>> itemsById;
+    std::map<std::string, const ItemDefinition*, std::less<>> itemsById;
 
     // Reads the folder once; an id given twice is a data error (logged, the first one kept).
     void loadItems();

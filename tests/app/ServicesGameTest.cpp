@@ -506,7 +506,9 @@ TEST(ServicesGameTest, ARewardedVideoSpinsTheRouletteAndItsRewardIsShownAndGrant
             const float d = t->animator()->getFloat("Distance");
             EXPECT_TRUE(d >= 0.01f && d <= 0.99f) << d;
         }
-        if (roulette->isSpinning()) EXPECT_EQ(selected, 1);
+        if (roulette->isSpinning()) {
+            EXPECT_EQ(selected, 1);
+        }
         for (engine::AudioSource* a : engine::findObjectsOfType<engine::AudioSource>())
             if (a->gameObject()->name() == std::string("Sounds/") + RouletteScreen::tickSound) ++ticks;
         const engine::AnimatorStateInfo state = pointer->getCurrentAnimatorStateInfo(0);
@@ -520,7 +522,9 @@ TEST(ServicesGameTest, ARewardedVideoSpinsTheRouletteAndItsRewardIsShownAndGrant
     ASSERT_NE(won, nullptr);
     const bool value = won->valueView->activeSelf();
     EXPECT_FALSE((value ? won->valueImage : won->itemImage)->sprite() == nullptr) << "the reward's icon";
-    if (value) EXPECT_FALSE(won->valueCountText->text().empty());
+    if (value) {
+        EXPECT_FALSE(won->valueCountText->text().empty());
+    }
     RewardPopup::instance->hide();
     EXPECT_TRUE(roulette->infoView->activeSelf());
     EXPECT_FALSE(roulette->spinView->activeSelf());

@@ -132,6 +132,7 @@ TEST(ObjectInspectorTest, TheTrafficLightPanelListsTheLightsAndEditsTheirTimings
     lights[3]->gameObject()->setActive(false);
     group->greens = {20, 20, 20};
     group->orders = {0, 1, 0};
+    group->applyTimings();  // as the object's activation does
 
     auto* inspector = w.create("Inspector")->addComponent<ObjectInspectorPanel>();
     GameObject* panelObject = instantiate(engine::Resources::load<GameObject>("Editor/TrafficLightOptions"));
