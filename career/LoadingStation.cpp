@@ -178,21 +178,26 @@ void LoadingStation::checkParking() {
 }
 
 void LoadingStation::spawnParkingAreas() {
+    CargoHost& cargo = host<CargoHost>();
+    // A unit without cargo space of its own (a tractor whose set carries the load) parks nowhere.
+    std::vector<std::pair<engine::Component*, std::string>> parking;
+    for (auto& u : collected)
+        if (u)
+            if (std::string type = cargo.areaTypeName(u.get()); type != "None") parking.emplace_back(u.get(), std::move(type));
     std::vector<int> chosen;
     // Slots under a decoration take no area; the draw ends when no free slot is left.
     const size_t free = areasPos.size() - std::min(areasPos.size(), occupied_.size());
-    for (size_t n = 0; n < collected.size() && chosen.size() < free; ++n) {
+    for (size_t n = 0; n < parking.size() && chosen.size() < free; ++n) {
         int slot;
         do slot = engine::Random::range(0, static_cast<int>(areasPos.size()));
         while (std::find(chosen.begin(), chosen.end(), slot) != chosen.end() || occupied_.count(slot));
         chosen.push_back(slot);
     }
     clearParkingAreas();
-    CargoHost& cargo = host<CargoHost>();
     for (size_t i = 0; i < chosen.size(); ++i) {
         engine::Transform* slot = areasPos[static_cast<size_t>(chosen[i])].get();
-        if (!slot || !collected[i]) continue;
-        std::string path = "Areas/" + cargo.areaTypeName(collected[i].get());
+        if (!slot) continue;
+        std::string path = "Areas/" + parking[i].second;
         const GameObject* tpl = engine::Resources::load<GameObject>(path);
         if (!tpl) {
             engine::Log::error("Missing parking area ", path);

@@ -76,6 +76,66 @@ void registerRule(const char* path, float speed, bool forceStop, int totalPass) 
     });
 }
 
+// What a cheap road vehicle of the traffic is made of around its own shapes and colliders.
+struct RoadVehicleBody {
+    float mass = 1200.0f;
+    float wheelRadius = 0.32f;
+    float tyreWidth = 0.22f;
+    float track = 0.78f;  // half the distance between the wheels of an axle
+    float frontAxle = 1.35f, rearAxle = -1.3f;
+    Vector3 centerOfMass;
+    float torque = 5000.0f, brakeTorque = 15000.0f;
+    float lampHeight = 0.9f, rear = -2.12f, lampSide = 0.8f;
+    Vector3 engineAt;
+    int cylinders = 4;
+    float volume = 0.5f, hearing = 80.0f, lowPitch = 0.8f, highPitch = 1.7f;
+};
+
+// The body, four wheels (the front ones steer), the brake and indicator lamps and the engine's
+// sound of a SimpleWheelVehicle, on the layer "Extern".
+SimpleWheelVehicle* fitRoadVehicle(GameObject* root, const RoadVehicleBody& b) {
+    auto* rb = root->addComponent<Rigidbody>();
+    rb->setMass(b.mass);
+    rb->setDrag(0.05f);
+    rb->setAngularDrag(2.0f);
+    Transform* t = root->transform();
+    auto tyre = material(Color(0.06f, 0.06f, 0.06f));
+    const float r = b.wheelRadius;
+    const Vector3 at[] = {{-b.track, r, b.frontAxle}, {b.track, r, b.frontAxle}, {-b.track, r, b.rearAxle}, {b.track, r, b.rearAxle}};
+    auto* vehicle = root->addComponent<SimpleWheelVehicle>();
+    GameObject* wheels = child(t, "Wheels", {});
+    for (int i = 0; i < 4; ++i) {
+        GameObject* mesh = child(wheels->transform(), "Wheel " + std::to_string(i), at[i]);
+        box(mesh->transform(), "Tyre", {}, {2 * r, b.tyreWidth, 2 * r}, tyre, PrimitiveType::Cylinder, {0, 0, 90});
+        GameObject* physics = child(wheels->transform(), "WheelCollider " + std::to_string(i), at[i]);
+        physics->addComponent<WheelCollider>()->radius = r;
+        vehicle->wheels.emplace_back(physics->getComponent<WheelCollider>());
+        vehicle->meshWheels.emplace_back(mesh);
+    }
+    vehicle->steerWheels = {0, 1};
+    vehicle->centerOfMass = b.centerOfMass;
+    vehicle->torque = b.torque;
+    vehicle->brakeTorque = b.brakeTorque;
+    vehicle->steerAngle = 30.0f;
+    GameObject* lamps = child(t, "Lamps", {});
+    vehicle->brakeLight = lamp(lamps->transform(), "BrakeLight", {0, b.lampHeight, b.rear}, Color(1.0f, 0.1f, 0.06f));
+    vehicle->leftArrowLight = lamp(lamps->transform(), "LeftArrowLight", {-b.lampSide, b.lampHeight, b.rear}, Color(1.0f, 0.63f, 0.0f));
+    vehicle->rightArrowLight = lamp(lamps->transform(), "RightArrowLight", {b.lampSide, b.lampHeight, b.rear}, Color(1.0f, 0.63f, 0.0f));
+    GameObject* engineSound = child(t, "Engine", b.engineAt);
+    auto* sound = engineSound->addComponent<AudioSource>();
+    sound->setClip(VehicleSounds::engineLayer(b.cylinders, 900));
+    sound->setLoop(true);
+    sound->setPlayOnAwake(false);
+    sound->setSpatialBlend(1.0f);
+    sound->setVolume(b.volume);
+    sound->setMaxDistance(b.hearing);
+    vehicle->sound = sound;
+    vehicle->lowSoundPitch = b.lowPitch;
+    vehicle->highSoundPitch = b.highPitch;
+    root->setLayerRecursively(LayerMask::nameToLayer("Extern"));
+    return vehicle;
+}
+
 }  // namespace
 
 namespace TrafficContent {
@@ -84,53 +144,28 @@ namespace TrafficContent {
 // ray's start), four wheels of 0.32 m.
 GameObject* buildTrafficCar() {
     GameObject* root = GameObject::createTemplate("TrafficCar");
-    auto* rb = root->addComponent<Rigidbody>();
-    rb->setMass(1200.0f);
-    rb->setDrag(0.05f);
-    rb->setAngularDrag(2.0f);
     auto* collider = root->addComponent<BoxCollider>();
     collider->setCenter({0, 1.0f, 0});
     collider->setSize({1.8f, 0.9f, 4.2f});
-
-    auto paint = material(Color(0.25f, 0.45f, 0.7f)), glass = material(Color(0.1f, 0.12f, 0.15f)),
-         tyre = material(Color(0.06f, 0.06f, 0.06f));
+    auto paint = material(Color(0.25f, 0.45f, 0.7f)), glass = material(Color(0.1f, 0.12f, 0.15f));
     Transform* t = root->transform();
     box(t, "Body", {0, 0.8f, 0}, {1.8f, 0.6f, 4.2f}, paint);
     box(t, "Cabin", {0, 1.35f, -0.2f}, {1.6f, 0.55f, 2.2f}, glass);
-
-    const float radius = 0.32f;
-    const Vector3 at[] = {{-0.78f, radius, 1.35f}, {0.78f, radius, 1.35f}, {-0.78f, radius, -1.3f}, {0.78f, radius, -1.3f}};
-    auto* car = root->addComponent<SimpleWheelVehicle>();
-    GameObject* wheels = child(t, "Wheels", {});
-    for (int i = 0; i < 4; ++i) {
-        GameObject* mesh = child(wheels->transform(), "Wheel " + std::to_string(i), at[i]);
-        box(mesh->transform(), "Tyre", {}, {2 * radius, 0.22f, 2 * radius}, tyre, PrimitiveType::Cylinder, {0, 0, 90});
-        GameObject* physics = child(wheels->transform(), "WheelCollider " + std::to_string(i), at[i]);
-        physics->addComponent<WheelCollider>()->radius = radius;
-        car->wheels.emplace_back(physics->getComponent<WheelCollider>());
-        car->meshWheels.emplace_back(mesh);
-    }
-    car->steerWheels = {0, 1};
-    car->centerOfMass = {0, 0.6f, 0.1f};
-    car->torque = 5000.0f;
-    car->brakeTorque = 15000.0f;
-    car->steerAngle = 30.0f;
-    GameObject* lamps = child(t, "Lamps", {});
-    car->brakeLight = lamp(lamps->transform(), "BrakeLight", {0, 0.9f, -2.12f}, Color(1.0f, 0.1f, 0.06f));
-    car->leftArrowLight = lamp(lamps->transform(), "LeftArrowLight", {-0.8f, 0.9f, -2.12f}, Color(1.0f, 0.63f, 0.0f));
-    car->rightArrowLight = lamp(lamps->transform(), "RightArrowLight", {0.8f, 0.9f, -2.12f}, Color(1.0f, 0.63f, 0.0f));
-    GameObject* engineSound = child(t, "Engine", {0, 0.6f, 1.6f});
-    auto* sound = engineSound->addComponent<AudioSource>();
-    sound->setClip(VehicleSounds::engineLayer(4, 900));
-    sound->setLoop(true);
-    sound->setPlayOnAwake(false);
-    sound->setSpatialBlend(1.0f);
-    sound->setVolume(0.5f);
-    sound->setMaxDistance(80.0f);
-    car->sound = sound;
-    car->lowSoundPitch = 0.8f;
-    car->highSoundPitch = 1.7f;
-    root->setLayerRecursively(LayerMask::nameToLayer("Extern"));
+    RoadVehicleBody body;
+    body.mass = 1200.0f;
+    body.wheelRadius = 0.32f;
+    body.tyreWidth = 0.22f;
+    body.track = 0.78f;
+    body.frontAxle = 1.35f;
+    body.rearAxle = -1.3f;
+    body.centerOfMass = {0, 0.6f, 0.1f};
+    body.torque = 5000.0f;
+    body.brakeTorque = 15000.0f;
+    body.lampHeight = 0.9f;
+    body.rear = -2.12f;
+    body.lampSide = 0.8f;
+    body.engineAt = {0, 0.6f, 1.6f};
+    fitRoadVehicle(root, body);
     return root;
 }
 
@@ -236,10 +271,6 @@ GameObject* buildAiTrailer() {
 // drives a little slower than the cars and needs more room to spawn and to stop.
 GameObject* buildAiTruck() {
     GameObject* root = GameObject::createTemplate("AiTruck");
-    auto* rb = root->addComponent<Rigidbody>();
-    rb->setMass(7000.0f);
-    rb->setDrag(0.05f);
-    rb->setAngularDrag(2.0f);
     // The cab up front and the chassis under the fifth wheel, clear of the trailer's box above it.
     auto* cab = root->addComponent<BoxCollider>();
     cab->setCenter({0, 2.0f, 1.8f});
@@ -249,43 +280,31 @@ GameObject* buildAiTruck() {
     chassis->setCenter({0, 0.9f, -0.5f});
     chassis->setSize({2.3f, 0.7f, 5.0f});
     auto paint = material(Color(0.7f, 0.2f, 0.18f)), glass = material(Color(0.1f, 0.12f, 0.15f)),
-         frame = material(Color(0.15f, 0.15f, 0.17f)), tyre = material(Color(0.06f, 0.06f, 0.06f));
+         frame = material(Color(0.15f, 0.15f, 0.17f));
     Transform* t = root->transform();
     box(t, "Cab", {0, 2.0f, 1.8f}, {2.5f, 2.8f, 2.6f}, paint);
     box(t, "Windscreen", {0, 2.6f, 3.12f}, {2.3f, 1.0f, 0.05f}, glass);
     box(t, "Chassis", {0, 0.9f, -0.5f}, {1.2f, 0.35f, 5.6f}, frame);
-    const float radius = 0.5f;
-    const Vector3 at[] = {{-1.05f, radius, 2.0f}, {1.05f, radius, 2.0f}, {-1.05f, radius, -1.8f}, {1.05f, radius, -1.8f}};
-    auto* truck = root->addComponent<SimpleWheelVehicle>();
-    GameObject* wheels = child(t, "Wheels", {});
-    for (int i = 0; i < 4; ++i) {
-        GameObject* mesh = child(wheels->transform(), "Wheel " + std::to_string(i), at[i]);
-        box(mesh->transform(), "Tyre", {}, {2 * radius, 0.4f, 2 * radius}, tyre, PrimitiveType::Cylinder, {0, 0, 90});
-        GameObject* physics = child(wheels->transform(), "WheelCollider " + std::to_string(i), at[i]);
-        physics->addComponent<WheelCollider>()->radius = radius;
-        truck->wheels.emplace_back(physics->getComponent<WheelCollider>());
-        truck->meshWheels.emplace_back(mesh);
-    }
-    truck->steerWheels = {0, 1};
-    truck->centerOfMass = {0, 0.8f, 0.3f};
-    truck->torque = 16000.0f;
-    truck->brakeTorque = 40000.0f;
-    truck->steerAngle = 30.0f;
-    GameObject* lamps = child(t, "Lamps", {});
-    truck->brakeLight = lamp(lamps->transform(), "BrakeLight", {0, 1.0f, -3.05f}, Color(1.0f, 0.1f, 0.06f));
-    truck->leftArrowLight = lamp(lamps->transform(), "LeftArrowLight", {-1.2f, 1.0f, -3.05f}, Color(1.0f, 0.63f, 0.0f));
-    truck->rightArrowLight = lamp(lamps->transform(), "RightArrowLight", {1.2f, 1.0f, -3.05f}, Color(1.0f, 0.63f, 0.0f));
-    GameObject* engineSound = child(t, "Engine", {0, 0.8f, 2.4f});
-    auto* sound = engineSound->addComponent<AudioSource>();
-    sound->setClip(VehicleSounds::engineLayer(6, 900));
-    sound->setLoop(true);
-    sound->setPlayOnAwake(false);
-    sound->setSpatialBlend(1.0f);
-    sound->setVolume(0.6f);
-    sound->setMaxDistance(100.0f);
-    truck->sound = sound;
-    truck->lowSoundPitch = 0.7f;
-    truck->highSoundPitch = 1.5f;
+    RoadVehicleBody body;
+    body.mass = 7000.0f;
+    body.wheelRadius = 0.5f;
+    body.tyreWidth = 0.4f;
+    body.track = 1.05f;
+    body.frontAxle = 2.0f;
+    body.rearAxle = -1.8f;
+    body.centerOfMass = {0, 0.8f, 0.3f};
+    body.torque = 16000.0f;
+    body.brakeTorque = 40000.0f;
+    body.lampHeight = 1.0f;
+    body.rear = -3.05f;
+    body.lampSide = 1.2f;
+    body.engineAt = {0, 0.8f, 2.4f};
+    body.cylinders = 6;
+    body.volume = 0.6f;
+    body.hearing = 100.0f;
+    body.lowPitch = 0.7f;
+    body.highPitch = 1.5f;
+    fitRoadVehicle(root, body);
 
     root->addComponent<VehicleKindFlags>()->truck = true;
     AiDriver* d = townDriver(root);
@@ -298,7 +317,6 @@ GameObject* buildAiTruck() {
     auto* joint = root->addComponent<FixedTrailerJoint>();
     joint->trailer = Resources::load<GameObject>(TrafficContent::aiTrailer);
     joint->anchor = child(t, "FifthWheel", {0, 1.3f, -1.8f});
-    root->setLayerRecursively(LayerMask::nameToLayer("Extern"));
     return root;
 }
 

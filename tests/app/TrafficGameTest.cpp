@@ -101,7 +101,7 @@ TEST(TrafficGameTest, TheSpawnerPutsOutTrucksWithTheirTrailersInTow) {
     ASSERT_TRUE(truckModel) << "the built-in traffic has a truck among its models";
     auto truckOut = [&]() -> FixedTrailerJoint* {
         for (AiDriver* car : sp.activeCars())
-            if (auto* joint = car->getComponent<FixedTrailerJoint>(); joint && joint->spawnedTrailer) return joint;
+            if (auto* joint = car->getComponent<FixedTrailerJoint>()) return joint;
         return nullptr;
     };
     // Cars are sent back until a truck comes out (one model in three is the truck).
@@ -112,6 +112,7 @@ TEST(TrafficGameTest, TheSpawnerPutsOutTrucksWithTheirTrailersInTow) {
         for (AiDriver* car : sp.activeCars()) sp.returnCarToPool(car);
     }
     ASSERT_NE(truck, nullptr) << "a truck came out";
+    ASSERT_TRUE(paced(g, pace, [&] { return truck->spawnedTrailer.get() != nullptr; }, 30.0)) << "its trailer is made when it starts";
     for (int i = 0; i < 60; ++i) pace.frame(g.w());
     GameObject* trailer = truck->spawnedTrailer.get();
     ASSERT_NE(trailer, nullptr);

@@ -192,10 +192,11 @@ DrivableVehicle* seat(test::Game& game) {
 
 }  // namespace
 
-// The depot's offers on the built-in map: driving a tractor, each comes with a lent trailer that
-// takes its load; they are kept for a minute, then made anew; working for a company whose vehicle
-// carries cargo itself, they name that vehicle and only its loads.
-TEST(CareerEndToEndTest, TheDepotOffersLentTrailersThenTheCompanyVehicleAndRenewsItsOffers) {
+// The depot's offers on the built-in map: driving the starter combination (it carries loads itself)
+// and working for no company, the depot has nothing (lent trailers go to a bare tractor only);
+// working for a company whose vehicle carries cargo, every offer names that vehicle and one of its
+// loads, pays the plain base price and comes with it; the offers are kept for a minute, then made anew.
+TEST(CareerEndToEndTest, TheDepotOffersTheCompanyVehiclesLoadsAndRenewsItsOffers) {
     test::Game game;
     ASSERT_TRUE(game.waitFor([&] { return game.playing(); }));
     ASSERT_TRUE(game.waitFor([] { return site("Sawmill") && site("BuildersYard") && TransportCompanyDepot::instance; }));
@@ -206,45 +207,30 @@ TEST(CareerEndToEndTest, TheDepotOffersLentTrailersThenTheCompanyVehicleAndRenew
     } reset;
     ASSERT_NE(seat(game), nullptr);
     TransportCompanyDepot* depot = TransportCompanyDepot::instance;
+    EXPECT_TRUE(allOffers(*depot).empty()) << "no lent trailer for a combination that carries loads";
 
-    const auto lent = allOffers(*depot);
-    ASSERT_FALSE(lent.empty()) << "the depot offers the companies' loads";
-    for (const auto& c : lent) {
-        auto v = c->getVehicle();
-        ASSERT_TRUE(v.has_value()) << "a depot offer comes with a vehicle";
-        EXPECT_TRUE(v->trailer) << "a lent trailer for the driven tractor";
-        EXPECT_TRUE(v->acceptsLoad(c->load)) << v->id << " takes the load";
-        EXPECT_EQ(c->vehicleIndex, -1) << "not owned until taken";
+    TransportCompanyRegistry* registry = TransportCompanyRegistry::instance;
+    ASSERT_FALSE(registry->companies.empty());
+    registry->setCompany(registry->companies.front());
+    auto vehicle = registry->getCompanyVehicle();
+    ASSERT_TRUE(vehicle.has_value());
+    ASSERT_FALSE(vehicle->compatibleLoads.empty()) << "the built-in companies lend a vehicle that carries cargo";
+    clock += 61.0;
+    const auto offers = allOffers(*depot);
+    ASSERT_FALSE(offers.empty()) << "the depot offers the company vehicle's loads";
+    for (const auto& c : offers) {
+        EXPECT_TRUE(vehicle->acceptsLoad(c->load));
+        ASSERT_TRUE(c->getVehicle().has_value()) << "a depot offer comes with a vehicle";
+        EXPECT_EQ(c->getVehicle()->id, vehicle->id) << "the company vehicle itself";
         EXPECT_NE(c->start.objectId, c->end.objectId);
     }
     // Within the minute the same offers come back; after it, new ones.
     clock += 30.0;
-    EXPECT_EQ(allOffers(*depot), lent);
+    EXPECT_EQ(allOffers(*depot), offers);
     clock += 31.0;
     const auto renewed = allOffers(*depot);
     ASSERT_FALSE(renewed.empty());
-    EXPECT_NE(renewed.front(), lent.front()) << "a new generation";
-
-    // Employed by a company whose vehicle is a rigid truck that carries boards.
-    TransportCompanyRegistry* registry = TransportCompanyRegistry::instance;
-    ASSERT_FALSE(registry->companies.empty());
-    TransportCompanyInfo company = registry->companies.front();
-    registry->setCompany(company);
-    auto vehicle = registry->getCompanyVehicle();
-    ASSERT_TRUE(vehicle.has_value());
-    clock += 61.0;
-    const auto employed = allOffers(*depot);
-    if (vehicle->compatibleLoads.empty()) {
-        // A tractor as the company vehicle: the offers still lend trailers.
-        for (const auto& c : employed) EXPECT_TRUE(c->getVehicle() && c->getVehicle()->trailer);
-    } else {
-        ASSERT_FALSE(employed.empty());
-        for (const auto& c : employed) {
-            EXPECT_TRUE(vehicle->acceptsLoad(c->load));
-            ASSERT_TRUE(c->getVehicle().has_value());
-            EXPECT_EQ(c->getVehicle()->id, vehicle->id) << "the company vehicle itself";
-        }
-    }
+    EXPECT_NE(renewed.front(), offers.front()) << "a new generation";
 }
 
 // The parking path with the real truck and trailer: saying no to skipping marks a parking area for
@@ -276,8 +262,8 @@ TEST(CareerEndToEndTest, ParkingTheTrailerInItsMarkedAreaLoadsTheCargoWithTheHan
     set->holdUntilGround(nullptr);
     ASSERT_TRUE(game.waitFor([&] { return !set->holdingForGround(); }));
     ASSERT_TRUE(game.waitFor([] { return press("NO"); }, 60.0)) << "the question to skip the parking";
-    ASSERT_FALSE(station->parkingAreas.empty()) << "parking areas are marked";
-    ASSERT_EQ(station->collected.size(), station->parkingAreas.size());
+    ASSERT_EQ(station->parkingAreas.size(), 1u) << "an area for the trailer; the tractor has no cargo space to park";
+    EXPECT_FALSE(game.w().logContains("Missing parking area"));
     for (auto& a : station->parkingAreas)
         for (int covered : station->occupiedSlots())
             EXPECT_GT((a->transform()->position() - station->areasPos[size_t(covered)]->position()).magnitude(), 1.0f)
