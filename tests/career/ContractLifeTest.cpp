@@ -7,6 +7,7 @@
 #include "career/MapPoint.h"
 #include "career/StationDecoration.h"
 #include "career/TransportCompany.h"
+#include "editor/EditorSelection.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "tests/career/CareerFixture.h"
@@ -339,4 +340,24 @@ TEST_F(CareerFixture, AStationsDecorationCoversSlotsButLeavesThreeFreeForParking
         s->clearParkingAreas();
         engine::destroyImmediate(dock);
     }
+}
+
+// In the world editor every slot shows a trailer's area and the vehicle trigger stays on.
+TEST_F(CareerFixture, InTheEditorAStationShowsAnAreaOnEverySlot) {
+    world.create("Editor")->addComponent<EditorSelection>()->isEditor = true;
+    engine::GameObject* dock = world.create("Dock");
+    dock->setActive(false);
+    auto* s = dock->addComponent<LoadingStation>();
+    for (int i = 0; i < 3; ++i) {
+        engine::GameObject* slot = world.create("Slot");
+        slot->transform()->setParent(dock->transform(), false);
+        slot->transform()->setLocalPosition({5.0f * float(i), 0, 0});
+        s->areasPos.emplace_back(slot->transform());
+    }
+    dock->setActive(true);
+    world.step(2);
+    ASSERT_EQ(s->parkingAreas.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(s->parkingAreas[i]->transform()->position(), s->areasPos[i]->position());
+    ASSERT_NE(s->vehicleTrigger.get(), nullptr);
+    EXPECT_TRUE(s->vehicleTrigger->activeSelf()) << "always on in the editor, with no contract";
 }
