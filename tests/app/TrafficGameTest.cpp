@@ -127,6 +127,14 @@ TEST(TrafficGameTest, TheSpawnerPutsOutTrucksWithTheirTrailersInTow) {
     ASSERT_NE(driver->aiObject.get(), nullptr);
     EXPECT_GT(driver->aiObject->bounds().size().z, 15.0f) << "the obstacle volume takes the trailer in";
 
+    // It drives with its load in tow.
+    const Vector3 from = truck->transform()->position();
+    for (int i = 0; i < 10 * 60 && truck->gameObject()->activeSelf(); ++i) pace.frame(g.w());
+    if (truck->gameObject()->activeSelf()) {
+        EXPECT_GT(Vector3::distance(from, truck->transform()->position()), 20.0f) << "the truck drives";
+        EXPECT_LT(Vector3::distance(truck->transform()->position(), trailer->transform()->position()), 9.0f) << "its trailer follows";
+    }
+
     sp.returnCarToPool(driver);
     g.w().step();
     EXPECT_FALSE(trailer->activeSelf()) << "into the pool with its truck";

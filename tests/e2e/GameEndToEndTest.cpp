@@ -28,6 +28,7 @@
 #include "ui/MapLoadScreen.h"
 #include "engine/ui/Text.h"
 #include "vehicles/fleet/VehicleSet.h"
+#include "vehicles/traffic/TrafficSpawner.h"
 #include "vehicles/unit/DrivableVehicle.h"
 #include "vehicles/unit/UnitCoupler.h"
 #include "world/mapfile/MapCatalog.h"
@@ -147,6 +148,9 @@ TEST(GameEndToEndTest, DriveTheStarterTruckThenStartAgainWhereItStopped) {
             EXPECT_TRUE(run.w.logContains(text)) << text;
         ASSERT_TRUE(run.runUntilStreamedIn()) << "the ground and the objects around the start stream in\n" << run.logText();
         EXPECT_FALSE(run.w.logContains("[error]"));
+        // The drive below measures the truck alone: the AI traffic, which streamed in with the rest,
+        // is taken off the road (the spawner returns its cars to their pools) so none crosses its path.
+        if (TrafficSpawner* traffic = TrafficSpawner::instance) traffic->setEnabled(false);
         run.w.stepSeconds(3.0);  // everything settles on the ground
 
         DrivableVehicle* truck = GameRun::truck();
