@@ -15,7 +15,6 @@
 #include "ui/ScreenshotAfterLoad.h"
 #include "ui/StartupScreen.h"
 #include "ui/ToastMessage.h"
-#include "ui/services/GarageUpgradePanel.h"
 #include "ui/services/RefuelDialog.h"
 #include "ui/services/RouletteScreen.h"
 #include "ui/services/TransportCompanySelectScreen.h"
@@ -287,9 +286,9 @@ void makeCareer() {
     o->addComponent<SocialMediaCatalog>()->configure("Career/SocialMedia");
     o->addComponent<WinchService>();
     o->setActive(true);
-    // The service points' screens: the refuel dialog, the garage's panel, the company choice, the roulette.
-    for (const char* path : {RefuelDialog::templatePath, GarageUpgradePanel::templatePath, TransportCompanySelectScreen::templatePath,
-                             RouletteScreen::templatePath})
+    // The service points' screens: the refuel dialog, the company choice, the roulette (the garage's
+    // panel is the map's panel of the garage).
+    for (const char* path : {RefuelDialog::templatePath, TransportCompanySelectScreen::templatePath, RouletteScreen::templatePath})
         instantiateTemplate(path);
 }
 

@@ -10,9 +10,11 @@
 #include "career/ContractManager.h"
 #include "career/ContractPricing.h"
 #include "career/PlaceTrigger.h"
+#include "career/StationDecoration.h"
 #include "core/persistence/ProfileManager.h"
 #include "core/runtime/HostRegistry.h"
 #include "core/text/Localization.h"
+#include "editor/EditorSelection.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -58,6 +60,39 @@ void LoadingStation::awake() {
     } else {
         engine::Log::error("Missing ", triggerPath, " for the loading station ", uid);
     }
+    decorate();
+    if (EditorSelection::editorRunning()) showEditorPreview();
+}
+
+void LoadingStation::decorate() {
+    occupied_.clear();
+    engine::Component* g = group.get();
+    const auto* decoration = dynamic_cast<const StationDecoration*>(g);
+    if (!decoration) return;
+    const float chance = decoration->decorationChance();
+    const int slots = static_cast<int>(areasPos.size());
+    for (int i = 0; i < slots && static_cast<int>(occupied_.size()) < slots - 3; ++i) {
+        engine::Transform* slot = areasPos[static_cast<size_t>(i)].get();
+        if (!slot || !(engine::Random::value() < chance)) continue;
+        GameObject* copy = engine::instantiate(g->gameObject(), transform());
+        copy->transform()->setPositionAndRotation(slot->position(), slot->rotation());
+        copy->setActive(true);
+        occupied_.insert(i);
+    }
+}
+
+// In the world editor every slot shows a trailer's area, so the designer sees where they lie.
+void LoadingStation::showEditorPreview() {
+    clearParkingAreas();
+    const GameObject* tpl = engine::Resources::load<GameObject>(std::string("Areas/") + editorPreviewArea);
+    if (!tpl) return;
+    for (auto& slot : areasPos) {
+        if (!slot) continue;
+        GameObject* a = engine::instantiate(tpl, transform());
+        a->transform()->setPositionAndRotation(slot->position(), slot->rotation());
+        a->setActive(true);
+        parkingAreas.emplace_back(a);
+    }
 }
 
 void LoadingStation::onDisable() { clearParkingAreas(); }
@@ -76,6 +111,10 @@ LoadingStation::Role LoadingStation::role() {
 
 void LoadingStation::update() {
     Role r = role();
+    if (EditorSelection::editorRunning()) {
+        if (GameObject* t = vehicleTrigger.get(); t && !t->activeSelf()) t->setActive(true);
+        return;
+    }
     if (GameObject* t = vehicleTrigger.get()) {
         t->setActive(r.active && parkingAreas.empty());
         if (r.active && parkingAreas.empty() && PlaceTrigger::triggered(t, true)) {
@@ -139,19 +178,26 @@ void LoadingStation::checkParking() {
 }
 
 void LoadingStation::spawnParkingAreas() {
+    CargoHost& cargo = host<CargoHost>();
+    // A unit without cargo space of its own (a tractor whose set carries the load) parks nowhere.
+    std::vector<std::pair<engine::Component*, std::string>> parking;
+    for (auto& u : collected)
+        if (u)
+            if (std::string type = cargo.areaTypeName(u.get()); type != "None") parking.emplace_back(u.get(), std::move(type));
     std::vector<int> chosen;
-    for (size_t n = 0; n < collected.size() && chosen.size() < areasPos.size(); ++n) {
+    // Slots under a decoration take no area; the draw ends when no free slot is left.
+    const size_t free = areasPos.size() - std::min(areasPos.size(), occupied_.size());
+    for (size_t n = 0; n < parking.size() && chosen.size() < free; ++n) {
         int slot;
         do slot = engine::Random::range(0, static_cast<int>(areasPos.size()));
-        while (std::find(chosen.begin(), chosen.end(), slot) != chosen.end());
+        while (std::find(chosen.begin(), chosen.end(), slot) != chosen.end() || occupied_.count(slot));
         chosen.push_back(slot);
     }
     clearParkingAreas();
-    CargoHost& cargo = host<CargoHost>();
     for (size_t i = 0; i < chosen.size(); ++i) {
         engine::Transform* slot = areasPos[static_cast<size_t>(chosen[i])].get();
-        if (!slot || !collected[i]) continue;
-        std::string path = "Areas/" + cargo.areaTypeName(collected[i].get());
+        if (!slot) continue;
+        std::string path = "Areas/" + parking[i].second;
         const GameObject* tpl = engine::Resources::load<GameObject>(path);
         if (!tpl) {
             engine::Log::error("Missing parking area ", path);

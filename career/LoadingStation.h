@@ -28,7 +28,12 @@ public:
     const char* typeName() const override { return "LoadingStation"; }
 
     static constexpr const char* triggerPath = "Areas/VehicleTrigger";
+    // The area shown on every slot in the world editor ("Areas/" + this).
+    static constexpr const char* editorPreviewArea = "Trailer";
 
+    // Decoration copied onto some parking slots when the station wakes (a component that is a
+    // StationDecoration; its object is copied); at least three slots stay free.
+    engine::Ref<engine::Component> group;
     // Parking slots; none means the station's own transform.
     std::vector<engine::Ref<engine::Transform>> areasPos;
     // Transfer without asking and without parking.
@@ -50,6 +55,9 @@ public:
     void spawnParkingAreas();
     void clearParkingAreas();
 
+    // Slots covered by decoration copies.
+    const std::set<int>& occupiedSlots() const { return occupied_; }
+
     // The shared distance cache (tests).
     static std::map<std::pair<std::string, std::string>, float>& distanceCache();
 
@@ -67,5 +75,8 @@ private:
     Role role();
     void collectUnits(const Role& r);
     void checkParking();
+    void decorate();
+    void showEditorPreview();
     std::optional<PlaceRef> place_;
+    std::set<int> occupied_;
 };

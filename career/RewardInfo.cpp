@@ -10,7 +10,9 @@
 #include "core/persistence/ProfileManager.h"
 #include "core/persistence/ProfileStore.h"
 #include "core/runtime/HostRegistry.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/resources/Resources.h"
 
 RewardInfo::RewardInfo(MoneyType type, std::int32_t amount) : count(amount) {
     if (type == MoneyType::Money) item = "Money";
@@ -78,20 +80,23 @@ void ItemDefinition::setItemCount(int value) const {
 void ItemCatalog::loadItems() {
     if (loaded_) return;
     loaded_ = true;
-    readSettingsRecord(configPath, "items", [&](const nlohmann::json& j) {
-        for (const auto& e : j.at("items")) {
-            ItemDefinition d{e.at("id").get<std::string>(), e.value("sprite", "")};
-            if (d.id.empty()) throw std::runtime_error("an item needs an id");
-            if (!itemsById.emplace(d.id, d).second) engine::Log::error("Item id ", d.id, " is given twice; the first is kept");
+    for (engine::GameObject* tpl : engine::Resources::loadAll<engine::GameObject>(folder)) {
+        ItemDefinition* d = tpl ? tpl->getComponent<ItemDefinition>() : nullptr;
+        if (!d) continue;
+        if (d->id.empty()) {
+            engine::Log::error("Item template ", tpl->name(), " has no id");
+            continue;
         }
-    });
+        if (!itemsById.emplace(d->id, d).second)
+            engine::Log::error("Item id ", d->id, " is given twice; the first is kept");
+    }
 }
 
 const ItemDefinition* ItemCatalog::findItem(std::string_view id) {
     if (id.empty()) return nullptr;
     loadItems();
     auto it = itemsById.find(id);
-    return it == itemsById.end() ? nullptr : &it->second;
+    return it == itemsById.end() ? nullptr : it->second;
 }
 
 bool SocialMediaInfo::unlocked() const {

@@ -8,6 +8,7 @@
 
 #include "career/MoneyInfo.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
 #include "engine/core/SingleInstance.h"
 
 // What the player receives: "Money", "Gems" or "XP" with an amount, a catalogue vehicle by its id, or
@@ -29,24 +30,30 @@ struct RewardInfo {
     bool isValueReward() const;
 };
 
-// One inventory item; its count lives in the profile as "Item_" + id + "_count".
-struct ItemDefinition {
+// One inventory item, the component of its template in the resource folder "Items"; its count
+// lives in the profile as "Item_" + id + "_count".
+class ItemDefinition : public engine::Cloneable<ItemDefinition> {
+public:
+    const char* typeName() const override { return "ItemDefinition"; }
+
     std::string id;
+    // Resource path of its picture.
     std::string sprite;
 
     int getItemCount() const;
     void setItemCount(int count) const;
 };
 
-// The inventory items (Career/Items), by id. Frame thread only.
+// The inventory items, by id: the definitions on the templates of the resource folder "Items" (the
+// resource cache keeps the templates for the run). Frame thread only.
 class ItemCatalog : public engine::Cloneable<ItemCatalog>, public engine::SingleInstance<ItemCatalog> {
 public:
     const char* typeName() const override { return "ItemCatalog"; }
-    static constexpr const char* configPath = "Career/Items";
+    static constexpr const char* folder = "Items";
 
-    std::map<std::string, ItemDefinition, std::less<>> itemsById;
+    std::map<std::string, const ItemDefinition*, std::less<>> itemsById;
 
-    // Reads the items once; an id given twice is a data error (logged, the first one kept).
+    // Reads the folder once; an id given twice is a data error (logged, the first one kept).
     void loadItems();
     const ItemDefinition* findItem(std::string_view id);
 

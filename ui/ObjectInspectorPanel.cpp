@@ -16,6 +16,8 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "environment/traffic/TrafficLightGroup.h"
+#include "ui/traffic/TrafficLightPanels.h"
 #include "world/objects/Variants.h"
 #include "world/sections/WorldSection.h"
 
@@ -145,6 +147,10 @@ void ObjectInspectorPanel::showSection(int index) {
     EditorObjectOption* o = options_[std::size_t(index)].get();
     if (dynamic_cast<MaterialVariantObject*>(o)) show(materialsUI.get(), true);
     if (dynamic_cast<VariantObject*>(o)) show(setsUI.get(), true);
+    if (auto* group = dynamic_cast<TrafficLightGroup*>(o); group && semaphoresUI) {
+        show(semaphoresUI.get(), true);
+        if (auto* panel = semaphoresUI->getComponentInChildren<TrafficLightOptionsPanel>(true)) panel->show(group);
+    }
     if (auto* sign = dynamic_cast<TextSign*>(o); sign && textUI) {
         show(textUI->gameObject(), true);
         textUI->bind(sign);

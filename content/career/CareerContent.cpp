@@ -1,5 +1,8 @@
 // The career's places and screens: the cargo company sites with their loading stations, the
 // transport-company depot, and the countdown before an interstitial advert.
+#include <algorithm>
+#include <initializer_list>
+
 #include "career/CompanySite.h"
 #include "career/LoadingStation.h"
 #include "career/PlaceTrigger.h"
@@ -15,6 +18,7 @@
 #include "engine/core/Layers.h"
 #include "ui/AdCountdownScreen.h"
 #include "ui/map/MapScreen.h"
+#include "world/objects/Variants.h"
 #include "world/objects/WorldObject.h"
 
 using namespace engine;
@@ -34,14 +38,37 @@ void pad(GameObject* parent, const char* name, Vector3 position, Vector3 size, C
     Primitives::createChild(parent->transform(), PrimitiveType::Cube, name, Primitives::colouredMaterial(c), position, size);
 }
 
-// A loading station: its pad, the vehicle trigger's place and one parking slot on the pad.
-void station(GameObject* site, const std::string& uid, Vector3 position) {
+// Stacked goods that stand on a free parking slot now and then: boxes or boards, one of them shown.
+// Only looked at (no collider), so a car parking there is never stopped by one.
+RandomVariantPicker* goods(GameObject* station) {
+    GameObject* g = marker(station, "Goods", {0, 0, 0});
+    auto* picker = g->addComponent<RandomVariantPicker>();
+    picker->prob = 0.35f;
+    GameObject* boxes = marker(g, "Boxes", {0, 0, 0});
+    for (int i = 0; i < 3; ++i)
+        pad(boxes, "Box", {0, 0.6f + 1.2f * float(i), -4.0f + 4.0f * float(i)}, {2.4f, 1.2f + 1.2f * float(2 - i), 2.4f},
+            Color(0.62f, 0.45f, 0.28f, 1));
+    GameObject* boards = marker(g, "Boards", {0, 0, 0});
+    for (int i = 0; i < 4; ++i)
+        pad(boards, "Boards", {0, 0.25f + 0.5f * float(i), 0}, {2.2f, 0.45f, 9.0f - float(i)}, Color(0.8f, 0.68f, 0.45f, 1));
+    picker->objects = {boxes, boards};
+    g->setActive(false);  // copied onto the slots, never shown itself
+    return picker;
+}
+
+// A loading station: its pad, the vehicle trigger's place and four parking slots side by side (at
+// these offsets across the pad, the first under the vehicle trigger), with goods standing on one of
+// them now and then.
+void station(GameObject* site, const std::string& uid, Vector3 position, std::initializer_list<float> slots) {
     GameObject* g = marker(site, uid, position);
     auto* s = g->addComponent<LoadingStation>();
     s->uid = uid;
-    pad(g, "Pad", {0, 0.03f, 0}, {10, 0.05f, 22}, Color(0.85f, 0.62f, 0.15f, 0.6f));
+    const auto [low, high] = std::minmax(slots);
+    pad(g, "Pad", {(low + high) / 2, 0.03f, 0}, {high - low + 5.0f, 0.05f, 22}, Color(0.85f, 0.62f, 0.15f, 0.6f));
     s->vehicleAreaPos = marker(g, "VehicleArea", {0, 0, 4})->transform();
-    s->areasPos.emplace_back(marker(g, "Slot1", {0, 0, 0})->transform());
+    int n = 0;
+    for (float x : slots) s->areasPos.emplace_back(marker(g, "Slot" + std::to_string(++n), {x, 0, 0})->transform());
+    s->group = goods(g);
 }
 
 // The office of a place: walking or driving up to it and stopping opens the map on the place's panel
@@ -73,8 +100,9 @@ GameObject* site(const std::string& uid, const std::string& showName, std::vecto
     s->vehiclePos = marker(g, "VehiclePos", {0, 0, -30})->transform();
     WorldKit::part(g, "Sign", PrimitiveType::Cube, {14, 3, 0}, {0.4f, 6, 6}, WorldKit::colour(colour), true);
     office(g, {20, 0, 8});
-    station(g, "Dock1", {0, 0, 0});
-    station(g, "Dock2", {-16, 0, 0});
+    // Dock 1's slots lie either side of it short of the sign, dock 2's away from dock 1.
+    station(g, "Dock1", {0, 0, 0}, {0.0f, 4.5f, 9.0f, -4.5f});
+    station(g, "Dock2", {-16, 0, 0}, {0.0f, -4.5f, -9.0f, -13.5f});
     return g;
 }
 

@@ -108,6 +108,9 @@ GameObject* buildGarage(const json& a) {
     garage->vehicleCenter = child(g, "VehicleCenter", vec3(a, "vehicleCenter"))->transform();
     garage->trailerCenter = child(g, "TrailerCenter", vec3(a, "trailerCenter"))->transform();
     garage->playerAreaPos = child(g, "PlayerAreaPos", vec3(a, "playerAreaPos"))->transform();
+    // On the map: the GPS and fast travel lead to the vehicle spot.
+    garage->GPSPos.emplace_back(garage->vehicleCenter.get());
+    garage->vehiclePos = garage->vehicleCenter;
     return g;
 }
 

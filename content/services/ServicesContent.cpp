@@ -1,10 +1,14 @@
 // The service points of the map — the fuel station, the vehicle shop and the motel bed — and their
-// screens: the refuel dialog, the shop's menu, the garage's upgrade panel and the transport-company
-// choice.
+// screens: the refuel dialog, the shop's menu, the transport-company choice and the roulette with
+// its reward popup.
+#include <algorithm>
+
 #include "content/ContentRegistration.h"
 #include "content/ui/UiKit.h"
 #include "content/world/WorldKit.h"
 #include "core/text/Localization.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Quaternion.h"
 #include "engine/resources/Resources.h"
@@ -19,7 +23,6 @@
 #include "ui/MenuNavigator.h"
 #include "ui/services/BedSleepPoint.h"
 #include "ui/services/FuelStation.h"
-#include "ui/services/GarageUpgradePanel.h"
 #include "ui/services/RefuelDialog.h"
 #include "ui/services/RouletteScreen.h"
 #include "ui/services/TransportCompanySelectScreen.h"
@@ -169,30 +172,6 @@ GameObject* shopMenu() {
     return root;
 }
 
-GameObject* garagePanel() {
-    GameObject* root = uikit::canvasTemplate("GarageUpgradePanel", 14);
-    GameObject* view = UIFactory::createImage(root->transform(), "View", uikit::kPanel, {520, 330})->gameObject();
-    Transform* v = view->transform();
-    auto* panel = root->addComponent<GarageUpgradePanel>();
-    uikit::label(v, "Title", tr("garage"), 28, {480, 44}, {0, 130});
-    panel->levelText = uikit::label(v, "Level", "", 22, {480, 34}, {0, 85});
-    panel->vehiclesText = uikit::label(v, "Vehicles", "", 20, {480, 34}, {0, 45});
-    panel->upgradingText = uikit::label(v, "Upgrading", "", 20, {480, 34}, {0, 5});
-    Button* upgrade = placedButton(v, "Upgrade", "", {0, -50}, {440, 50}, uikit::kAccent);
-    onClick<GarageUpgradePanel>(upgrade, [](GarageUpgradePanel& p) { p.upgrade(); });
-    panel->upgradeButton = upgrade->gameObject();
-    panel->upgradeButtonText = upgrade->gameObject()->getComponentInChildren<Text>(true);
-    Button* video = placedButton(v, "LessTime", "", {-110, -115}, {200, 46});
-    onClick<GarageUpgradePanel>(video, [](GarageUpgradePanel& p) { p.watchVideo(); });
-    panel->lessTimeButton = video->gameObject();
-    panel->lessTimeButtonText = video->gameObject()->getComponentInChildren<Text>(true);
-    Button* close = placedButton(v, "Close", tr("back"), {130, -115}, {160, 46}, uikit::kButtonNo);
-    onClick<GarageUpgradePanel>(close, [](GarageUpgradePanel& p) { p.hide(); });
-    view->setActive(false);
-    panel->view = view;
-    return root;
-}
-
 GameObject* companySelect() {
     GameObject* root = uikit::canvasTemplate("TransportCompanySelect", 1400);
     GameObject* screen = nullptr;
@@ -235,13 +214,84 @@ GameObject* companySelect() {
     return root;
 }
 
-// A row of coloured tiles with a text each, laid out by the caller.
-GameObject* tileTemplate(Transform* parent, const char* name, Vector2 size) {
-    Image* tile = UIFactory::createImage(parent, name, uikit::kButton, size);
-    Text* t = uikit::label(tile->transform(), "Label", "", 16, size - Vector2(8, 8));
-    t->raycastTarget = false;
-    tile->gameObject()->setActive(false);
-    return tile->gameObject();
+// One reward drawn small: an item's (or vehicle's) picture over its count, or a value's icon beside
+// its amount.
+RewardItemView* rewardView(Transform* parent, Vector2 size, int fontSize) {
+    RectTransform* root = UIFactory::createNode(parent, "Reward", size);
+    auto* v = root->gameObject()->addComponent<RewardItemView>();
+    const float iconSize = std::min(size.x, size.y) * 0.55f;
+    RectTransform* item = UIFactory::createNode(root->transform(), "Item", size);
+    Image* itemImage = UIFactory::createImage(item->transform(), "Icon", Color::white(), {iconSize, iconSize});
+    uikit::place(itemImage->rectTransform(), {0, size.y * 0.12f});
+    itemImage->raycastTarget = false;
+    Text* itemCount = uikit::label(item->transform(), "Count", "", fontSize, {size.x, float(fontSize) + 8}, {0, -size.y * 0.32f});
+    itemCount->raycastTarget = false;
+    v->itemView = item->gameObject();
+    v->itemImage = itemImage;
+    v->itemCountText = itemCount;
+    RectTransform* value = UIFactory::createNode(root->transform(), "Value", size);
+    auto* row = value->gameObject()->addComponent<HorizontalLayoutGroup>();
+    row->spacing = 4;
+    row->childAlignment = TextAnchor::MiddleCenter;
+    row->childControlWidth = row->childControlHeight = false;
+    row->childForceExpandWidth = row->childForceExpandHeight = false;
+    Image* valueImage = UIFactory::createImage(value->transform(), "Icon", Color::white(), {iconSize * 0.6f, iconSize * 0.6f});
+    valueImage->raycastTarget = false;
+    Text* valueCount = uikit::label(value->transform(), "Amount", "", fontSize, {size.x - iconSize * 0.6f - 8, float(fontSize) + 8});
+    valueCount->raycastTarget = false;
+    v->valueView = value->gameObject();
+    v->valueImage = valueImage;
+    v->valueCountText = valueCount;
+    return v;
+}
+
+// The information list's slot: its rarity colour, the reward and the rarity's name.
+RouletteSlotView* slotTemplate(Transform* parent, Vector2 size) {
+    Image* bg = UIFactory::createImage(parent, "Slot", uikit::kButton, size);
+    auto* v = bg->gameObject()->addComponent<RouletteSlotView>();
+    v->background = bg;
+    RewardItemView* reward = rewardView(bg->transform(), {size.x - 8, size.y - 26}, 16);
+    uikit::place(RectTransform::of(reward->gameObject()), {0, 10});
+    v->rewardView = reward;
+    Text* chance = uikit::label(bg->transform(), "Chance", "", 13, {size.x - 8, 18}, {0, -size.y / 2 + 12});
+    chance->raycastTarget = false;
+    v->chanceText = chance;
+    bg->gameObject()->setActive(false);
+    return v;
+}
+
+// The strip's tile. Its animator grows the selected tile and dims the tiles far from the centre.
+RouletteRewardTile* tileTemplate(Transform* parent, Vector2 size) {
+    Image* bg = UIFactory::createImage(parent, "Tile", uikit::kButton, size);
+    auto* v = bg->gameObject()->addComponent<RouletteRewardTile>();
+    v->background = bg;
+    v->rewardView = rewardView(bg->transform(), size - Vector2(8, 8), 16);
+    auto controller = AnimatorController::create("RouletteTile");
+    controller->addParameter("Distance", AnimatorParameterType::Float, 0.5f);
+    controller->addParameter("Selected", AnimatorParameterType::Bool);
+    auto scaled = [](const char* name, float scale) {
+        auto c = uikit::clip(name, 0.1f);
+        uikit::linear(*c, "", "RectTransform.localScale.x", {{0.0f, scale}, {0.1f, scale}});
+        uikit::linear(*c, "", "RectTransform.localScale.y", {{0.0f, scale}, {0.1f, scale}});
+        return c;
+    };
+    controller->addState("Normal", scaled("TileNormal", 1.0f));
+    controller->addState("Selected", scaled("TileSelected", 1.15f));
+    controller->addTransition("Normal", "Selected")->when(AnimatorCondition::Mode::If, "Selected");
+    controller->addTransition("Selected", "Normal")->when(AnimatorCondition::Mode::IfNot, "Selected");
+    const int fade = controller->addLayer("Fade");
+    auto alpha = [](const char* name, float a) {
+        auto c = uikit::clip(name, 0.1f);
+        uikit::linear(*c, "", "Graphic.color.a", {{0.0f, a}, {0.1f, a}});
+        return c;
+    };
+    controller->addState("Near", alpha("TileNear", 1.0f), fade);
+    controller->addState("Far", alpha("TileFar", 0.55f), fade);
+    controller->addTransition("Near", "Far", fade)->when(AnimatorCondition::Mode::Greater, "Distance", 0.3f);
+    controller->addTransition("Far", "Near", fade)->when(AnimatorCondition::Mode::Less, "Distance", 0.3f);
+    uikit::animator(bg->gameObject(), controller);
+    bg->gameObject()->setActive(false);
+    return v;
 }
 
 GameObject* roulette() {
@@ -261,7 +311,7 @@ GameObject* roulette() {
     layout->childControlWidth = layout->childControlHeight = false;
     layout->childForceExpandWidth = layout->childForceExpandHeight = false;
     r->infoItemsView = rows->gameObject();
-    r->infoBaseItem = tileTemplate(rows->gameObject()->transform(), "Slot", {130, 100});
+    r->infoBaseItem = slotTemplate(rows->gameObject()->transform(), {130, 100});
     onClick<RouletteScreen>(placedButton(info->transform(), "Spin", tr("spin"), {150, -170}, {220, 52}, uikit::kAccent),
                             [](RouletteScreen& s) { s.spin(); });
     Button* close = placedButton(info->transform(), "Close", tr("back"), {-150, -170}, {220, 52}, uikit::kButtonNo);
@@ -271,14 +321,23 @@ GameObject* roulette() {
     GameObject* spin = uikit::stretchedNode(p, "SpinView")->gameObject();
     RectTransform* strip = UIFactory::createNode(spin->transform(), "Strip", {880, 110});
     r->spinItemsView = strip->gameObject();
-    r->spinBaseItem = tileTemplate(strip->gameObject()->transform(), "Tile", {100, 100});
-    UIFactory::createImage(spin->transform(), "Pointer", uikit::kAccent, {6, 130});
+    r->spinBaseItem = tileTemplate(strip->gameObject()->transform(), {100, 100});
+    // The pointer over the strip's centre nods at every new tile.
+    Image* pointer = UIFactory::createImage(spin->transform(), "Pointer", uikit::kAccent, {6, 130});
+    auto pointerController = AnimatorController::create("RoulettePointer");
+    auto nod = uikit::clip("PointerNod", 0.15f);
+    uikit::linear(*nod, "", "RectTransform.localScale.x", {{0.0f, 2.2f}, {0.15f, 1.0f}});
+    pointerController->addState("Idle");
+    pointerController->addState("Anim", nod);
+    r->pointerAnim = uikit::animator(pointer->gameObject(), pointerController);
     spin->setActive(false);
 
     GameObject* popupView = nullptr;
     Transform* box = modalPanel(root, "RewardPopup", {420, 220}, popupView);
     auto* popup = root->addComponent<RewardPopup>();
-    popup->labelText = uikit::label(box, "Reward", "", 30, {380, 80}, {0, 30});
+    RewardItemView* reward = rewardView(box, {380, 120}, 28);
+    uikit::place(RectTransform::of(reward->gameObject()), {0, 30});
+    popup->rewardView = reward;
     onClick<RewardPopup>(placedButton(box, "Ok", tr("ok"), {0, -60}, {180, 50}), [](RewardPopup& rp) { rp.hide(); });
     popupView->setActive(false);
     popup->screen = popupView;
@@ -301,7 +360,6 @@ const ContentRegistration registration([] {
     registerPlaceable("MotelBed", motel);
     Resources::registerTemplate(RefuelDialog::templatePath, refuelDialog);
     Resources::registerTemplate("UI/ShopMenu", shopMenu);
-    Resources::registerTemplate(GarageUpgradePanel::templatePath, garagePanel);
     Resources::registerTemplate(TransportCompanySelectScreen::templatePath, companySelect);
     Resources::registerTemplate(RouletteScreen::templatePath, roulette);
 });

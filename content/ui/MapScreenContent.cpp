@@ -15,8 +15,10 @@
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "ui/CancelKeyButton.h"
 #include "ui/FillBar.h"
+#include "ui/LevelViews.h"
 #include "ui/map/ContractPanels.h"
 #include "ui/map/MapScreen.h"
+#include "ui/services/GarageUpgradePanel.h"
 #include "ui/services/RouletteScreen.h"
 #include "ui/map/WorldAnchoredUiPoint.h"
 
@@ -37,6 +39,24 @@ Image* panel(Transform* parent, const std::string& name, Vector2 size, Vector2 p
     Image* p = UIFactory::createImage(parent, name, uikit::kPanel, size);
     uikit::place(p->rectTransform(), position);
     return p;
+}
+
+// A level lock: a padlock-coloured line "Level" with the level's number; its view is the line.
+LevelLockView* levelLock(Transform* parent, const std::string& name, float width, Vector2 position) {
+    RectTransform* root = UIFactory::createNode(parent, name, {width, 26});
+    uikit::place(root, position);
+    auto* lock = root->gameObject()->addComponent<LevelLockView>();
+    RectTransform* view = UIFactory::createNode(root->transform(), "View", {width, 26});
+    Image* icon = UIFactory::createImage(view->transform(), "Lock", {0.95f, 0.4f, 0.3f, 1}, {18, 18});
+    uikit::place(icon->rectTransform(), {-70, 0});
+    icon->raycastTarget = false;
+    Text* title = uikit::label(view->transform(), "Title", tr("level"), 16, {90, 26}, {-15, 0});
+    title->setColor({0.95f, 0.4f, 0.3f, 1});
+    Text* number = uikit::label(view->transform(), "Level", "", 16, {50, 26}, {50, 0});
+    number->setColor({0.95f, 0.4f, 0.3f, 1});
+    lock->view = view->gameObject();
+    lock->levelText = number;
+    return lock;
 }
 
 // A contract list: three sort buttons over the rows, and the hidden row template.
@@ -94,10 +114,7 @@ ContractDetailsView* contractDetails(Transform* parent) {
     v->expiresText2 = uikit::label(t, "Expires2", "", 16, {360, 26}, {0, 42});
     v->expiresBar = uikit::fillBar(t, "ExpiresBar", {300, 10}, {0, 46});
     v->fineText = uikit::label(t, "Fine", "", 18, {360, 30}, {0, 14});
-    Text* locked = uikit::label(t, "Locked", "", 18, {360, 30}, {0, -16});
-    locked->setColor({0.95f, 0.4f, 0.3f, 1});
-    v->lockedView = locked->gameObject();
-    v->lockedText = locked;
+    v->lockedView = levelLock(t, "Locked", 360, {0, -16});
     Text* active = uikit::label(t, "Active", tr("active_contract"), 16, {360, 26}, {0, -44});
     active->setColor(uikit::kAccent);
     v->setButton = active->gameObject();
@@ -134,27 +151,45 @@ ContractDetailsView* contractDetails(Transform* parent) {
     return v;
 }
 
-// The panel of a place: its name, fast travel, the GPS and close; a travel point lists its offers.
+// The panel of a place: its name, fast travel, the GPS and close; a travel point lists its offers,
+// a garage shows its level, places and upgrade.
 template <class Panel>
-Panel* placePanel(Transform* parent, const char* name, bool offers) {
-    Image* p = panel(parent, name, {400, offers ? 640.0f : 260.0f}, {420, offers ? 0.0f : 150.0f});
+Panel* placePanel(Transform* parent, const char* name) {
+    constexpr bool offers = std::is_same_v<Panel, TravelPointView>;
+    constexpr bool garage = std::is_same_v<Panel, GarageUpgradePanel>;
+    const float height = offers ? 640.0f : garage ? 460.0f : 260.0f;
+    Image* p = panel(parent, name, {400, height}, {420, offers ? 0.0f : garage ? 80.0f : 150.0f});
     Transform* t = p->transform();
     auto* v = p->gameObject()->template addComponent<Panel>();
-    const float top = offers ? 290.0f : 100.0f;
+    const float top = height / 2 - 30;
     v->nameText = uikit::label(t, "Name", "", 26, {360, 40}, {0, top});
     v->fastTravelButton = at(uikit::button(t, "FastTravel", tr("fast_travel"), {170, 48}), {-95, top - 50});
     v->gpsButton = at(uikit::button(t, "GPS", tr("set_gps"), {170, 48}), {95, top - 50});
-    Text* locked = uikit::label(t, "FastTravelLocked", "", 16, {360, 26}, {0, top - 84});
-    locked->setColor({0.95f, 0.4f, 0.3f, 1});
-    v->fastTravelLockedView = locked->gameObject();
-    v->fastTravelLockedText = locked;
-    v->closeButton = at(uikit::button(t, "Close", tr("back"), {220, 48}, uikit::kButtonNo), {0, offers ? -290.0f : -90.0f});
-    if constexpr (std::is_same_v<Panel, TravelPointView>) {
+    v->fastTravelLockedView = levelLock(t, "FastTravelLocked", 360, {0, top - 84});
+    v->closeButton = at(uikit::button(t, "Close", tr("back"), {220, 48}, uikit::kButtonNo), {0, -height / 2 + 40});
+    if constexpr (offers) {
         ContractListView* list = contractList(t, {380, 420});
         uikit::place(rectOf(list), {0, -20});
         v->contractsView = list;
         Text* loading = uikit::label(t, "Loading", tr("please_wait"), 16, {360, 26}, {0, -250});
         v->loadView = loading->gameObject();
+    }
+    if constexpr (garage) {
+        v->levelText = uikit::label(t, "Level", "", 22, {360, 34}, {0, 80});
+        v->vehiclesText = uikit::label(t, "Vehicles", "", 18, {380, 34}, {0, 45});
+        v->upgradingText = uikit::label(t, "Upgrading", "", 18, {360, 34}, {0, 10});
+        Button* upgrade = at(uikit::button(t, "Upgrade", "", {360, 50}, uikit::kAccent), {0, -40});
+        upgrade->onClick.addListener([ref = Ref<GarageUpgradePanel>(v)] {
+            if (GarageUpgradePanel* g = ref.get()) g->upgrade();
+        });
+        v->upgradeButton = upgrade->gameObject();
+        v->upgradeButtonText = upgrade->gameObject()->template getComponentInChildren<Text>(true);
+        Button* video = at(uikit::button(t, "LessTime", "", {220, 46}), {0, -100});
+        video->onClick.addListener([ref = Ref<GarageUpgradePanel>(v)] {
+            if (GarageUpgradePanel* g = ref.get()) g->watchVideo();
+        });
+        v->lessTimeButton = video->gameObject();
+        v->lessTimeButtonText = video->gameObject()->template getComponentInChildren<Text>(true);
     }
     p->gameObject()->setActive(false);
     return v;
@@ -201,8 +236,9 @@ GameObject* buildMapScreen() {
     uikit::place(rectOf(list), {0, -24});
     screen->contractsView = list;
     screen->contractView = contractDetails(menu->transform());
-    screen->mapPointUI = placePanel<MapLocationPanel>(menu->transform(), "PlacePanel", false);
-    screen->travelPointUI = placePanel<TravelPointView>(menu->transform(), "TravelPanel", true);
+    screen->mapPointUI = placePanel<MapLocationPanel>(menu->transform(), "PlacePanel");
+    screen->travelPointUI = placePanel<TravelPointView>(menu->transform(), "TravelPanel");
+    screen->garagePointUI = placePanel<GarageUpgradePanel>(menu->transform(), "GaragePanel");
 
     Button* close = uikit::button(menu->transform(), "Close", tr("back"), {200, 48}, uikit::kButtonNo);
     RectTransform* closeRt = rectOf(close);

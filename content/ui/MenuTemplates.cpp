@@ -7,7 +7,6 @@
 #include "app/GameApp.h"
 #include "ui/MapListScreen.h"
 #include "ui/MenuNavigator.h"
-#include "ui/services/GarageUpgradePanel.h"
 #include "ui/services/VehicleTrailerSelector.h"
 #include "engine/core/GameObject.h"
 #include "engine/resources/Resources.h"
@@ -173,12 +172,6 @@ GameObject* selectMenu(Transform* root) {
     }
     // The vehicle or trailer shown, with its place in the list.
     selector->nameText = uikit::label(menu->transform(), "VehicleName", "", 28, {800, 44}, {0, 190});
-    // The garage's own panel: its level, places and upgrade.
-    Button* upgrade = uikit::button(menu->transform(), "GarageUpgrade", Localization::translate("upgrade"), {220, 52});
-    uikit::place(upgrade->gameObject()->getComponent<RectTransform>(), {-520, 300});
-    upgrade->onClick.addListener([] {
-        if (GarageUpgradePanel* p = GarageUpgradePanel::instance) p->show();
-    });
     Button* cancel = uikit::button(menu->transform(), "Cancel", Localization::translate("cancel"), {220, 52}, uikit::kButtonNo);
     uikit::place(cancel->gameObject()->getComponent<RectTransform>(), {-170, -300});
     cancel->onClick.addListener(picker(&GaragePicker::requestCancel));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Runtime.h"
@@ -12,6 +13,7 @@
 #include "engine/math/Random.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
@@ -90,9 +92,30 @@ void Pedestrian::fixedUpdate() {
 bool Pedestrian::hitBy(float mass, bool kinematic, float impulse) {
     if (dead || kinematic || mass < 10.0f || impulse < 1.0f) return false;
     dead = true;
-    // No ragdoll of our own: the person falls over where it stands and stops being an obstacle.
+    if (becomeRagdoll()) return true;
+    // No ragdoll: the person falls over where it stands and stops being an obstacle.
     if (CapsuleCollider* c = collider_.get()) c->setEnabled(false);
     transform()->rotate(Vector3::right(), 90.0f, Space::Self);
+    return true;
+}
+
+bool Pedestrian::becomeRagdoll() {
+    GameObject* bones = skeleton.get();
+    if (!bones) return false;
+    std::vector<Rigidbody*> bodies = bones->getComponentsInChildren<Rigidbody>(true);
+    if (bodies.empty()) return false;
+    for (Rigidbody* rb : bodies) {
+        rb->setMass(0.1f);
+        rb->setIsKinematic(false);
+        rb->setDetectCollisions(true);
+        if (Collider* c = rb->getComponent<Collider>()) c->setEnabled(true);
+    }
+    // What walked goes; the parts keep the pose they had and fall from it.
+    if (Animator* a = getComponent<Animator>()) destroy(a);
+    if (Rigidbody* rb = getComponent<Rigidbody>()) destroy(rb);
+    if (CapsuleCollider* c = collider_.get()) destroy(c);
+    collider_ = nullptr;
+    if (GameObject* g = destroyRagdoll.get()) destroy(g);
     return true;
 }
 

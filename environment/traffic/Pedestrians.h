@@ -21,10 +21,15 @@ class NavGraph;
 class ParkingArea;
 
 // The body of a person on foot: turns towards the heading it is given, walks at its speed factor
-// and keeps to the ground; a heavy body hitting it knocks it down.
+// and keeps to the ground; a heavy body hitting it knocks it down: the jointed parts under
+// `skeleton` (kinematic and without collisions while it walks) fall loose as a ragdoll.
 class Pedestrian : public engine::Cloneable<Pedestrian> {
 public:
     float speed = 1.0f;
+    // Holds the ragdoll's bodies; without one a knocked-down person tips over where it stands.
+    engine::Ref<engine::GameObject> skeleton;
+    // Goes when the person falls (what only a walking person needs).
+    engine::Ref<engine::GameObject> destroyRagdoll;
     // Set by the walker: below 0.25 the person stands.
     float speedFactor = 0.0f;
     engine::Vector3 forward{0, 0, 1};
@@ -33,7 +38,8 @@ public:
     bool manual = false;
 
     Pedestrian() = default;
-    Pedestrian(const Pedestrian& other) : Cloneable<Pedestrian>(other), speed(other.speed) {}
+    Pedestrian(const Pedestrian& other)
+        : Cloneable<Pedestrian>(other), speed(other.speed), skeleton(other.skeleton), destroyRagdoll(other.destroyRagdoll) {}
     const char* typeName() const override { return "Pedestrian"; }
 
     void start() override;
@@ -51,6 +57,8 @@ public:
 
 private:
     bool groundBelow(engine::Vector3 from, engine::Vector3& hitPoint) const;
+    // The skeleton's bodies take over; false when it has none.
+    bool becomeRagdoll();
     engine::Ref<engine::CapsuleCollider> collider_;
     float speedScale_ = 1.0f;
     float walk_ = 0.0f;

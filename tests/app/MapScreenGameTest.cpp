@@ -36,6 +36,7 @@
 #include "ui/MessageDialog.h"
 #include "ui/ToastMessage.h"
 #include "ui/map/ContractPanels.h"
+#include "ui/LevelViews.h"
 #include "ui/map/MapScreen.h"
 #include "ui/map/RoutePreview.h"
 #include "ui/map/WorldAnchoredUiPoint.h"
@@ -173,6 +174,9 @@ TEST(MapScreenGameTest, AContractIsPickedOnTheMapAcceptedAndGivenUp) {
     EXPECT_FALSE(panel->gameObject()->activeInHierarchy());
     EXPECT_EQ(details->valueText->text(), MoneyRegistry::formatMoney(static_cast<float>(offer->price), true));
     EXPECT_EQ(details->xpText->text(), std::to_string(offer->xp) + "xp");
+    ASSERT_NE(details->lockedView.get(), nullptr);
+    EXPECT_EQ(details->lockedView->requiredLevel(), offer->requiredLevel) << "the offer's level lock";
+    EXPECT_EQ(details->lockedView->view->activeSelf(), !details->lockedView->isUnlocked());
     RoutePreview* preview = RoutePreview::instance;
     ASSERT_NE(preview, nullptr);
     ASSERT_TRUE(g.waitFor([&] { return !preview->busy(); }, 60.0));
@@ -267,6 +271,21 @@ TEST(MapScreenGameTest, AnOfficeOpensTheMapOnItsSiteAndFastTravelRefusesCargo) {
     g.w().step(5);
     g.tap(engine::KeyCode::F);
     ASSERT_EQ(DrivableVehicle::actual, truck);
+    {
+        // Driving below the fast-travel level: the panel's level lock names the level.
+        ExperienceLevels::instance->setLevel(1);
+        ExperienceLevels::instance->minLevelToFastTravel = 4;
+        MapScreen::open(site);
+        g.w().step(2);
+        LevelLockView* lock = MapScreen::instance->travelPointUI->fastTravelLockedView.get();
+        ASSERT_NE(lock, nullptr);
+        EXPECT_TRUE(lock->gameObject()->activeInHierarchy());
+        EXPECT_TRUE(lock->view->activeSelf());
+        EXPECT_EQ(lock->levelText->text(), "4");
+        ExperienceLevels::instance->minLevelToFastTravel = 1;
+        g.w().step();
+        EXPECT_FALSE(lock->gameObject()->activeSelf()) << "reached: no lock";
+    }
     ExperienceLevels::instance->minLevelToFastTravel = 0;
     auto cargo = std::make_shared<Contract>();
     cargo->uid = "Loaded";

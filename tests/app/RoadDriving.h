@@ -7,6 +7,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/WheelBase.h"
 #include "tests/app/GameFixture.h"
+#include "vehicles/traffic/TrafficSpawner.h"
 #include "world/roads/RoadElement.h"
 
 namespace test {
@@ -41,6 +42,9 @@ inline RoadDrive driveOnRoad(Game& g, DrivableVehicle& truck, double seconds) {
     g.tap(engine::KeyCode::F);
     d.entered = DrivableVehicle::actual == &truck;
     if (!d.entered) return d;
+    // The drive measures the truck alone: the AI traffic is taken off the road (the spawner returns
+    // its cars to their pools), so no car or truck ahead on the lane holds it up.
+    if (TrafficSpawner* traffic = TrafficSpawner::instance) traffic->setEnabled(false);
     g.tap(engine::KeyCode::I);
     g.w().stepSeconds(1.0);
     g.tap(engine::KeyCode::Space);

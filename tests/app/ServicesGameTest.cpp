@@ -7,13 +7,17 @@
 #include "career/AdsManager.h"
 #include "career/ExperienceLevels.h"
 #include "career/GarageManager.h"
+#include "career/MapPoint.h"
 #include "career/MoneyRegistry.h"
 #include "career/TransportCompany.h"
 #include "core/text/Localization.h"
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "environment/GameClock.h"
@@ -23,6 +27,7 @@
 #include "ui/map/MapScreen.h"
 #include "ui/MenuNavigator.h"
 #include "ui/MessageDialog.h"
+#include "ui/PauseScreens.h"
 #include "ui/ScreenTransition.h"
 #include "ui/services/BedSleepPoint.h"
 #include "ui/services/FuelStation.h"
@@ -303,6 +308,60 @@ TEST(ServicesGameTest, AFullGarageStopsAPurchaseAndLeavingPutsThePlayerBeforeThe
     EXPECT_LT(std::sqrt(offset.x * offset.x + offset.z * offset.z), 0.5f) << "2 m in front of the desk";
 }
 
+// Working for a transport company: a trailer is not bought; a vehicle is, after the question, and
+// the company lets its vehicle go. Each purchase ends with the rating prompt.
+TEST(ServicesGameTest, AnEmployeeBuysNoTrailerAndBuyingAVehicleAsksAndLeavesTheCompany) {
+    test::Game g;
+    ASSERT_TRUE(g.waitFor([&] { return g.playing(); }));
+    ASSERT_TRUE(g.waitFor([] { return first<VehicleShopPoint>() && first<VehicleShopPoint>()->trigger; }, 60.0));
+    ASSERT_TRUE(g.waitFor([] { return TransportCompanyDepot::instance != nullptr; }, 60.0));
+    TransportCompanyRegistry* registry = TransportCompanyRegistry::instance;
+    ASSERT_NE(registry, nullptr);
+    ASSERT_FALSE(registry->companies.empty());
+    registry->setCompany(registry->companies.front());
+    ASSERT_TRUE(registry->getCompanyVehicle().has_value()) << "employed, with the company's vehicle";
+    VehicleFleet* fleet = VehicleFleet::instance;
+    const int owned = fleet->ownedCount();
+    ExperienceLevels::instance->setLevel(20);
+    RateAppPrompt::instance->hide();
+    cash().setValue(500000);
+
+    VehicleShopPoint* shop = first<VehicleShopPoint>();
+    Player::instance->teleport(shop->playerAreaPos.get(), engine::Vector3::zero());
+    ASSERT_TRUE(g.waitFor([] { return MenuNavigator::instance->isShown(MenuNavigator::shopMenu); }, 30.0));
+    ASSERT_TRUE(noTransition(g));
+    VehicleShowroom* room = VehicleShowroom::instance;
+    test::UiDriver ui(g.w());
+    auto showType = [&](VehicleSetType type) {
+        for (size_t i = 0; i < shop->vehicles.size(); ++i) {
+            room->showVehicle(int(i));
+            if (room->getCurrentVehicle() && room->getCurrentVehicle()->type == type) return true;
+        }
+        return false;
+    };
+
+    ASSERT_TRUE(showType(VehicleSetType::Trailer)) << "the shop sells trailers";
+    ASSERT_TRUE(ui.click("ShopMenus/ShopMenu/Buy"));
+    EXPECT_EQ(dialogText(), Localization::translate("employee_buy_trailer"));
+    ASSERT_TRUE(press("OK"));
+    EXPECT_EQ(cash().value(), 500000);
+    EXPECT_TRUE(room->isOpen());
+    EXPECT_EQ(fleet->ownedCount(), owned);
+
+    ASSERT_TRUE(showType(VehicleSetType::Vehicle));
+    VehicleSet* chosen = room->getCurrentVehicle();
+    ASSERT_TRUE(ui.click("ShopMenus/ShopMenu/Buy"));
+    EXPECT_EQ(dialogText(), Localization::translate("employee_buy_vehicle_msg"));
+    EXPECT_EQ(cash().value(), 500000) << "nothing paid before the answer";
+    ASSERT_TRUE(press("YES"));
+    ASSERT_TRUE(g.waitFor([&] { return !room->isOpen(); }, 30.0)) << "bought: the visit ends";
+    EXPECT_EQ(cash().value(), 500000 - chosen->value);
+    EXPECT_FALSE(registry->getCompanyVehicle().has_value()) << "the company's vehicle left the fleet";
+    EXPECT_EQ(fleet->ownedCount(), owned) << "one bought, the company's one gone";
+    EXPECT_EQ(fleet->ownIds().back(), chosen->id);
+    EXPECT_TRUE(RateAppPrompt::instance->shown()) << "the rating prompt follows a purchase";
+}
+
 TEST(ServicesGameTest, TheDepotsChoiceScreenMakesTheCompanyTheEmployerWithItsVehicle) {
     test::Game g;
     ASSERT_TRUE(g.waitFor([&] { return g.playing(); }));
@@ -333,27 +392,68 @@ TEST(ServicesGameTest, TheDepotsChoiceScreenMakesTheCompanyTheEmployerWithItsVeh
     EXPECT_EQ(vehicle->id, company->vehicle);
 }
 
-TEST(ServicesGameTest, TheGaragePanelShowsLevelPlacesAndTheUpgrade) {
+// The garage is a place on the map; its button opens the garage's panel among the place panels.
+TEST(ServicesGameTest, TheGaragesMapPanelShowsLevelPlacesAndTheUpgradeAndAVideoCutsItsTime) {
     test::Game g;
     ASSERT_TRUE(g.waitFor([&] { return g.playing(); }));
-    GarageUpgradePanel* panel = GarageUpgradePanel::instance;
+    ASSERT_TRUE(g.waitFor([] { return !MapPoint::pointsOf(PointKind::Garage).empty(); }, 60.0)) << "the built-in map's garage";
+    GarageArea* garageArea = dynamic_cast<GarageArea*>(MapPoint::pointsOf(PointKind::Garage).front());
+    ASSERT_NE(garageArea, nullptr);
     GarageManager* garage = GarageManager::instance;
-    ASSERT_NE(panel, nullptr);
     ASSERT_NE(garage, nullptr);
-    ASSERT_GE(garage->levels.size(), 2u);
+    ASSERT_GE(garage->levels.size(), 3u);
     cash().setValue(1000000);
-    panel->show();
+
+    g.tap(KeyCode::N);
+    ASSERT_TRUE(MapScreen::instance && MapScreen::instance->isOpen());
+    MapScreen* map = MapScreen::instance;
+    ASSERT_TRUE(g.waitFor([&] {
+        for (MapPointButton* b : engine::findObjectsOfType<MapPointButton>())
+            if (b->point.get() == garageArea) return true;
+        return false;
+    }, 10.0)) << "the garage has its button on the map";
+    for (MapPointButton* b : engine::findObjectsOfType<MapPointButton>())
+        if (b->point.get() == garageArea) b->press();
     g.w().step();
+    GarageUpgradePanel* panel = map->garagePointUI.get();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->gameObject()->activeInHierarchy()) << "the garage's panel is the place panel";
+    EXPECT_FALSE(map->travelPointUI->gameObject()->activeSelf());
+    EXPECT_FALSE(map->mapPointUI->gameObject()->activeSelf());
+    EXPECT_EQ(panel->garage(), garageArea);
+    EXPECT_EQ(panel->nameText->text(), Localization::translate("garage"));
     EXPECT_EQ(panel->levelText->text(), Localization::translate("level") + ": 1");
     EXPECT_TRUE(panel->upgradeButton->activeSelf());
+    EXPECT_EQ(panel->upgradeButtonText->text(),
+              Localization::translate("upgrade") + ": " + MoneyRegistry::formatMoney(float(garage->levels[1].price), true) + " + 60min");
+    const std::string taken = std::to_string(garage->freeGarageSlots());
+    EXPECT_EQ(panel->vehiclesText->text(), Localization::translate("vehicles") + ": " + taken + "/3 > " + Localization::translate("next") +
+                                               ": " + taken + "/5");
     EXPECT_FALSE(panel->upgradingText->gameObject()->activeSelf());
-    EXPECT_NE(panel->vehiclesText->text().find(" > "), std::string::npos) << panel->vehiclesText->text();
-    panel->upgrade();
-    g.w().step();
+    EXPECT_FALSE(panel->lessTimeButton->activeSelf());
+
+    test::UiDriver ui(g.w());
+    // The panel redraws when the level or the minutes change, so the video is ready before the start.
+    ASSERT_TRUE(g.waitFor([] { return AdsManager::instance->isRewardedVideoReady(); }, 60.0));
+    ASSERT_TRUE(ui.click("MapScreen/MapMenu/GaragePanel/Upgrade"));
+    EXPECT_EQ(cash().value(), 1000000 - garage->levels[1].price);
     EXPECT_TRUE(garage->isUpgrading());
+    g.w().step();
     EXPECT_FALSE(panel->upgradeButton->activeSelf());
     EXPECT_TRUE(panel->upgradingText->gameObject()->activeSelf());
-    EXPECT_NE(panel->upgradingText->text().find("min"), std::string::npos);
+    const int before = garage->remainingMinutes();
+    EXPECT_GE(before, 58);
+    EXPECT_EQ(panel->upgradingText->text(), Localization::translate("upgrading") + ": " + std::to_string(before) + "min");
+    ASSERT_TRUE(panel->lessTimeButton->activeSelf()) << "a video is ready while the upgrade runs";
+    EXPECT_EQ(panel->lessTimeButtonText->text(), " - 30min");
+
+    ASSERT_TRUE(ui.click("MapScreen/MapMenu/GaragePanel/LessTime"));
+    EXPECT_EQ(dialogText(), Localization::translate("ask_watch_upgrade_garage"));
+    ASSERT_TRUE(press("YES"));
+    ASSERT_TRUE(g.waitFor([&] { return garage->remainingMinutes() <= before - 29; }, 60.0)) << "the video took 30 minutes off";
+    g.w().step();
+    EXPECT_EQ(panel->upgradingText->text(), Localization::translate("upgrading") + ": " + std::to_string(garage->remainingMinutes()) + "min");
+    EXPECT_EQ(garage->garageLevel(), 0) << "still upgrading";
 }
 
 TEST(ServicesGameTest, ARewardedVideoSpinsTheRouletteAndItsRewardIsShownAndGranted) {
@@ -375,14 +475,56 @@ TEST(ServicesGameTest, ARewardedVideoSpinsTheRouletteAndItsRewardIsShownAndGrant
     ui.clickAt(test::UiDriver::screenCentre(button));
     g.w().step(2);
     ASSERT_TRUE(roulette->isOpen()) << "the map's Roulette button opens the roulette";
+    // The information list: a slot view per slot, each with its reward's icon and rarity.
+    auto slotViews = roulette->infoItemsView->getComponentsInChildren<RouletteSlotView>(false);
+    ASSERT_EQ(slotViews.size(), roulette->infos.size());
+    for (RouletteSlotView* v : slotViews) {
+        RewardItemView* r = v->rewardView.get();
+        ASSERT_NE(r, nullptr);
+        const bool value = r->valueView->activeSelf();
+        EXPECT_NE(value, r->itemView->activeSelf()) << "one of the two views";
+        engine::Image* image = value ? r->valueImage.get() : r->itemImage.get();
+        EXPECT_NE(image->sprite(), nullptr) << "every built-in reward has its icon: " << (value ? r->valueCountText : r->itemCountText)->text();
+        EXPECT_FALSE(v->chanceText->text().empty());
+    }
     ASSERT_TRUE(g.waitFor([] { return AdsManager::instance->isRewardedVideoReady(); }, 60.0));
     roulette->spin();
     ASSERT_TRUE(g.waitFor([&] { return roulette->isSpinning(); }, 60.0)) << "the video was watched";
     EXPECT_TRUE(roulette->spinView->activeSelf());
     EXPECT_EQ(roulette->spinItemsView->transform()->childCount(), 18) << "17 tiles beside their template";
+    // While it runs: one tile selected at a time, the pointer nods and the tick sounds as tiles pass.
+    int ticks = 0, nods = 0, frames = 0;
+    engine::Animator* pointer = roulette->pointerAnim.get();
+    ASSERT_NE(pointer, nullptr);
+    while (roulette->isSpinning() && frames < 2000) {
+        g.w().step();
+        ++frames;
+        int selected = 0;
+        for (RouletteRewardTile* t : roulette->spinItemsView->getComponentsInChildren<RouletteRewardTile>(false)) {
+            ASSERT_NE(t->animator(), nullptr);
+            if (t->animator()->getBool("Selected")) ++selected;
+            const float d = t->animator()->getFloat("Distance");
+            EXPECT_TRUE(d >= 0.01f && d <= 0.99f) << d;
+        }
+        if (roulette->isSpinning()) {
+            EXPECT_EQ(selected, 1);
+        }
+        for (engine::AudioSource* a : engine::findObjectsOfType<engine::AudioSource>())
+            if (a->gameObject()->name() == std::string("Sounds/") + RouletteScreen::tickSound) ++ticks;
+        const engine::AnimatorStateInfo state = pointer->getCurrentAnimatorStateInfo(0);
+        if (state.isName("Anim") && state.normalizedTime < 0.5f) ++nods;
+    }
+    EXPECT_GT(ticks, 0) << "the roulette's tick";
+    EXPECT_GT(nods, 0) << "the pointer's nod";
     ASSERT_TRUE(g.waitFor([&] { return !roulette->isSpinning(); }, 60.0));
     ASSERT_TRUE(g.waitFor([] { return RewardPopup::instance && RewardPopup::instance->isShown(); }, 10.0));
-    EXPECT_FALSE(RewardPopup::instance->labelText->text().empty());
+    RewardItemView* won = RewardPopup::instance->rewardView.get();
+    ASSERT_NE(won, nullptr);
+    const bool value = won->valueView->activeSelf();
+    EXPECT_FALSE((value ? won->valueImage : won->itemImage)->sprite() == nullptr) << "the reward's icon";
+    if (value) {
+        EXPECT_FALSE(won->valueCountText->text().empty());
+    }
     RewardPopup::instance->hide();
     EXPECT_TRUE(roulette->infoView->activeSelf());
     EXPECT_FALSE(roulette->spinView->activeSelf());

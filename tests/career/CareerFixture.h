@@ -78,6 +78,8 @@ struct FakeCargoHost : CargoHost::Null {
         return amount;
     }
     bool hasLiveDrivable() override { return drivable; }
+    // Parked as trailers (the built-in "Areas/Trailer").
+    std::string areaTypeName(engine::Component*) override { return "Trailer"; }
     float drivenLoadFor(const Contract& c) override {
         float sum = 0;
         for (FakeUnit* u : units)

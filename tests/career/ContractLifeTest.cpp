@@ -5,7 +5,9 @@
 
 #include "career/LoadingStation.h"
 #include "career/MapPoint.h"
+#include "career/StationDecoration.h"
 #include "career/TransportCompany.h"
+#include "editor/EditorSelection.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "tests/career/CareerFixture.h"
@@ -278,4 +280,84 @@ TEST_F(CareerFixture, ANonePlaceAndAnEmptyPlaceStayEqualAcrossTheProfile) {
     EXPECT_TRUE(r.start.isEmpty());
     EXPECT_EQ(r.end, (PlaceRef{"Depot", ""}));
     EXPECT_NE(r.end, (PlaceRef{"Depot", "Dock1"})) << "same object, another station";
+}
+
+namespace {
+// A decoration with a fixed chance per slot.
+struct Crates : engine::Cloneable<Crates>, StationDecoration {
+    const char* typeName() const override { return "Crates"; }
+    float chance = 1.0f;
+    float decorationChance() const override { return chance; }
+};
+}  // namespace
+
+// The decoration copies its object onto slots by its chance, leaving three free; parking skips them.
+TEST_F(CareerFixture, AStationsDecorationCoversSlotsButLeavesThreeFreeForParking) {
+    struct Case {
+        int slots;
+        float chance;
+        size_t covered;
+    };
+    for (const Case& k : {Case{5, 1.0f, 2}, Case{3, 1.0f, 0}, Case{6, 0.0f, 0}, Case{1, 1.0f, 0}}) {
+        engine::GameObject* dock = world.create("Dock");
+        dock->setActive(false);
+        auto* s = dock->addComponent<LoadingStation>();
+        s->uid = "Dock";
+        for (int i = 0; i < k.slots; ++i) {
+            engine::GameObject* slot = world.create("Slot");
+            slot->transform()->setParent(dock->transform(), false);
+            slot->transform()->setLocalPosition({5.0f * float(i), 0, 0});
+            s->areasPos.emplace_back(slot->transform());
+        }
+        engine::GameObject* goods = world.create("Goods");
+        goods->transform()->setParent(dock->transform(), false);
+        goods->setActive(false);
+        auto* crates = goods->addComponent<Crates>();
+        crates->chance = k.chance;
+        s->group = crates;
+        dock->setActive(true);
+        EXPECT_EQ(s->occupiedSlots().size(), k.covered) << k.slots << " slots, chance " << k.chance;
+        size_t copies = 0;
+        for (engine::Transform* c : dock->transform()->children())
+            if (c->gameObject() != goods && c->gameObject()->getComponent<Crates>()) {
+                ++copies;
+                EXPECT_TRUE(c->gameObject()->activeSelf());
+            }
+        EXPECT_EQ(copies, k.covered);
+        for (int slot : s->occupiedSlots())
+            EXPECT_EQ(s->areasPos[size_t(slot)]->position(), dock->transform()->position() + engine::Vector3(5.0f * float(slot), 0, 0));
+        // Units beyond the free slots get none, and none goes on a covered slot.
+        s->collected.clear();
+        for (int i = 0; i < 6; ++i) {
+            auto* u = world.create("Unit")->addComponent<test::FakeUnit>();
+            s->collected.emplace_back(u);
+        }
+        s->spawnParkingAreas();
+        EXPECT_EQ(s->parkingAreas.size(), size_t(k.slots) - k.covered);
+        for (auto& a : s->parkingAreas)
+            for (int slot : s->occupiedSlots())
+                EXPECT_NE(a->transform()->position(), s->areasPos[size_t(slot)]->position());
+        s->clearParkingAreas();
+        engine::destroyImmediate(dock);
+    }
+}
+
+// In the world editor every slot shows a trailer's area and the vehicle trigger stays on.
+TEST_F(CareerFixture, InTheEditorAStationShowsAnAreaOnEverySlot) {
+    world.create("Editor")->addComponent<EditorSelection>()->isEditor = true;
+    engine::GameObject* dock = world.create("Dock");
+    dock->setActive(false);
+    auto* s = dock->addComponent<LoadingStation>();
+    for (int i = 0; i < 3; ++i) {
+        engine::GameObject* slot = world.create("Slot");
+        slot->transform()->setParent(dock->transform(), false);
+        slot->transform()->setLocalPosition({5.0f * float(i), 0, 0});
+        s->areasPos.emplace_back(slot->transform());
+    }
+    dock->setActive(true);
+    world.step(2);
+    ASSERT_EQ(s->parkingAreas.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(s->parkingAreas[i]->transform()->position(), s->areasPos[i]->position());
+    ASSERT_NE(s->vehicleTrigger.get(), nullptr);
+    EXPECT_TRUE(s->vehicleTrigger->activeSelf()) << "always on in the editor, with no contract";
 }

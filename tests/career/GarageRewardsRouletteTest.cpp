@@ -1,6 +1,9 @@
 // The garage's levels and timed upgrades on an injected clock, rewards, and the roulette's weights.
 #include <gtest/gtest.h>
 
+#include "engine/core/GameObject.h"
+#include "engine/resources/Resources.h"
+
 #include <limits>
 #include <map>
 
@@ -155,9 +158,20 @@ class RewardTest : public test::CareerFixture {
 protected:
     void SetUp() override {
         CareerFixture::SetUp();
+        // Items are the definitions on the templates of the folder "Items": the built-in ones and
+        // two of the test's own that give one id twice.
+        auto itemTemplate = [](const char* name, const char* sprite) {
+            return [name, sprite] {
+                engine::GameObject* g = engine::GameObject::createTemplate(name);
+                auto* d = g->addComponent<ItemDefinition>();
+                d->id = "TestKit";
+                d->sprite = sprite;
+                return g;
+            };
+        };
+        engine::Resources::registerTemplate("Items/Test/A", itemTemplate("TestKitA", "Icons/Items/TestKit"));
+        engine::Resources::registerTemplate("Items/Test/B", itemTemplate("TestKitB", "Icons/Items/Other"));
         items = world.create("Items")->addComponent<ItemCatalog>();
-        items->findItem("x");  // loaded first: the test's own item goes in beside the built-in ones
-        items->itemsById["RepairKit"] = {"RepairKit", "Icons/Items/RepairKit"};
         cargo->catalogue.push_back({-1, "CityBus", "Metro (City 12)", false, {}, 0, 0, "", "Icons/Vehicles/CityBus"});
     }
     ItemCatalog* items = nullptr;
@@ -190,12 +204,15 @@ TEST_F(RewardTest, EachKindOfRewardIsGrantedAndLabelled) {
     EXPECT_EQ(bus.getIcon(), "Icons/Vehicles/CityBus");
     EXPECT_FALSE(bus.isValueReward());
 
-    RewardInfo kits("RepairKit", 3);
+    RewardInfo kits("TestKit", 3);
     kits.grantReward();
     kits.grantReward();
-    EXPECT_EQ(profile().getInt("Item_RepairKit_count", 0), 6);
+    EXPECT_EQ(profile().getInt("Item_TestKit_count", 0), 6);
     EXPECT_EQ(kits.rewardLabel(), "x3");
-    EXPECT_EQ(kits.getIcon(), "Icons/Items/RepairKit");
+    EXPECT_EQ(kits.getIcon(), "Icons/Items/TestKit") << "of the first template with the id";
+    EXPECT_TRUE(world.logContains("Item id TestKit is given twice"));
+    ASSERT_NE(items->findItem("RepairKit"), nullptr) << "the built-in items";
+    EXPECT_EQ(RewardInfo("RepairKit", 1).getIcon(), "Icons/Items/RepairKit");
 
     RewardInfo unknown("NoSuchThing", 2);
     unknown.grantReward();

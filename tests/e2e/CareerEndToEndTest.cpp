@@ -165,3 +165,120 @@ TEST(CareerEndToEndTest, AContractIsTakenLoadedDeliveredAndPaid) {
     EXPECT_EQ(saved.getInt(ExperienceLevels::xpKey, -1), levels->getXp());
     EXPECT_TRUE(game.w().logContains("Analytics FinishContract: Completed"));
 }
+
+namespace {
+
+// Every offer of one routine run, stepped to its end.
+std::vector<std::shared_ptr<Contract>> allOffers(CompanySite& site) {
+    std::vector<std::shared_ptr<Contract>> out;
+    auto routine = site.offerContracts();
+    for (int i = 0; routine && i < 5000; ++i) {
+        OfferRoutine::Step s = routine->next();
+        if (s == OfferRoutine::Step::End) break;
+        if (s == OfferRoutine::Step::Offer) out.push_back(routine->current());
+    }
+    return out;
+}
+
+// Seated in the starter truck.
+DrivableVehicle* seat(test::Game& game) {
+    DrivableVehicle* truck = test::Game::truck();
+    game.w().stepSeconds(2.0);
+    Player::instance->teleport(truck->exitPos.get(), Vector3::zero());
+    game.w().step(5);
+    game.tap(engine::KeyCode::F);
+    return DrivableVehicle::actual == truck ? truck : nullptr;
+}
+
+}  // namespace
+
+// The depot's offers on the built-in map: driving the starter combination (it carries loads itself)
+// and working for no company, the depot has nothing (lent trailers go to a bare tractor only);
+// working for a company whose vehicle carries cargo, every offer names that vehicle and one of its
+// loads, pays the plain base price and comes with it; the offers are kept for a minute, then made anew.
+TEST(CareerEndToEndTest, TheDepotOffersTheCompanyVehiclesLoadsAndRenewsItsOffers) {
+    test::Game game;
+    ASSERT_TRUE(game.waitFor([&] { return game.playing(); }));
+    ASSERT_TRUE(game.waitFor([] { return site("Sawmill") && site("BuildersYard") && TransportCompanyDepot::instance; }));
+    double clock = 1000.0;
+    CompanySite::realClock = [&clock] { return clock; };
+    struct ClockReset {
+        ~ClockReset() { CompanySite::realClock = nullptr; }
+    } reset;
+    ASSERT_NE(seat(game), nullptr);
+    TransportCompanyDepot* depot = TransportCompanyDepot::instance;
+    EXPECT_TRUE(allOffers(*depot).empty()) << "no lent trailer for a combination that carries loads";
+
+    TransportCompanyRegistry* registry = TransportCompanyRegistry::instance;
+    ASSERT_FALSE(registry->companies.empty());
+    registry->setCompany(registry->companies.front());
+    auto vehicle = registry->getCompanyVehicle();
+    ASSERT_TRUE(vehicle.has_value());
+    ASSERT_FALSE(vehicle->compatibleLoads.empty()) << "the built-in companies lend a vehicle that carries cargo";
+    clock += 61.0;
+    const auto offers = allOffers(*depot);
+    ASSERT_FALSE(offers.empty()) << "the depot offers the company vehicle's loads";
+    for (const auto& c : offers) {
+        EXPECT_TRUE(vehicle->acceptsLoad(c->load));
+        ASSERT_TRUE(c->getVehicle().has_value()) << "a depot offer comes with a vehicle";
+        EXPECT_EQ(c->getVehicle()->id, vehicle->id) << "the company vehicle itself";
+        EXPECT_NE(c->start.objectId, c->end.objectId);
+    }
+    // Within the minute the same offers come back; after it, new ones.
+    clock += 30.0;
+    EXPECT_EQ(allOffers(*depot), offers);
+    clock += 31.0;
+    const auto renewed = allOffers(*depot);
+    ASSERT_FALSE(renewed.empty());
+    EXPECT_NE(renewed.front(), offers.front()) << "a new generation";
+}
+
+// The parking path with the real truck and trailer: saying no to skipping marks a parking area for
+// the trailer; standing it there still loads the cargo, with the hand-loading experience.
+TEST(CareerEndToEndTest, ParkingTheTrailerInItsMarkedAreaLoadsTheCargoWithTheHandLoadingBonus) {
+    test::Game game;
+    ASSERT_TRUE(game.waitFor([&] { return game.playing(); }));
+    ASSERT_TRUE(game.waitFor([] { return site("Sawmill") && site("BuildersYard") && TransportCompanyDepot::instance; }));
+    DrivableVehicle* truck = seat(game);
+    ASSERT_NE(truck, nullptr);
+    auto* set = dynamic_cast<VehicleSet*>(truck->group());
+    ASSERT_NE(set, nullptr);
+    VehicleUnit* trailer = truck->towedUnit();
+    ASSERT_NE(trailer, nullptr) << "the starter truck tows its trailer";
+
+    std::shared_ptr<Contract> offer;
+    for (const auto& c : allOffers(*site("Sawmill")))
+        if (!offer && set->acceptsLoad(c->load)) offer = c;
+    ASSERT_TRUE(offer);
+    ContractManager* manager = ContractManager::instance;
+    ASSERT_TRUE(manager->tryAcceptContract(offer));
+    LoadingStation* station = stationOf(offer->start);
+    ASSERT_NE(station, nullptr);
+
+    // Into the station's vehicle area; no to skipping: an area per unit that takes the load.
+    ASSERT_TRUE(game.waitFor([] { return !ScreenTransition::instance || !ScreenTransition::instance->isRunning(); }, 60.0));
+    const engine::Quaternion facing = station->transform()->rotation();
+    truck->teleport(station->vehicleTrigger->transform()->position() + Vector3(0, 0.6f, 0), facing);
+    set->holdUntilGround(nullptr);
+    ASSERT_TRUE(game.waitFor([&] { return !set->holdingForGround(); }));
+    ASSERT_TRUE(game.waitFor([] { return press("NO"); }, 60.0)) << "the question to skip the parking";
+    ASSERT_EQ(station->parkingAreas.size(), 1u) << "an area for the trailer; the tractor has no cargo space to park";
+    EXPECT_FALSE(game.w().logContains("Missing parking area"));
+    for (auto& a : station->parkingAreas)
+        for (int covered : station->occupiedSlots())
+            EXPECT_GT((a->transform()->position() - station->areasPos[size_t(covered)]->position()).magnitude(), 1.0f)
+                << "no area under the goods";
+    EXPECT_EQ(offer->remaining, offer->totalAmount) << "nothing loaded yet";
+
+    // The trailer stood in its area (the truck placed so that the straight rig puts it there).
+    engine::GameObject* area = station->parkingAreas.front().get();
+    const engine::Quaternion r = area->transform()->rotation();
+    const Vector3 local = facing.inverse() * (trailer->transform()->position() - truck->transform()->position());
+    truck->teleport(area->transform()->position() - r * local + Vector3(0, 0.6f, 0), r);
+    set->holdUntilGround(nullptr);
+    ASSERT_TRUE(game.waitFor([&] { return station->parkingAreas.empty(); }, 60.0)) << "parked and stopped: the areas go";
+    ASSERT_TRUE(game.waitFor([] { return press("OK"); }, 60.0)) << "the load message";
+    EXPECT_GT(truck->loadedBulkFor(*offer), 0.0f) << "loaded";
+    EXPECT_LT(offer->remaining, offer->totalAmount);
+    EXPECT_GT(offer->xpBonus, 0) << "parked by hand: the hand-loading experience";
+}

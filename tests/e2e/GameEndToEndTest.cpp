@@ -11,6 +11,7 @@
 #include "core/persistence/ProfileHost.h"
 #include "core/runtime/HostRegistry.h"
 #include "core/runtime/MainThreadDispatcher.h"
+#include "core/runtime/PendingWork.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/math/Ray.h"
@@ -78,10 +79,6 @@ struct GameRun {
     // no vehicle is held waiting for its ground. From then on the test acts in game time alone. Fails
     // with what is still missing.
     ::testing::AssertionResult runUntilStreamedIn() {
-        // Driving AI cars post their obstacle boxes to the frame thread ten times a second for as long
-        // as they drive, so the frame thread's queue is never calm on a slow machine: the start's
-        // streaming is judged with the car spawner off (it returns its cars to their pools).
-        if (TrafficSpawner* traffic = TrafficSpawner::instance) traffic->setEnabled(false);
         int calm = 0;
         std::string missing;
         bool in = runUntil([&] {
@@ -99,7 +96,9 @@ struct GameRun {
         std::string missing;
         if (terrain->queuedReads() > 0) missing += "terrain reads queued; ";
         if (store->queuedRequests() > 0) missing += "object reads queued; ";
-        if (MainThreadDispatcher::queuedCount() > 0) missing += "frame-thread work queued; ";
+        // Only the streaming's own hand-overs: driving AI cars keep the frame thread's queue busy
+        // with their obstacle boxes ten times a second, so the whole queue is never calm.
+        if (PendingWork::streaming().count() > 0) missing += "streamed data waits for the frame thread; ";
         for (auto& [cell, tile] : terrain->loadedTiles)
             if (tile && tile->isLoading) missing += "tile " + std::to_string(cell.x) + ", " + std::to_string(cell.y) + " loading; ";
         for (auto& [id, object] : store->loadedObjects)
@@ -149,6 +148,9 @@ TEST(GameEndToEndTest, DriveTheStarterTruckThenStartAgainWhereItStopped) {
             EXPECT_TRUE(run.w.logContains(text)) << text;
         ASSERT_TRUE(run.runUntilStreamedIn()) << "the ground and the objects around the start stream in\n" << run.logText();
         EXPECT_FALSE(run.w.logContains("[error]"));
+        // The drive below measures the truck alone: the AI traffic, which streamed in with the rest,
+        // is taken off the road (the spawner returns its cars to their pools) so none crosses its path.
+        if (TrafficSpawner* traffic = TrafficSpawner::instance) traffic->setEnabled(false);
         run.w.stepSeconds(3.0);  // everything settles on the ground
 
         DrivableVehicle* truck = GameRun::truck();

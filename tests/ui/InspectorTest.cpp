@@ -8,10 +8,16 @@
 #include "editor/TextSign.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/Runtime.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "environment/traffic/TrafficLight.h"
+#include "environment/traffic/TrafficLightGroup.h"
 #include "tests/support/TestWorld.h"
 #include "ui/EditorToolsPanel.h"
 #include "ui/ObjectInspectorPanel.h"
+#include "ui/traffic/TrafficLightPanels.h"
 #include "world/sections/WorldSection.h"
 #include "world/terrain/TerrainBrush.h"
 #include "world/terrain/TerrainEditorPanel.h"
@@ -107,4 +113,69 @@ TEST(EditorToolsPanelTest, TheModeToggleOpensTheTerrainPanelAndTwiceReturnsToNoT
     EXPECT_EQ(brush->mode, 0);
     EXPECT_FALSE(panel->terrainPanelShown());
     EXPECT_FALSE(panel->objectPanelShown());
+}
+
+// The traffic-light section: the built-in panel lists the group's lights lettered in hierarchy order
+// (an inactive one too), and each edit works the timings out anew.
+TEST(ObjectInspectorTest, TheTrafficLightPanelListsTheLightsAndEditsTheirTimings) {
+    test::TestWorld w;
+    w.create("Editor")->addComponent<EditorSelection>();
+    GameObject* crossing = w.create("Crossing");
+    auto* element = crossing->addComponent<WorldSection>();
+    auto* group = GameObject::create("Lights", crossing->transform())->addComponent<TrafficLightGroup>();
+    std::vector<TrafficLight*> lights;
+    for (int i = 0; i < 4; ++i) {
+        GameObject* l = GameObject::create("Light" + std::to_string(i), group->transform());
+        lights.push_back(l->addComponent<TrafficLight>());
+        l->addComponent<TrafficLightPhase>();
+    }
+    lights[3]->gameObject()->setActive(false);
+    group->greens = {20, 20, 20};
+    group->orders = {0, 1, 0};
+    group->applyTimings();  // as the object's activation does
+
+    auto* inspector = w.create("Inspector")->addComponent<ObjectInspectorPanel>();
+    GameObject* panelObject = instantiate(engine::Resources::load<GameObject>("Editor/TrafficLightOptions"));
+    panelObject->setActive(false);
+    inspector->semaphoresUI = panelObject;
+    w.step(1);
+    inspector->bind(element);
+    inspector->showSection(0);
+    ASSERT_TRUE(panelObject->activeSelf()) << "the group's section shows the traffic-light panel";
+    auto* panel = panelObject->getComponent<TrafficLightOptionsPanel>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->group(), group);
+    EXPECT_EQ(panel->input->text(), "3");
+    auto rows = panel->view->getComponentsInChildren<TrafficLightPhaseRow>(true);
+    ASSERT_EQ(rows.size(), 4u) << "every light, the inactive one too";
+    const char* letters[] = {"A", "B", "C", "D"};
+    for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i]->nameText->text(), letters[i]);
+    EXPECT_EQ(rows[1]->orderInput->text(), "1");
+    EXPECT_EQ(rows[1]->greenInput->text(), "20");
+
+    // Light C takes the second turn too, with 10 s of green: turns of 23 and 23.
+    rows[2]->orderInput->setText("1");
+    rows[2]->greenInput->setText("10");
+    rows[2]->set();
+    EXPECT_EQ(group->orders[2], 1);
+    EXPECT_FLOAT_EQ(group->greens[2], 10.0f);
+    EXPECT_FLOAT_EQ(lights[2]->goDuration, 10.0f);
+    EXPECT_FLOAT_EQ(lights[2]->baseTime, 23.0f) << "after the first turn";
+    EXPECT_FLOAT_EQ(lights[0]->stopDuration, 13.0f) << "the second turn is the later light's: 10 + 3";
+    // Text that is no number: 0 for a light, nothing for the yellow time.
+    rows[1]->greenInput->setText("fast");
+    rows[1]->set();
+    EXPECT_FLOAT_EQ(group->greens[1], 0.0f);
+    panel->input->setText("x");
+    panel->set();
+    EXPECT_FLOAT_EQ(group->yellow, 3.0f);
+    panel->input->setText("4.5");
+    panel->set();
+    EXPECT_FLOAT_EQ(group->yellow, 4.5f);
+    EXPECT_FLOAT_EQ(lights[0]->waitDuration, 4.5f);
+    // Shown again, the rows are made anew from the values.
+    panel->show(group);
+    rows = panel->view->getComponentsInChildren<TrafficLightPhaseRow>(true);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[2]->greenInput->text(), "10");
 }

@@ -18,6 +18,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "ui/FillBar.h"
+#include "ui/LevelViews.h"
 #include "ui/map/MapScreen.h"
 #include "ui/map/MapUi.h"
 
@@ -161,8 +162,10 @@ void ContractDetailsView::refresh() {
     mapui::setText(fineText, Localization::translate("fine") + ": -" + money(static_cast<float>(c.fineDue())));
     mapui::show(moreTimeButton, videoReady() && c.accepted && !c.moreTimeUsed);
     mapui::setText(moreTimeText, "+" + std::to_string(static_cast<long long>(std::floor(span))) + " h");
-    mapui::show(lockedView, !c.accepted && !levelReached());
-    mapui::setText(lockedText, Localization::translate("level") + " " + std::to_string(c.requiredLevel));
+    if (LevelLockView* lock = lockedView.get()) {
+        mapui::show(engine::Ref<engine::GameObject>(lock->gameObject()), !c.accepted);
+        lock->setRequiredLevel(c.requiredLevel);
+    }
     const int a = c.vehicleAvailability();
     const bool byVideo = videoReady() && !levelReached() && !c.levelUnlocked && a != 2;
     mapui::show(acceptVideoButton, byVideo);

@@ -15,6 +15,7 @@ class Text;
 class Transform;
 }  // namespace engine
 class FillBar;
+class LevelLockView;
 
 // One row of a contract list: price, load and amount (in `moreTravelsColor` when it takes more than
 // one travel), distance, and the vehicle warnings. Selecting it opens the contract's details.
@@ -77,9 +78,8 @@ public:
 
     engine::Ref<engine::Text> nameText, valueText, xpText, weightText;
     engine::Ref<engine::GameObject> warningImage, errorImage;
-    // Shown while the level is too low for it; `lockedText` names the level.
-    engine::Ref<engine::GameObject> lockedView;
-    engine::Ref<engine::Text> lockedText;
+    // The level the contract needs, shown while it is not accepted and the player is below it.
+    engine::Ref<LevelLockView> lockedView;
     engine::Ref<engine::Text> deliveredText;
     engine::Ref<FillBar> deliveredBar;
     engine::Ref<engine::GameObject> moreTimeButton;

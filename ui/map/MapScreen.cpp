@@ -34,12 +34,15 @@
 #include "environment/gps/MapCamera.h"
 #include "environment/gps/RenderTextureImage.h"
 #include "environment/player/Player.h"
+#include "ui/LevelViews.h"
 #include "ui/MenuNavigator.h"
 #include "ui/map/ContractPanels.h"
 #include "ui/map/MapUi.h"
 #include "ui/map/RoutePreview.h"
 #include "ui/map/WorldAnchoredUiPoint.h"
+#include "ui/services/GarageUpgradePanel.h"
 #include "ui/services/WinchService.h"
+#include "vehicles/fleet/GarageArea.h"
 #include "vehicles/fleet/VehicleFleet.h"
 #include "vehicles/fleet/VehicleSet.h"
 #include "vehicles/unit/DrivableVehicle.h"
@@ -85,10 +88,10 @@ void MapLocationPanel::showPlace(MapPoint* point) {
 }
 
 void MapLocationPanel::update() {
-    ExperienceLevels* levels = ExperienceLevels::instance;
-    const bool unlocked = !levels || levels->getLevel() >= fastTravelLevel();
-    mapui::show(fastTravelLockedView, !unlocked && DrivableVehicle::actual != nullptr);
-    mapui::setText(fastTravelLockedText, Localization::translate("level") + " " + std::to_string(fastTravelLevel()));
+    LevelLockView* lock = fastTravelLockedView.get();
+    if (!lock) return;
+    lock->setRequiredLevel(fastTravelLevel());
+    mapui::show(engine::Ref<engine::GameObject>(lock->gameObject()), !lock->isUnlocked() && DrivableVehicle::actual != nullptr);
 }
 
 void MapLocationPanel::close() {
@@ -246,11 +249,18 @@ void MapScreen::onDisable() {
 
 MapLocationPanel* MapScreen::panelFor(MapPoint* point) const {
     if (!point) return nullptr;
+    if (dynamic_cast<GarageArea*>(point) && garagePointUI) return garagePointUI.get();
     // Company sites and the depot list their offers; everything else (a fuel station among them,
     // although a company site) has the plain panel.
     if (dynamic_cast<CompanySite*>(point) && point->kind() != PointKind::FuelStation && travelPointUI)
         return travelPointUI.get();
     return mapPointUI.get();
+}
+
+void MapScreen::hidePlacePanels() {
+    for (MapLocationPanel* p : {static_cast<MapLocationPanel*>(mapPointUI.get()), static_cast<MapLocationPanel*>(travelPointUI.get()),
+                                static_cast<MapLocationPanel*>(garagePointUI.get())})
+        if (p) mapui::show(engine::Ref<engine::GameObject>(p->gameObject()), false);
 }
 
 void MapScreen::selectPoint(MapPoint* point) {
@@ -264,8 +274,7 @@ void MapScreen::selectPoint(MapPoint* point) {
         }
         mapui::show(engine::Ref<engine::GameObject>(contractsView->gameObject()), point == nullptr);
     }
-    for (MapLocationPanel* p : {static_cast<MapLocationPanel*>(mapPointUI.get()), static_cast<MapLocationPanel*>(travelPointUI.get())})
-        if (p) mapui::show(engine::Ref<engine::GameObject>(p->gameObject()), false);
+    hidePlacePanels();
     if (MapLocationPanel* panel = panelFor(point)) {
         mapui::show(engine::Ref<engine::GameObject>(panel->gameObject()), true);
         panel->showPlace(point);
@@ -286,8 +295,7 @@ void MapScreen::showContract(const std::shared_ptr<Contract>& c) {
         mapui::show(engine::Ref<engine::GameObject>(contractView->gameObject()), true);
     }
     if (contractsView) mapui::show(engine::Ref<engine::GameObject>(contractsView->gameObject()), false);
-    for (MapLocationPanel* p : {static_cast<MapLocationPanel*>(mapPointUI.get()), static_cast<MapLocationPanel*>(travelPointUI.get())})
-        if (p) mapui::show(engine::Ref<engine::GameObject>(p->gameObject()), false);
+    hidePlacePanels();
 }
 
 void MapScreen::hideContract() {

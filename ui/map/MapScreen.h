@@ -20,6 +20,8 @@ class Text;
 }  // namespace engine
 class ContractDetailsView;
 class ContractListView;
+class GarageUpgradePanel;
+class LevelLockView;
 class OfferRoutine;
 
 // The panel of a place picked on the map: its name, the map eased onto it, fast travel and the GPS.
@@ -28,9 +30,8 @@ public:
     const char* typeName() const override { return "MapLocationPanel"; }
 
     engine::Ref<engine::Text> nameText;
-    // Shown while driving below the fast-travel level; `fastTravelLockedText` names the level.
-    engine::Ref<engine::GameObject> fastTravelLockedView;
-    engine::Ref<engine::Text> fastTravelLockedText;
+    // The fast-travel level, shown while driving below it.
+    engine::Ref<LevelLockView> fastTravelLockedView;
     engine::Ref<engine::Button> fastTravelButton, gpsButton, closeButton;
 
     virtual void showPlace(MapPoint* point);
@@ -88,6 +89,7 @@ public:
     engine::Ref<ContractDetailsView> contractView;
     engine::Ref<MapLocationPanel> mapPointUI;
     engine::Ref<TravelPointView> travelPointUI;
+    engine::Ref<GarageUpgradePanel> garagePointUI;
     engine::Ref<engine::GameObject> winchButton, skinsButton, employeView, autonomousView;
     engine::Ref<engine::Button> closeButton, contractsButton;
     // The hidden template of a place's map button.
@@ -128,6 +130,7 @@ public:
 private:
     void makePointButtons();
     MapLocationPanel* panelFor(MapPoint* point) const;
+    void hidePlacePanels();
     engine::Ref<MapPoint> selected_;
     std::set<const MapPoint*> buttons_;
     std::vector<engine::Ref<MapPoint>> buttonPoints_;

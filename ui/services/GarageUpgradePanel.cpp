@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
 #include "ui/MessageDialog.h"
+#include "vehicles/fleet/GarageArea.h"
 
 namespace {
 void setText(const engine::Ref<engine::Text>& t, const std::string& s) {
@@ -21,19 +22,18 @@ void setShown(const engine::Ref<engine::Text>& t, bool shown) {
 std::string places(const GarageLevel* level) { return level ? std::to_string(level->maxVehicles) : "0"; }
 }  // namespace
 
-void GarageUpgradePanel::show() {
+void GarageUpgradePanel::showPlace(MapPoint* point) {
+    MapLocationPanel::showPlace(point);
     lastLevel_ = -2;
-    setShown(view, true);
     refresh();
 }
 
-void GarageUpgradePanel::hide() { setShown(view, false); }
-
-bool GarageUpgradePanel::isShown() const { return view && view->activeSelf(); }
+GarageArea* GarageUpgradePanel::garage() const { return dynamic_cast<GarageArea*>(point_.get()); }
 
 void GarageUpgradePanel::update() {
+    MapLocationPanel::update();
     GarageManager* garage = GarageManager::instance;
-    if (!garage || !isShown()) return;
+    if (!garage) return;
     if (garage->garageLevel() == lastLevel_ && garage->remainingMinutes() == lastMinutes_) return;
     refresh();
 }

@@ -1,21 +1,66 @@
 #include "ui/services/RouletteScreen.h"
 
 #include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "career/AdsManager.h"
 #include "career/SettingsRecord.h"
+#include "core/runtime/SoundSpawn.h"
 #include "core/text/Localization.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/Image.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "ui/SequentialActionQueue.h"
 
 using engine::GameObject;
+
+void RewardItemView::setReward(const RewardInfo& reward) {
+    const bool value = reward.isValueReward();
+    if (GameObject* v = itemView.get()) v->setActive(!value);
+    if (GameObject* v = valueView.get()) v->setActive(value);
+    std::shared_ptr<engine::Sprite> icon = iconSprite(reward.getIcon());
+    const std::string label = reward.rewardLabel();
+    for (engine::Image* image : {itemImage.get(), valueImage.get()})
+        if (image) {
+            image->setSprite(icon);
+            image->setEnabled(icon != nullptr);
+        }
+    for (engine::Text* text : {itemCountText.get(), valueCountText.get()})
+        if (text) text->setText(label);
+    // The amount and its icon line up in this frame, not the next.
+    if (GameObject* v = valueView.get())
+        if (auto* rt = v->getComponent<engine::RectTransform>()) engine::LayoutRebuilder::forceRebuildLayoutImmediate(rt);
+}
+
+std::shared_ptr<engine::Sprite> RewardItemView::iconSprite(const std::string& path) {
+    if (path.empty() || !engine::Resources::isRegistered(path)) return nullptr;
+    // A copy that shares the texture: the image keeps it alive whatever the resource cache drops.
+    const engine::Sprite* sprite = engine::Resources::load<engine::Sprite>(path);
+    return sprite ? engine::Sprite::create(sprite->texture(), sprite->rect(), sprite->pivot(), sprite->pixelsPerUnit()) : nullptr;
+}
+
+void RouletteSlotView::setInfo(RouletteInfo& info) {
+    if (engine::Image* b = background.get()) b->setColor(info.color);
+    if (RewardItemView* v = rewardView.get()) v->setReward(info.getCurrentReward());
+    if (engine::Text* t = chanceText.get()) t->setText(Localization::translate(Roulette::rarityKey(Roulette::rarityOf(info.chance))));
+}
+
+void RouletteRewardTile::setInfo(RouletteInfo& slot) {
+    info = &slot;
+    if (engine::Image* b = background.get()) b->setColor(slot.color);
+    if (RewardItemView* v = rewardView.get()) v->setReward(slot.getCurrentReward());
+}
+
+engine::Animator* RouletteRewardTile::animator() const { return gameObject()->getComponent<engine::Animator>(); }
 
 void RewardPopup::showReward(const RewardInfo& reward, std::function<void()> onHide) {
     engine::Ref<RewardPopup> self(this);
@@ -23,7 +68,7 @@ void RewardPopup::showReward(const RewardInfo& reward, std::function<void()> onH
         RewardPopup* p = self.get();
         if (!p) return;
         p->onHide_ = std::move(onHide);
-        if (engine::Text* t = p->labelText.get()) t->setText(reward.rewardLabel().empty() ? reward.item : reward.rewardLabel());
+        if (RewardItemView* v = p->rewardView.get()) v->setReward(reward);
         if (GameObject* s = p->screen.get()) s->setActive(true);
     };
     if (SequentialActionQueue* q = SequentialActionQueue::instance) q->enqueue(std::move(showNow));
@@ -70,16 +115,6 @@ void RouletteScreen::start() {
 }
 
 namespace {
-// A row or tile: its image takes the slot's colour, its text the reward's label.
-void bindTile(GameObject* g, RouletteInfo& info, bool withChance) {
-    if (auto* image = g->getComponent<engine::Image>()) image->setColor(info.color);
-    if (auto* text = g->getComponentInChildren<engine::Text>(true)) {
-        const RewardInfo& r = info.getCurrentReward();
-        std::string label = r.rewardLabel().empty() ? r.item : r.rewardLabel();
-        if (withChance) label += "\n" + Localization::translate(Roulette::rarityKey(Roulette::rarityOf(info.chance)));
-        text->setText(label);
-    }
-}
 void clearChildren(GameObject* parent, const GameObject* keep) {
     const std::vector<engine::Transform*> children = parent->transform()->children();  // destroying edits the list
     for (engine::Transform* c : children)
@@ -89,17 +124,17 @@ void clearChildren(GameObject* parent, const GameObject* keep) {
 
 void RouletteScreen::buildInfoList() {
     GameObject* parent = infoItemsView.get();
-    const GameObject* tpl = infoBaseItem.get();
+    RouletteSlotView* tpl = infoBaseItem.get();
     if (!parent || !tpl) return;
-    clearChildren(parent, tpl);
+    clearChildren(parent, tpl->gameObject());
     std::vector<RouletteInfo*> sorted;
     for (auto& i : infos) sorted.push_back(&i);
     std::stable_sort(sorted.begin(), sorted.end(), [](const RouletteInfo* a, const RouletteInfo* b) {
         return int(1000.0f * (b->chance - a->chance)) < 0;
     });
     for (RouletteInfo* info : sorted) {
-        GameObject* row = engine::instantiate(tpl, parent->transform());
-        bindTile(row, *info, true);
+        GameObject* row = engine::instantiate(tpl->gameObject(), parent->transform());
+        if (auto* view = row->getComponent<RouletteSlotView>()) view->setInfo(*info);
         row->setActive(true);
     }
 }
@@ -142,39 +177,47 @@ void RouletteScreen::startSpin() {
     if (GameObject* v = infoView.get()) v->setActive(false);
     if (GameObject* v = spinView.get()) v->setActive(true);
     GameObject* parent = spinItemsView.get();
-    const GameObject* tpl = spinBaseItem.get();
+    RouletteRewardTile* tpl = spinBaseItem.get();
     tiles_.clear();
+    shownSlots_.clear();
     float width = 100.0f;
     if (tpl)
-        if (auto* rt = tpl->getComponent<engine::RectTransform>()) width = rt->sizeDelta().x;
+        if (auto* rt = tpl->gameObject()->getComponent<engine::RectTransform>()) width = rt->sizeDelta().x;
     strip_.reset(Roulette::buildSpinBag(infos), width);
     if (parent && tpl) {
-        clearChildren(parent, tpl);
+        clearChildren(parent, tpl->gameObject());
         for (size_t k = 0; k < strip_.tiles().size(); ++k) {
-            GameObject* tile = engine::instantiate(tpl, parent->transform());
+            GameObject* tile = engine::instantiate(tpl->gameObject(), parent->transform());
             tile->setActive(true);
-            tiles_.emplace_back(tile);
+            tiles_.emplace_back(tile->getComponent<RouletteRewardTile>());
         }
     }
-    showTiles();
+    shownSlots_.assign(tiles_.size(), -1);
+    showTiles(false);
     elapsed_ = -engine::Time::unscaledDeltaTime();
     peak_ = speedFactor * (1.0f - speedVar);
     spinning_ = true;
 }
 
-void RouletteScreen::showTiles() {
+void RouletteScreen::showTiles(bool selectionChanged) {
     for (size_t k = 0; k < tiles_.size() && k < strip_.tiles().size(); ++k) {
-        GameObject* tile = tiles_[k].get();
+        RouletteRewardTile* tile = tiles_[k].get();
         if (!tile) continue;
         const RouletteStrip::Tile& t = strip_.tiles()[k];
-        if (auto* rt = tile->getComponent<engine::RectTransform>()) {
+        if (auto* rt = tile->gameObject()->getComponent<engine::RectTransform>()) {
             engine::Vector2 p = rt->anchoredPosition();
             rt->setAnchoredPosition({t.x, p.y});
         }
-        bindTile(tile, infos[size_t(t.slot)], false);
-        if (auto* image = tile->getComponent<engine::Image>(); image && int(k) == strip_.selected())
-            image->setColor(engine::Color::lerp(infos[size_t(t.slot)].color, engine::Color::white(), 0.5f));
+        // A tile shows another slot only when it came round to the other end.
+        if (shownSlots_[k] != t.slot) {
+            tile->setInfo(infos[size_t(t.slot)]);
+            shownSlots_[k] = t.slot;
+        }
+        if (engine::Animator* a = tile->animator()) a->setBool("Selected", int(k) == strip_.selected());
     }
+    if (!selectionChanged) return;
+    SoundSpawn::play(tickSound, engine::Vector3::zero());
+    if (engine::Animator* pointer = pointerAnim.get()) pointer->play("Anim", 0, 0.0f);
 }
 
 void RouletteScreen::update() {
@@ -183,8 +226,13 @@ void RouletteScreen::update() {
     if (elapsed_ < duration) {
         const float speed = speedOverTime.evaluate(elapsed_ / duration) * peak_;
         elapsed_ += dt;
-        strip_.advance(speed * dt);
-        showTiles();
+        // How far each tile is from the centre before this frame's move.
+        for (size_t k = 0; k < tiles_.size() && k < strip_.tiles().size(); ++k)
+            if (RouletteRewardTile* tile = tiles_[k].get())
+                if (engine::Animator* a = tile->animator())
+                    a->setFloat("Distance", std::clamp(std::fabs(strip_.tiles()[k].x) / 1000.0f, 0.01f, 0.99f));
+        const bool changed = strip_.advance(speed * dt);
+        showTiles(changed);
         return;
     }
     spinning_ = false;

@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
 #include <functional>
+#include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -11,10 +13,56 @@
 #include "engine/math/AnimationCurve.h"
 
 namespace engine {
+class Animator;
 class GameObject;
 class Image;
+class Sprite;
 class Text;
 }  // namespace engine
+
+// One reward drawn small: an item or a vehicle as its picture with its count, or money, gems and
+// experience as their icon with the amount. The view that does not apply is hidden.
+class RewardItemView : public engine::Cloneable<RewardItemView> {
+public:
+    const char* typeName() const override { return "RewardItemView"; }
+
+    engine::Ref<engine::GameObject> itemView;
+    engine::Ref<engine::Image> itemImage;
+    engine::Ref<engine::Text> itemCountText;
+    engine::Ref<engine::GameObject> valueView;
+    engine::Ref<engine::Image> valueImage;
+    engine::Ref<engine::Text> valueCountText;
+
+    void setReward(const RewardInfo& reward);
+    // The sprite of an icon path (a registered "Icons/..." resource); null for none.
+    static std::shared_ptr<engine::Sprite> iconSprite(const std::string& path);
+};
+
+// A slot of the roulette's information list: its rarity colour, its reward and its rarity's name.
+class RouletteSlotView : public engine::Cloneable<RouletteSlotView> {
+public:
+    const char* typeName() const override { return "RouletteSlotView"; }
+
+    engine::Ref<engine::Image> background;
+    engine::Ref<RewardItemView> rewardView;
+    engine::Ref<engine::Text> chanceText;
+
+    void setInfo(RouletteInfo& info);
+};
+
+// A tile of the spinning strip. Its object's animator takes "Distance" (from the strip's centre, 0 to
+// 1) and "Selected" (the tile nearest the centre).
+class RouletteRewardTile : public engine::Cloneable<RouletteRewardTile> {
+public:
+    const char* typeName() const override { return "RouletteRewardTile"; }
+
+    engine::Ref<engine::Image> background;
+    engine::Ref<RewardItemView> rewardView;
+    RouletteInfo* info = nullptr;
+
+    void setInfo(RouletteInfo& slot);
+    engine::Animator* animator() const;
+};
 
 // Shows a reward the player received, one at a time through the shared action queue: a second
 // reward waits until the first popup is closed.
@@ -23,7 +71,7 @@ public:
     const char* typeName() const override { return "RewardPopup"; }
 
     engine::Ref<engine::GameObject> screen;
-    engine::Ref<engine::Text> labelText;
+    engine::Ref<RewardItemView> rewardView;
 
     void showReward(const RewardInfo& reward, std::function<void()> onHide);
     // The close button.
@@ -51,11 +99,14 @@ public:
     std::vector<RouletteInfo> infos;
     std::array<engine::Color, 3> rarityColors{engine::Color(0.8f, 0.8f, 0.82f, 1), engine::Color(0.3f, 0.75f, 0.35f, 1),
                                               engine::Color(0.75f, 0.35f, 0.9f, 1)};
-    // The slot rows of the information list and the strip's tiles (each an image with a text).
+    // The slot rows of the information list and the strip's tiles, copied from their templates.
     engine::Ref<engine::GameObject> infoItemsView;
-    engine::Ref<engine::GameObject> infoBaseItem;
+    engine::Ref<RouletteSlotView> infoBaseItem;
     engine::Ref<engine::GameObject> spinItemsView;
-    engine::Ref<engine::GameObject> spinBaseItem;
+    engine::Ref<RouletteRewardTile> spinBaseItem;
+    // The pointer over the strip: its state "Anim" restarts whenever another tile is selected.
+    engine::Ref<engine::Animator> pointerAnim;
+    static constexpr const char* tickSound = "RouleteSound";
     float duration = 5.0f;
     float speedFactor = 1000.0f;
     float speedVar = 0.1f;
@@ -80,9 +131,10 @@ public:
 
 private:
     void buildInfoList();
-    void showTiles();
+    void showTiles(bool selectionChanged);
     RouletteStrip strip_;
-    std::vector<engine::Ref<engine::GameObject>> tiles_;
+    std::vector<engine::Ref<RouletteRewardTile>> tiles_;
+    std::vector<int> shownSlots_;
     bool spinning_ = false;
     bool rescaled_ = false;
     bool listBuilt_ = false;

@@ -18,6 +18,7 @@
 #include "environment/player/Player.h"
 #include "ui/MenuNavigator.h"
 #include "ui/MessageDialog.h"
+#include "ui/PauseScreens.h"
 #include "ui/ScreenTransition.h"
 #include "ui/services/VehicleShopPoint.h"
 #include "ui/workshop/WorkshopScene.h"
@@ -217,6 +218,7 @@ void VehicleShowroom::finishPurchase() {
         fleet->spawnOwnedSets(s ? s->vehicleCenter.get() : nullptr);
     }
     if (ProfileManager* pm = ProfileManager::instance) pm->save(true);
+    if (RateAppPrompt* prompt = RateAppPrompt::instance) prompt->show();
     current = nullptr;
     camera = nullptr;
     open_ = false;

@@ -13,7 +13,7 @@ using namespace engine;
 
 // The copy makes its own trigger when it wakes.
 GarageArea::GarageArea(const GarageArea& other)
-    : Cloneable<GarageArea>(other),
+    : Cloneable<GarageArea, MapPoint>(other),
       center(other.center),
       vehicleCenter(other.vehicleCenter),
       trailerCenter(other.trailerCenter),
@@ -24,6 +24,7 @@ std::string GarageArea::displayName() const {
 }
 
 void GarageArea::awake() {
+    MapPoint::awake();
     const GameObject* tpl = Resources::load<GameObject>("Areas/PlayerTrigger");
     if (!tpl) return;
     GameObject* trigger = instantiate(tpl, transform());

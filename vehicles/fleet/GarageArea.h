@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "career/MapPoint.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 
@@ -10,12 +11,11 @@ class Transform;
 }  // namespace engine
 
 // A garage's map point: the spots where the chosen vehicle, the chosen trailer and the player are
-// put, and a player trigger ("Areas/PlayerTrigger") that opens the garage picker.
-class GarageArea : public engine::Cloneable<GarageArea> {
+// put, and a player trigger ("Areas/PlayerTrigger") that opens the garage picker. On the map its
+// panel is the garage's upgrade panel; the GPS and fast travel lead to its vehicle spot.
+class GarageArea : public engine::Cloneable<GarageArea, MapPoint> {
 public:
     const char* typeName() const override { return "GarageArea"; }
-
-    static constexpr int kind = 3;
 
     engine::Ref<engine::Transform> center;
     engine::Ref<engine::Transform> vehicleCenter;
@@ -27,8 +27,8 @@ public:
     GarageArea() = default;
     GarageArea(const GarageArea& other);
 
-    int getKind() const { return kind; }
-    std::string displayName() const;
+    PointKind getKind() const override { return PointKind::Garage; }
+    std::string displayName() const override;
 
     void awake() override;
     void update() override;

@@ -6,6 +6,7 @@
 
 #include "core/runtime/GameUtils.h"
 #include "core/runtime/MainThreadDispatcher.h"
+#include "core/runtime/PendingWork.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -506,7 +507,9 @@ void WorldMapStore::requestPiece(LoadRequest request) {
     };
     bool posted = false;
     try {
-        posted = MainThreadDispatcher::postActionArg(onFrameThread, request, true, 100);
+        posted = MainThreadDispatcher::postActionArg(
+            [onFrameThread, pending = PendingWork::streaming().token()](LoadRequest& r) mutable { onFrameThread(r); },
+            request, true, 100);
     } catch (const std::exception& e) {
         Log::error(e.what());
     }
@@ -577,7 +580,7 @@ void WorldMapStore::loadWorker(engine::WorkerThread::Context& context) {
         engine::Ref<WorldObject> instance = r.target;
         try {
             MainThreadDispatcher::postAction(
-                [self, instance] {
+                [self, instance, pending = PendingWork::streaming().token()] {
                     WorldMapStore* store = self.get();
                     WorldObject* o = instance.get();
                     if (store && o) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "career/StationDecoration.h"
 #include "editor/EditorObjectOption.h"
 #include "engine/core/Ref.h"
 
@@ -65,11 +66,14 @@ public:
     void stripForPlay() override;
 };
 
-// Shows one random child of its list when it starts.
-class RandomVariantPicker : public engine::Cloneable<RandomVariantPicker> {
+// Shows one random child of its list when it starts. A loading station may copy it onto its
+// parking slots as decoration, each slot with the chance `prob`.
+class RandomVariantPicker : public engine::Cloneable<RandomVariantPicker>, public StationDecoration {
 public:
     const char* typeName() const override { return "RandomVariantPicker"; }
     std::vector<engine::Ref<engine::GameObject>> objects;
+    float prob = 1.0f;
+    float decorationChance() const override { return prob; }
     void show(int index);
     void start() override;
 };

@@ -8,6 +8,7 @@
 
 #include "core/persistence/GameSettings.h"
 #include "core/runtime/MainThreadDispatcher.h"
+#include "core/runtime/PendingWork.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -44,7 +45,9 @@ std::string text(Vector3 p) { return Log::concat("(", p.x, ", ", p.y, ", ", p.z,
 template <class Action, class Arg>
 bool post(Action&& action, Arg&& argument) {
     try {
-        return MainThreadDispatcher::postActionArg(std::forward<Action>(action), std::forward<Arg>(argument), true, 100);
+        return MainThreadDispatcher::postActionArg(
+            [a = std::forward<Action>(action), pending = PendingWork::streaming().token()](std::decay_t<Arg>& value) mutable { a(value); },
+            std::forward<Arg>(argument), true, 100);
     } catch (const std::exception&) {
         return false;
     }

@@ -8,6 +8,7 @@
 #include <span>
 
 #include "core/runtime/MainThreadDispatcher.h"
+#include "core/runtime/PendingWork.h"
 #include "editor/EditorSelection.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -281,7 +282,7 @@ bool TerrainTile::readTile(const TileReadRequest& req, const std::function<bool(
         auto state = req.state;
         std::uint64_t generation = req.generation;
         bool posted = MainThreadDispatcher::postAction(
-            [tile, state, generation, heights, splat] {
+            [tile, state, generation, heights, splat, pending = PendingWork::streaming().token()] {
                 TerrainTile* t = tile.get();
                 // A stale read (the tile was reused since) never lands.
                 if (!t || state->generation.load() != generation) return;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/runtime/MainThreadDispatcher.h"
+#include "core/runtime/PendingWork.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
@@ -80,6 +81,33 @@ TEST_F(DispatcherTest, TheFrameThreadsSynchronousPostsRunAtOnceItsAsynchronousOn
     w.step();
     // Posting order, whatever the priority.
     EXPECT_EQ(order, (std::vector<int>{0, 1, 1000, 100}));
+}
+
+// A kind of work counted on its own: it is pending from its post until its callable is gone (run,
+// or dropped with the queue), whatever other work keeps the queue busy.
+TEST_F(DispatcherTest, PendingWorkCountsOnlyItsOwnPostsUntilTheyHaveRunOrBeenDropped) {
+    test::TestWorld w;
+    addDispatcher(w);
+    PendingWork mine;
+    int ran = 0;
+    std::thread worker([&] {
+        MainThreadDispatcher::postAction([&ran, t = mine.token()] { ++ran; }, true);
+        MainThreadDispatcher::postActionArg([&ran, t = mine.token()](int v) { ran += v; }, 10, true);
+        MainThreadDispatcher::postAction([] {}, true);  // someone else's
+    });
+    worker.join();
+    EXPECT_EQ(MainThreadDispatcher::queuedCount(), 3u);
+    EXPECT_EQ(mine.count(), 2);
+    w.step();
+    EXPECT_EQ(ran, 11);
+    EXPECT_EQ(mine.count(), 0) << "done once run";
+    // Someone else's steady stream does not count; a dropped post of ours lets go too.
+    for (int i = 0; i < 5; ++i) MainThreadDispatcher::postAction([] {}, true);
+    EXPECT_EQ(mine.count(), 0);
+    MainThreadDispatcher::postAction([t = mine.token()] {}, true);
+    EXPECT_EQ(mine.count(), 1);
+    MainThreadDispatcher::resetForTesting();
+    EXPECT_EQ(mine.count(), 0) << "dropped with the queue";
 }
 
 TEST_F(DispatcherTest, TheBudgetIsTestedBeforeEachItemInWholeMilliseconds) {

@@ -7,6 +7,9 @@
 
 #include "content/vehicles/TrafficContent.h"
 #include "engine/core/Runtime.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/resources/Resources.h"
 #include "environment/traffic/Pedestrians.h"
 #include "tests/vehicles/VehicleTestUtil.h"
@@ -107,6 +110,43 @@ TEST(PedestrianTest, OnlyAHeavyFastBodyKnocksAPersonDown) {
         EXPECT_EQ(who->hitBy(r.mass, r.kinematic, r.impulse), r.falls) << r.mass << " " << r.impulse;
         EXPECT_EQ(who->dead, r.falls);
     }
+}
+
+// Knocked down, the built-in person's jointed parts fall loose and it ends up lying on the ground.
+TEST(PedestrianTest, AKnockedDownPersonFallsAsARagdollAndLiesOnTheGround) {
+    test::TestWorld w;
+    vehicle_test::ground(0.0f, 100.0f);
+    Pedestrian* who = person();
+    who->placeAt({0, 1, 0}, {0, 0, 1});
+    w.step(3);
+    ASSERT_NE(who->skeleton.get(), nullptr);
+    std::vector<Rigidbody*> bones = who->skeleton->getComponentsInChildren<Rigidbody>(true);
+    ASSERT_EQ(bones.size(), 3u) << "legs, body and head";
+    for (Rigidbody* b : bones) {
+        EXPECT_TRUE(b->isKinematic()) << "carried while walking";
+        EXPECT_FALSE(b->detectCollisions());
+    }
+    GameObject* head = nullptr;
+    for (Rigidbody* b : bones)
+        if (b->gameObject()->name() == "Head") head = b->gameObject();
+    ASSERT_NE(head, nullptr);
+    EXPECT_GT(head->transform()->position().y, 1.4f);
+
+    ASSERT_TRUE(who->hitBy(1200.0f, false, 5.0f));
+    w.step();
+    for (Rigidbody* b : bones) {
+        EXPECT_FALSE(b->isKinematic());
+        EXPECT_TRUE(b->detectCollisions());
+        EXPECT_NEAR(b->mass(), 0.1f, 1e-6f);
+        EXPECT_TRUE(b->getComponent<Collider>()->enabled());
+    }
+    EXPECT_EQ(who->getComponent<Rigidbody>(), nullptr) << "the walking body went";
+    EXPECT_EQ(who->getComponent<CapsuleCollider>(), nullptr);
+    // A push from the car, then it lies: the head comes down near the ground and stays above it.
+    for (Rigidbody* b : bones) b->setVelocity({0, 0, 4.0f});
+    w.stepSeconds(4.0);
+    EXPECT_LT(head->transform()->position().y, 0.8f) << "it tipped over";
+    EXPECT_GT(head->transform()->position().y, -0.2f) << "onto the ground, not through it";
 }
 
 TEST(PassengerCrowdTest, PeopleWaitWhileThePlayerIsOnFoot) {

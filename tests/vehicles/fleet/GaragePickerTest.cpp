@@ -193,7 +193,7 @@ TEST(GarageArea, TriggerFollowsTheGarageServiceAndOpensThePicker) {
     auto* area = g->addComponent<GarageArea>();
     gw.w.step();
     ASSERT_TRUE(area->playerTrigger);
-    EXPECT_EQ(area->getKind(), 3);
+    EXPECT_EQ(area->getKind(), PointKind::Garage);
     int level = -1, slots = 1;
     bool entered = false;
     gw.fleetHost->room = [&]() -> std::optional<bool> { return level >= 0 && slots > 0; };
