@@ -21,6 +21,7 @@
 #include <cstring>
 
 #include "app/GameScenes.h"
+#include "bench/BenchGame.h"
 #include "core/persistence/GameSettings.h"
 #include "core/runtime/MainThreadDispatcher.h"
 #include "engine/core/Clock.h"
@@ -110,38 +111,15 @@ int main(int argc, char** argv) {
     {
         Runtime runtime(std::make_unique<FixedStepClock>(1.0 / 60.0));
         ScriptedInput input;
-        registerGameScenes();
-        SceneManager::loadScene("Main");
         auto loadStart = Clk::now();
-        auto loaded = [] {
-            return WorldMapStore::instance && WorldMapStore::instance->finishedLoad && Player::instance &&
-                   !findObjectsOfType<DrivableVehicle>().empty();
-        };
-        for (int i = 0; i < 60 * 60 && !loaded(); ++i) runtime.runFrame();
-        if (!loaded()) {
-            std::printf("The built-in map did not load (is the map built? run ninja first)\n");
-            return 1;
-        }
+        if (!bench::loadBuiltInMap(runtime, false)) return 1;
         double loadMs = ms(Clk::now() - loadStart);
         if (!traffic && GameSettings::instance) GameSettings::instance->setValue("Cars", std::int32_t(0));
         for (int i = 0; i < 180; ++i) runtime.runFrame();  // the ground streams in around the start
 
         // Into the truck at its door, engine on, brake off, full throttle.
         DrivableVehicle* truck = findObjectsOfType<DrivableVehicle>().front();
-        Player::instance->teleport(truck->exitPos.get(), Vector3::zero());
-        auto tap = [&](KeyCode k) {
-            input.pressKey(k);
-            runtime.runFrame();
-            runtime.runFrame();
-            input.releaseKey(k);
-            runtime.runFrame();
-        };
-        runtime.runFrame();
-        tap(KeyCode::F);
-        tap(KeyCode::I);
-        for (int i = 0; i < 60; ++i) runtime.runFrame();
-        tap(KeyCode::Space);
-        if (DrivableVehicle::actual != truck) {
+        if (!bench::enterStarterTruck(runtime, input)) {
             std::printf("Could not get into the starter truck\n");
             exitCode = 1;
         }

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameScenes.h"
+#include "bench/BenchGame.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -82,11 +82,11 @@ private:
     double sum_ = 0.0, max_ = 0.0;
 };
 
-// Counts warning and error lines without keeping them (the first few errors are kept to print).
+// Counts warning and error lines without keeping them (the first few of each are kept to print).
 struct LogTally {
     LogCapture capture;
     int errors = 0, warnings = 0;
-    std::vector<std::string> firstErrors;
+    std::vector<std::string> firstErrors, firstWarnings;
     void collect() {
         for (const Log::Entry& e : capture.entries()) {
             if (e.level == LogLevel::Error) {
@@ -94,6 +94,7 @@ struct LogTally {
                 if (firstErrors.size() < 8) firstErrors.push_back(e.text);
             } else if (e.level == LogLevel::Warning) {
                 ++warnings;
+                if (firstWarnings.size() < 4) firstWarnings.push_back(e.text);
             }
         }
         capture.clear();
@@ -131,34 +132,9 @@ int main(int argc, char** argv) {
         LogTally log;
         Runtime runtime(std::make_unique<FixedStepClock>(1.0 / 60.0));
         ScriptedInput input;
-        registerGameScenes();
-        SceneManager::loadScene("Main");
-        auto loaded = [] {
-            return WorldMapStore::instance && WorldMapStore::instance->finishedLoad && Player::instance &&
-                   !findObjectsOfType<DrivableVehicle>().empty() && TrafficSpawner::instance;
-        };
-        for (int i = 0; i < 60 * 60 && !loaded(); ++i) runtime.runFrame();
-        if (!loaded()) {
-            std::printf("The built-in map did not load (is the map built? run ninja first)\n");
-            return 1;
-        }
+        if (!bench::loadBuiltInMap(runtime, true)) return 1;
         for (int i = 0; i < 180; ++i) runtime.runFrame();
-
-        DrivableVehicle* truck = findObjectsOfType<DrivableVehicle>().front();
-        Player::instance->teleport(truck->exitPos.get(), Vector3::zero());
-        auto tap = [&](KeyCode k) {
-            input.pressKey(k);
-            runtime.runFrame();
-            runtime.runFrame();
-            input.releaseKey(k);
-            runtime.runFrame();
-        };
-        runtime.runFrame();
-        tap(KeyCode::F);
-        tap(KeyCode::I);
-        for (int i = 0; i < 60; ++i) runtime.runFrame();
-        tap(KeyCode::Space);
-        if (DrivableVehicle::actual != truck) std::printf("Could not get into the starter truck: the player stands\n");
+        if (!bench::enterStarterTruck(runtime, input)) std::printf("Could not get into the starter truck: the player stands\n");
 
         TrafficSpawner& spawner = *TrafficSpawner::instance;
         if (cars >= 0) spawner.maxCars = cars;
@@ -239,6 +215,7 @@ int main(int argc, char** argv) {
         std::printf("  log       %d error lines, %d warning lines (goal: no errors)  %s\n", log.errors, log.warnings,
                     log.errors == 0 ? "[met]" : "[not met]");
         for (const std::string& e : log.firstErrors) std::printf("    error: %s\n", e.c_str());
+        for (const std::string& w : log.firstWarnings) std::printf("    warning: %s\n", w.c_str());
     }
     std::error_code ec;
     std::filesystem::remove_all(data, ec);

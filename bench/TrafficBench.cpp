@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/GameScenes.h"
+#include "bench/BenchGame.h"
 #include "core/persistence/FileBlock.h"
 #include "core/runtime/MainThreadDispatcher.h"
 #include "engine/core/Clock.h"
@@ -158,17 +159,7 @@ int runGame(double seconds) {
     {
         Runtime runtime(std::make_unique<FixedStepClock>(1.0 / 60.0));
         [[maybe_unused]] ScriptedInput input;  // the game reads no real keyboard
-        registerGameScenes();
-        SceneManager::loadScene("Main");
-        auto loaded = [] {
-            return WorldMapStore::instance && WorldMapStore::instance->finishedLoad && Player::instance &&
-                   !findObjectsOfType<DrivableVehicle>().empty() && TrafficSpawner::instance;
-        };
-        for (int i = 0; i < 60 * 60 && !loaded(); ++i) runtime.runFrame();
-        if (!loaded()) {
-            std::printf("The built-in map did not load (is the map built? run ninja first)\n");
-            return 1;
-        }
+        if (!bench::loadBuiltInMap(runtime, true)) return 1;
         TrafficSpawner& sp = *TrafficSpawner::instance;
         sp.maxCars = 50;
         sp.minDelay = sp.maxDelay = 0.0f;
