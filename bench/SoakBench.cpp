@@ -116,9 +116,9 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    // The warm-up: a fifth of the run, at least 30 s and at most 5 minutes. Memory is judged against
-    // its level at its end.
-    const double warmup = std::clamp(minutes * 60.0 / 5.0, 30.0, 300.0);
+    // The warm-up: a fifth of the run, at least 30 s (half of a shorter run) and at most 5 minutes.
+    // Memory is judged against its level at its end.
+    const double warmup = std::clamp(minutes * 60.0 / 5.0, std::min(30.0, minutes * 30.0), 300.0);
 
     Log::setEcho(false);
     auto data = std::filesystem::temp_directory_path() / ("openhaul-soak-" + std::to_string(::getpid()));
