@@ -4,7 +4,10 @@
 // by the worker threads) and rendering (culling and submission; headless has no GPU to wait for), and
 // the peak memory of the process, beside the 16.7 ms a frame may take at 60 frames a second.
 //
-//   ./build/bench/bench_GameFrameBench [seconds of driving, default 30]
+//   ./build/bench/bench_GameFrameBench [seconds of driving, default 30] [--no-traffic]
+//
+// The simulation goal is set for a road without AI traffic: `--no-traffic` puts the "Cars" setting
+// at 0 (no AI cars; pedestrians still walk).
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -15,7 +18,11 @@
 #include <filesystem>
 #include <vector>
 
+#include <cstring>
+
 #include "app/GameScenes.h"
+#include "bench/BenchGame.h"
+#include "core/persistence/GameSettings.h"
 #include "core/runtime/MainThreadDispatcher.h"
 #include "engine/core/Clock.h"
 #include "engine/core/EngineSystem.h"
@@ -27,6 +34,8 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/resources/Resources.h"
 #include "environment/player/Player.h"
+#include "vehicles/traffic/AiDriver.h"
+#include "vehicles/traffic/TrafficSpawner.h"
 #include "vehicles/unit/DrivableVehicle.h"
 #include "core/runtime/MapOrigin.h"
 #include "world/mapfile/WorldMapStore.h"
@@ -85,7 +94,12 @@ void print(const char* what, std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    double driveSeconds = argc > 1 ? std::max(1.0, std::atof(argv[1])) : 30.0;
+    double driveSeconds = 30.0;
+    bool traffic = true;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--no-traffic") == 0) traffic = false;
+        else driveSeconds = std::max(1.0, std::atof(argv[i]));
+    }
     Log::setEcho(false);
     auto data = std::filesystem::temp_directory_path() / ("openhaul-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(data);
@@ -97,37 +111,15 @@ int main(int argc, char** argv) {
     {
         Runtime runtime(std::make_unique<FixedStepClock>(1.0 / 60.0));
         ScriptedInput input;
-        registerGameScenes();
-        SceneManager::loadScene("Main");
         auto loadStart = Clk::now();
-        auto loaded = [] {
-            return WorldMapStore::instance && WorldMapStore::instance->finishedLoad && Player::instance &&
-                   !findObjectsOfType<DrivableVehicle>().empty();
-        };
-        for (int i = 0; i < 60 * 60 && !loaded(); ++i) runtime.runFrame();
-        if (!loaded()) {
-            std::printf("The built-in map did not load (is the map built? run ninja first)\n");
-            return 1;
-        }
+        if (!bench::loadBuiltInMap(runtime, false)) return 1;
         double loadMs = ms(Clk::now() - loadStart);
+        if (!traffic && GameSettings::instance) GameSettings::instance->setValue("Cars", std::int32_t(0));
         for (int i = 0; i < 180; ++i) runtime.runFrame();  // the ground streams in around the start
 
         // Into the truck at its door, engine on, brake off, full throttle.
         DrivableVehicle* truck = findObjectsOfType<DrivableVehicle>().front();
-        Player::instance->teleport(truck->exitPos.get(), Vector3::zero());
-        auto tap = [&](KeyCode k) {
-            input.pressKey(k);
-            runtime.runFrame();
-            runtime.runFrame();
-            input.releaseKey(k);
-            runtime.runFrame();
-        };
-        runtime.runFrame();
-        tap(KeyCode::F);
-        tap(KeyCode::I);
-        for (int i = 0; i < 60; ++i) runtime.runFrame();
-        tap(KeyCode::Space);
-        if (DrivableVehicle::actual != truck) {
+        if (!bench::enterStarterTruck(runtime, input)) {
             std::printf("Could not get into the starter truck\n");
             exitCode = 1;
         }
@@ -148,6 +140,11 @@ int main(int argc, char** argv) {
             tm->setEnabled(false);
             probe->terrain = Ref<TerrainManager>(tm);
         }
+
+        if (!traffic)
+            if (TrafficSpawner* sp = TrafficSpawner::instance)
+                for (AiDriver* car : sp->activeCars()) sp->returnCarToPool(car);
+        const std::size_t carsAtStart = TrafficSpawner::instance ? TrafficSpawner::instance->activeCars().size() : 0;
 
         Figures f;
         input.pressKey(KeyCode::W);
@@ -170,8 +167,8 @@ int main(int argc, char** argv) {
 
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
-        std::printf("Headless game on the built-in map: load %.0f ms, then %d frames driving (%.0f m, %zu objects)\n",
-                    loadMs, frames, metres, runtime.objectCount());
+        std::printf("Headless game on the built-in map: load %.0f ms, then %d frames driving (%.0f m, %zu objects), AI traffic %s (%zu cars at the start)\n",
+                    loadMs, frames, metres, runtime.objectCount(), traffic ? "on" : "off", carsAtStart);
         print("frame", f.frame);
         print("simulation", sim.frame);
         print("streaming", f.streaming);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/GameScenes.h"
+#include "bench/BenchGame.h"
 #include "core/persistence/FileBlock.h"
 #include "core/runtime/MainThreadDispatcher.h"
 #include "engine/core/Clock.h"
@@ -158,17 +159,7 @@ int runGame(double seconds) {
     {
         Runtime runtime(std::make_unique<FixedStepClock>(1.0 / 60.0));
         [[maybe_unused]] ScriptedInput input;  // the game reads no real keyboard
-        registerGameScenes();
-        SceneManager::loadScene("Main");
-        auto loaded = [] {
-            return WorldMapStore::instance && WorldMapStore::instance->finishedLoad && Player::instance &&
-                   !findObjectsOfType<DrivableVehicle>().empty() && TrafficSpawner::instance;
-        };
-        for (int i = 0; i < 60 * 60 && !loaded(); ++i) runtime.runFrame();
-        if (!loaded()) {
-            std::printf("The built-in map did not load (is the map built? run ninja first)\n");
-            return 1;
-        }
+        if (!bench::loadBuiltInMap(runtime, true)) return 1;
         TrafficSpawner& sp = *TrafficSpawner::instance;
         sp.maxCars = 50;
         sp.minDelay = sp.maxDelay = 0.0f;
@@ -176,14 +167,23 @@ int runGame(double seconds) {
         auto until = Clk::now() + std::chrono::seconds(120);
         while (int(sp.activeCars().size()) < sp.cap() && Clk::now() < until) runtime.runFrame();
         runtime.system<RenderSystem>().setRenderCamerasHeadless(true);
-        std::vector<double> frames;
+        std::vector<double> frames, steps;
         std::size_t cars = 0;
+        TrafficSimulation* hub = TrafficSimulation::instance;
+        std::int64_t seenSteps = hub ? hub->steps() : 0;
+        const auto began = Clk::now();
         for (int i = 0; i < int(seconds * 60); ++i) {
             const auto t = Clk::now();
             runtime.runFrame();
             frames.push_back(std::chrono::duration<double, std::milli>(Clk::now() - t).count());
             cars += sp.activeCars().size();
+            // Each AI step seen once (the loop runs ten a second beside the frames).
+            if (hub && hub->steps() != seenSteps) {
+                seenSteps = hub->steps();
+                steps.push_back(hub->lastStepMilliseconds());
+            }
         }
+        const double wall = std::chrono::duration<double>(Clk::now() - began).count();
         std::sort(frames.begin(), frames.end());
         double sum = 0;
         for (double f : frames) sum += f;
@@ -191,7 +191,16 @@ int runGame(double seconds) {
                     double(cars) / double(frames.size()), frames.size());
         std::printf("  frame  mean %7.3f ms   median %7.3f ms   95th %7.3f ms   max %7.3f ms   (16.667 ms at 60 frames/s)\n",
                     sum / double(frames.size()), frames[frames.size() / 2], frames[frames.size() * 95 / 100], frames.back());
-        std::printf("  last AI step %.3f ms of its 100 ms\n", TrafficSimulation::instance ? TrafficSimulation::instance->lastStepMilliseconds() : 0.0);
+        if (!steps.empty()) {
+            std::sort(steps.begin(), steps.end());
+            double stepSum = 0;
+            for (double s : steps) stepSum += s;
+            std::printf("  AI step mean %7.3f ms   median %7.3f ms   95th %7.3f ms   max %7.3f ms   (%zu steps in %.1f s; budget %d ms)\n",
+                        stepSum / double(steps.size()), steps[steps.size() / 2], steps[steps.size() * 95 / 100],
+                        steps.back(), steps.size(), wall, TrafficSimulation::stepMilliseconds);
+        } else {
+            std::printf("  no AI step ran in %.1f s\n", wall);
+        }
     }
     std::error_code ec;
     std::filesystem::remove_all(data, ec);

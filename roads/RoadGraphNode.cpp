@@ -1,5 +1,6 @@
 #include "roads/RoadGraphNode.h"
 
+#include <chrono>
 #include <map>
 
 #include "core/runtime/MainThreadDispatcher.h"
@@ -24,9 +25,16 @@ std::vector<RoadNodeRef> readKeys(engine::BinaryReader& r) {
     return keys;
 }
 
+// A path whose asset was missing remembers when it was last asked for: asking again costs a worker
+// a wait for the frame thread, and route choices ask at every branch of every walk.
+struct TagEntry {
+    engine::Ref<GraphPointTag> tag;
+    bool missing = false;
+    std::chrono::steady_clock::time_point askedAt;
+};
 struct TagCache {
     std::mutex lock;
-    std::map<std::string, engine::Ref<GraphPointTag>> tags;
+    std::map<std::string, TagEntry> tags;
 };
 TagCache& tagCache() {
     static TagCache c;
@@ -52,7 +60,11 @@ GraphPointTag* RoadGraphNode::pointTag() {
     {
         std::lock_guard<std::mutex> guard(cache.lock);
         auto it = cache.tags.find(path);
-        if (it != cache.tags.end()) tag = it->second;
+        if (it != cache.tags.end()) {
+            tag = it->second.tag;
+            if (!tag && it->second.missing && std::chrono::steady_clock::now() - it->second.askedAt < missingTagRetry)
+                return nullptr;
+        }
     }
     if (!tag) {
         auto loaded = MainThreadDispatcher::invokeFuncArg(
@@ -63,7 +75,7 @@ GraphPointTag* RoadGraphNode::pointTag() {
             path, 100);
         if (loaded) tag = *loaded;
         std::lock_guard<std::mutex> guard(cache.lock);
-        cache.tags[path] = tag;
+        cache.tags[path] = {tag, !tag, std::chrono::steady_clock::now()};
     }
     std::lock_guard<std::recursive_mutex> guard(linkLock);
     cachedTag_ = tag;

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -49,9 +50,10 @@ public:
     void segmentAxes(const RoadGraphNode& other, engine::Vector3& direction, engine::Vector3& right) const;
 
     // The tag asset named by pathName ("AI/Path" when empty, else "AI/" + pathName), loaded on the
-    // frame thread (waiting for it from a worker) and cached; a missing asset is asked for again on
-    // every call. Any thread.
+    // frame thread (waiting for it from a worker) and cached; a missing asset is asked for again
+    // once `missingTagRetry` has passed since it was last asked for (until then: none). Any thread.
     GraphPointTag* pointTag();
+    static constexpr std::chrono::milliseconds missingTagRetry{1000};
     static std::string tagPath(const std::string& pathName);
 
     void save(engine::BinaryWriter& writer) const;

@@ -350,7 +350,8 @@ void MainThreadDispatcher::drainQueue(int32_t budgetMilliseconds) {
             s.batchLeft.store(s.batch.size(), std::memory_order_relaxed);
         }
         Entry e = std::move(s.batch[s.next++]);
-        s.batchLeft.fetch_sub(1, std::memory_order_relaxed);
+        // Only the frame thread writes the count: a plain store, no locked read-modify-write per item.
+        s.batchLeft.store(s.batch.size() - s.next, std::memory_order_relaxed);
         if (!e.item) {
             runAction(e.action);
             continue;

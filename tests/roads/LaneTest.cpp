@@ -1,8 +1,15 @@
 // Lane queries (nearest lane, ring crossings, traffic points) and lane walking on graphs made in code.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
+#include "core/runtime/MainThreadDispatcher.h"
+#include "engine/core/GameObject.h"
+#include "engine/resources/Resources.h"
+#include "roads/GraphPointTag.h"
 #include "roads/NavGraph.h"
 #include "roads/TrafficPointRef.h"
 #include "roads/VehicleKindFlags.h"
@@ -172,6 +179,49 @@ TEST_F(Junction, TurnsAndSideLanesAhead) {
     EXPECT_TRUE(atJ.exists);
     EXPECT_TRUE(atJ.opposite) << "the lane beside runs the other way";
     EXPECT_FLOAT_EQ(atJ.offset, 3.0f);
+}
+
+// The built-in roads name no tag asset that exists. A route choice on the traffic thread asks for the
+// tags of the branches; asking the frame thread again for a missing one at every choice made each
+// driver's plan wait about a frame per branch (a whole AI step took over a second with 50 cars).
+TEST_F(Junction, RouteChoicesOnAWorkerAskForAMissingTagOnlyOnceInAWhile) {
+    VehicleKindFlags car;
+    car.car = true;
+    const LanePosition p = at(a, j, 5.0f);
+    std::atomic<bool> done{false};
+    std::thread traffic([&] {
+        for (int v = 0; v < 40; ++v) p.moveAlong(8.0f, &car, v);
+        done = true;
+    });
+    // The frame thread: every wait of the worker shows as a queued item here (it blocks until run).
+    int asked = 0;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!done && std::chrono::steady_clock::now() < limit) {
+        if (MainThreadDispatcher::queuedCount() > 0) {
+            ++asked;
+            MainThreadDispatcher::drainQueue(1000);
+        } else {
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+    }
+    traffic.join();
+    ASSERT_TRUE(done);
+    EXPECT_LE(asked, 4) << "40 choices among two branches with a missing tag (it was asked 80 times)";
+
+    // Once the retry time has passed a tag that has appeared meanwhile is found.
+    NavGraph::NodePtr late = graph->getNode(sketch.key(left));
+    late->pathName = "LateTestTag";
+    EXPECT_EQ(late->pointTag(), nullptr);
+    Resources::registerTemplate("AI/LateTestTag", [] {
+        GameObject* g = GameObject::createTemplate("LateTestTag");
+        g->addComponent<GraphPointTag>()->filter.car = 0.5f;
+        return g;
+    });
+    EXPECT_EQ(late->pointTag(), nullptr) << "not asked again before the retry time";
+    std::this_thread::sleep_for(RoadGraphNode::missingTagRetry + std::chrono::milliseconds(50));
+    GraphPointTag* found = late->pointTag();
+    ASSERT_NE(found, nullptr);
+    EXPECT_FLOAT_EQ(found->filter.car, 0.5f);
 }
 
 TEST(LaneInfoTest, AnOppositeRightLaneReportsItsLateralOffset) {
