@@ -11,6 +11,7 @@
 #include "content/world/WorldKit.h"
 #include "core/text/Localization.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ContentSizeFitter.h"
@@ -216,6 +217,14 @@ void inspector(Transform* root, EditorToolsPanel* tools) {
     });
     text->gameObject()->setActive(false);
     inspector->textUI = sign;
+
+    // A traffic-light group's timings, to the inspector's left while the group's section is shown.
+    if (const GameObject* lights = Resources::load<GameObject>("Editor/TrafficLightOptions")) {
+        GameObject* options = instantiate(lights, box->transform());
+        uikit::place(options->getComponent<RectTransform>(), {-310, 0});
+        options->setActive(false);
+        inspector->semaphoresUI = options;
+    }
     tools->objectUI = inspector;
 }
 
