@@ -28,6 +28,9 @@ public:
     const char* typeName() const override { return "LoadingStation"; }
 
     static constexpr const char* triggerPath = "Areas/VehicleTrigger";
+    // Tutorial events: cargo loaded here, cargo delivered here.
+    static constexpr const char* loadedEvent = "CargoLoaded";
+    static constexpr const char* deliveredEvent = "CargoDelivered";
 
     // Parking slots; none means the station's own transform.
     std::vector<engine::Ref<engine::Transform>> areasPos;
