@@ -132,6 +132,7 @@ std::vector<engine::CommandLineOption> gameCommandLineOptions() {
         {"--time", "HOUR", "with --screenshot: the clock hour to show (0 to 24)"},
         {"--weather", "NAME", "with --screenshot: the weather type to show (as in Environment/Weather)"},
         {"--in-vehicle", "", "with --screenshot: the player sits in the first vehicle before the picture"},
+        {"--at", "X,Z,YAW", "with --screenshot: the first vehicle, the player in it, stands at that map point facing YAW"},
     };
 }
 

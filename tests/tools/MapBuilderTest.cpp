@@ -282,7 +282,8 @@ TEST(MapBuilderTest, BuiltInMapIsBuiltAndLoads) {
     ASSERT_TRUE(FileSystem::isFile(map->getFullPath() / "map.dat")) << "the build makes it";
     play.load();
     EXPECT_TRUE(play.store->finishedLoad) << play.store->loadFailure();
-    for (const char* id : {"PlayerStart", "VehicleStart", "TownOffice", "DepotWarehouse1", "TownLamp1"})
+    for (const char* id : {"PlayerStart", "VehicleStart", "TownOffice", "DepotWarehouse1", "TownLamp1", "TownCrossing", "DepotJunction",
+                           "FarmJunction", "SawmillRoadEnd", "BuildersRoadEnd", "QuarryRoadEnd"})
         EXPECT_TRUE(play.store->getRecord(id)) << id;
     EXPECT_FALSE(play.w.logContains("No built-in graph"));
     MapCatalog::resetForTesting();
@@ -368,8 +369,8 @@ TEST(MapBuilderTest, TheBuiltInRoadGraphsLeadFromTheTownToEveryPlace) {
             float x1, z1, x2, z2;  // the two lanes at the road's end
         } ends[] = {{"the farm", 605, 1433, 605, 1437},
                     {"the quarry", 1500, 1488, 1500, 1492},
-                    {"the sawmill", 258, 1738, 262, 1738},
-                    {"the builders' yard", 1758, 278, 1762, 278}};
+                    {"the sawmill", 250, 1746, 254, 1746},
+                    {"the builders' yard", 1750, 286, 1754, 286}};
         for (const auto& e : ends)
             EXPECT_TRUE(seen.count(nearest(e.x1, e.z1).get()) || seen.count(nearest(e.x2, e.z2).get())) << name << ": " << e.place;
     }
