@@ -59,6 +59,24 @@ CompanySite* site(const std::string& id) {
 
 bool press(const char* name) { return test::UiDriver::pressDialogButton(name); }
 
+// Nothing covers the screen: the last transfer's transition has played out and the advert that a
+// finished contract brings is gone.
+bool screenClear() {
+    const bool covered = ScreenTransition::instance && ScreenTransition::instance->isRunning();
+    const bool advert = AdCountdownScreen::instance && AdCountdownScreen::instance->screen &&
+                        AdCountdownScreen::instance->screen->activeInHierarchy();
+    return !covered && !advert;
+}
+
+// The result window's OK button while it shows.
+engine::GameObject* resultOkButton() {
+    for (engine::Button* b : engine::findObjectsOfType<engine::Button>())
+        if (b->gameObject()->name() == "OK" && b->gameObject()->activeInHierarchy() &&
+            b->gameObject()->getComponentInParent<ContractResultWindow>())
+            return b->gameObject();
+    return nullptr;
+}
+
 LoadingStation* stationOf(const PlaceRef& place) {
     for (LoadingStation* s : engine::findObjectsOfType<LoadingStation>())
         if (s->stationRef() == place) return s;
@@ -155,18 +173,9 @@ TEST(CareerEndToEndTest, AContractIsTakenLoadedDeliveredAndPaid) {
     EXPECT_EQ(money.value(), moneyBefore) << "not paid while the window is open";
     // Closed with its OK button, as the player does once the last transfer's cover and the advert
     // that the finished contract brings have cleared.
-    ASSERT_TRUE(game.waitFor([] {
-        const bool covered = ScreenTransition::instance && ScreenTransition::instance->isRunning();
-        const bool advert = AdCountdownScreen::instance && AdCountdownScreen::instance->screen &&
-                            AdCountdownScreen::instance->screen->activeInHierarchy();
-        return !covered && !advert;
-    }, 60.0));
+    ASSERT_TRUE(game.waitFor(screenClear, 60.0));
     test::UiDriver ui(game.w());
-    engine::GameObject* ok = nullptr;
-    for (engine::Button* b : engine::findObjectsOfType<engine::Button>())
-        if (b->gameObject()->name() == "OK" && b->gameObject()->activeInHierarchy() &&
-            b->gameObject()->getComponentInParent<ContractResultWindow>())
-            ok = b->gameObject();
+    engine::GameObject* ok = resultOkButton();
     ASSERT_NE(ok, nullptr);
     ui.clickAt(test::UiDriver::screenCentre(ok));
     EXPECT_FALSE(window->isShown());
@@ -499,17 +508,8 @@ TEST(CareerEndToEndTest, ANewPlayerIsLedFromTheLogoToTheFirstPayAndTheWorkshop) 
     ASSERT_TRUE(game.waitFor([&] { return window->isShown(); }, 60.0)) << "the result window";
     EXPECT_EQ(offer->status, ContractStatus::Completed);
     EXPECT_EQ(money.value(), startMoney) << "not paid while the result is open";
-    ASSERT_TRUE(game.waitFor([] {
-        const bool covered = ScreenTransition::instance && ScreenTransition::instance->isRunning();
-        const bool advert = AdCountdownScreen::instance && AdCountdownScreen::instance->screen &&
-                            AdCountdownScreen::instance->screen->activeInHierarchy();
-        return !covered && !advert;
-    }, 60.0));
-    engine::GameObject* ok = nullptr;
-    for (engine::Button* b : engine::findObjectsOfType<engine::Button>())
-        if (b->gameObject()->name() == "OK" && b->gameObject()->activeInHierarchy() &&
-            b->gameObject()->getComponentInParent<ContractResultWindow>())
-            ok = b->gameObject();
+    ASSERT_TRUE(game.waitFor(screenClear, 60.0));
+    engine::GameObject* ok = resultOkButton();
     ASSERT_NE(ok, nullptr);
     ui.clickAt(test::UiDriver::screenCentre(ok));
     EXPECT_FALSE(window->isShown());
@@ -558,12 +558,7 @@ TEST(CareerEndToEndTest, ANewPlayerIsLedFromTheLogoToTheFirstPayAndTheWorkshop) 
         ASSERT_TRUE(next->isFullyDelivered());
         ASSERT_TRUE(game.waitFor([&] { return window->isShown() && window->contract() == next; }, 60.0));
         EXPECT_EQ(money.value(), balance) << "paid only when the result is closed";
-        ASSERT_TRUE(game.waitFor([] {
-            const bool covered = ScreenTransition::instance && ScreenTransition::instance->isRunning();
-            const bool advert = AdCountdownScreen::instance && AdCountdownScreen::instance->screen &&
-                                AdCountdownScreen::instance->screen->activeInHierarchy();
-            return !covered && !advert;
-        }, 60.0));
+        ASSERT_TRUE(game.waitFor(screenClear, 60.0));
         window->hide();
         balance += next->earnings();
         gained += next->earnedXp() + next->xpBonus;
