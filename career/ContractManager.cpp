@@ -16,6 +16,7 @@
 #include "core/persistence/ProfileStore.h"
 #include "core/runtime/HostRegistry.h"
 #include "core/text/Localization.h"
+#include "core/tutorial/TutorialHost.h"
 #include "engine/core/Log.h"
 #include "engine/services/AnalyticsService.h"
 
@@ -188,6 +189,7 @@ void ContractManager::closeResult(const std::string& uid) {
     // Out of the results first: the payout's save must not hold it any more.
     results.erase(it);
     c->payOut();
+    TutorialHost::notify(paidEvent);
 }
 
 void ContractManager::update() {
@@ -202,6 +204,7 @@ void ContractManager::update() {
             ++i;
         }
     }
+    if (actual) TutorialHost::notify(activeEvent);
     // A result whose message another one replaced comes back once nothing is on screen.
     if (!shownResult_.empty()) {
         ContractResultWindow* window = ContractResultWindow::instance;

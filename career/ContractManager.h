@@ -25,6 +25,9 @@ public:
     // its status under resultPrefix + "ContractStatus" + index.
     static constexpr const char* resultCountKey = "ContractResults";
     static constexpr const char* resultPrefix = "Result";
+    // Tutorial events: every frame while a contract is the active one, and when a result is paid.
+    static constexpr const char* activeEvent = "ContractActive";
+    static constexpr const char* paidEvent = "ContractPaid";
 
     // Shares of the earnings and of the experience offered as rewarded-video bonuses.
     float earningsBonusFactor = 0.5f;

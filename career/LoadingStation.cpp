@@ -15,6 +15,7 @@
 #include "core/runtime/HostRegistry.h"
 #include "core/text/Localization.h"
 #include "editor/EditorSelection.h"
+#include "core/tutorial/TutorialHost.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -240,6 +241,7 @@ void LoadingStation::transferLoad(bool skip) {
                 if (u) loaded += cargo.loadCargo(u.get(), c, skip);
             std::string amount = CareerText::fill("{0} ({1}%)", {label(loaded), CareerText::oneDecimal(loaded / c->totalAmount * 100.0f)});
             ui.showOk(CareerText::fill(Localization::translate("load_msg"), {amount}));
+            if (loaded > 0.0f) TutorialHost::notify(loadedEvent);
         } else if (r.isEnd) {
             float unloaded = 0.0f;
             for (auto& u : collected)
@@ -250,6 +252,7 @@ void LoadingStation::transferLoad(bool skip) {
             else
                 ui.showOk(CareerText::fill(Localization::translate("unload_msg_more"),
                                            {label(unloaded), label(c->totalAmount - c->delivered)}));
+            if (unloaded > 0.0f) TutorialHost::notify(deliveredEvent);
         }
     }
     collected.clear();

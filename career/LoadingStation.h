@@ -30,6 +30,9 @@ public:
     static constexpr const char* triggerPath = "Areas/VehicleTrigger";
     // The area shown on every slot in the world editor ("Areas/" + this).
     static constexpr const char* editorPreviewArea = "Trailer";
+    // Tutorial events: cargo loaded here, cargo delivered here.
+    static constexpr const char* loadedEvent = "CargoLoaded";
+    static constexpr const char* deliveredEvent = "CargoDelivered";
 
     // Decoration copied onto some parking slots when the station wakes (a component that is a
     // StationDecoration; its object is copied); at least three slots stay free.

@@ -1,6 +1,7 @@
 #include "ui/ScreenshotAfterLoad.h"
 
 #include <cmath>
+#include <cstdio>
 #include <optional>
 
 #include "core/persistence/ObjectStateStore.h"
@@ -14,11 +15,15 @@
 #include "environment/sky/CelestialLight.h"
 #include "environment/sky/SkyCloudRenderer.h"
 #include "environment/weather/WeatherController.h"
+#include "core/runtime/MapOrigin.h"
 #include "editor/EditorSelection.h"
+#include "engine/math/Ray.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "ui/MapLoadScreen.h"
 #include "ui/map/MapScreen.h"
 #include "ui/workshop/ModShopSession.h"
 #include "ui/workshop/VehicleServiceArea.h"
+#include "vehicles/fleet/VehicleSet.h"
 #include "world/mapfile/MapCatalog.h"
 #include "vehicles/unit/DrivableVehicle.h"
 #include "world/mapfile/WorldMapStore.h"
@@ -69,6 +74,11 @@ void ScreenshotAfterLoad::installFromCommandLine() {
     for (size_t i = 0; i + 1 < extra.size(); ++i) {
         if (extra[i] == "--time") shot->hour = hourOf(extra[i + 1]).value_or(-1.0);
         if (extra[i] == "--weather") shot->weather = extra[i + 1];
+        if (extra[i] == "--at") {
+            engine::Vector3 v;
+            if (std::sscanf(extra[i + 1].c_str(), "%f,%f,%f", &v.x, &v.y, &v.z) == 3) shot->at = v;
+            else engine::Log::error("--at needs X,Z,YAW (map metres and degrees), not '", extra[i + 1], "'");
+        }
     }
     for (const std::string& a : extra) {
         if (a == "--in-vehicle") shot->inVehicle = true;
@@ -118,6 +128,42 @@ void ScreenshotAfterLoad::openViews() {
     }
 }
 
+bool ScreenshotAfterLoad::placeVehicle() {
+    if (placing_ == 3) return true;
+    auto vehicles = engine::findObjectsOfType<DrivableVehicle>();
+    if (vehicles.empty()) {
+        // The fleet puts its vehicles out a little after the map is in.
+        if (++waitedForVehicle_ < 600) return false;
+        engine::Log::error("--at: no vehicle to place");
+        at.reset();
+        return true;
+    }
+    DrivableVehicle* v = vehicles.front();
+    auto* set = dynamic_cast<VehicleSet*>(v->group());
+    const engine::Quaternion facing = engine::Quaternion::euler(0.0f, at->z, 0.0f);
+    // Seated first, so that the world streams in around the vehicle; held high above the point until
+    // the ground there is in, then put down on it.
+    if (placing_ == 0) {
+        if (!DrivableVehicle::actual) v->enterAsPlayer();
+        v->teleport(MapOrigin::worldToLocal(engine::Vector3D(at->x, 400.0, at->y)), facing);
+        if (set) set->holdUntilGround(nullptr);
+        placing_ = 1;
+        return false;
+    }
+    const engine::Vector3 above = MapOrigin::worldToLocal(engine::Vector3D(at->x, 1000.0, at->y));
+    engine::RaycastHit hit = EditorSelection::groundRaycast(engine::Ray(above, engine::Vector3::down()), 2000.0f);
+    if (placing_ == 1) {
+        if (!hit.collider) return false;
+        v->teleport(hit.point + engine::Vector3(0, 1.0f, 0), facing);
+        if (set) set->holdUntilGround(nullptr);
+        placing_ = 2;
+        return false;
+    }
+    if (set && set->holdingForGround()) return false;
+    placing_ = 3;
+    return true;
+}
+
 void ScreenshotAfterLoad::update() {
     if (taken_) {
         if (reported_) return;
@@ -131,6 +177,10 @@ void ScreenshotAfterLoad::update() {
     WorldMapStore* store = WorldMapStore::instance;
     bool loading = MapLoadScreen::instance && MapLoadScreen::instance->isLoading();
     if (!store || !store->finishedLoad || loading) {
+        settled_ = 0;
+        return;
+    }
+    if (at && !placeVehicle()) {
         settled_ = 0;
         return;
     }

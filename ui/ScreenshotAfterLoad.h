@@ -1,9 +1,11 @@
 #pragma once
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/math/Vector3.h"
 
 // `--screenshot FILE` on the command line: once the map has loaded and the player is in the world,
 // wait a moment for the cameras to settle, save a PNG of the screen and quit. Used by the window test
@@ -29,6 +31,10 @@ public:
     // The first vehicle's low beams are on for the picture (`--headlights`).
     bool headlights = false;
 
+    // `--at X,Z,YAW`: the player sits in the first vehicle, which is put on the ground at that map
+    // point facing that way (degrees) before the picture, for a look at any place of the map.
+    std::optional<engine::Vector3> at;
+
     // A mistake in the picture options ("--time" not an hour from 0 to 24), or empty.
     static std::string optionError(const std::vector<std::string>& extraArguments);
 
@@ -42,6 +48,9 @@ public:
 private:
     bool applyEnvironment();
     void openViews();
+    // Puts the vehicle at `at`; true once it stands there on the ground.
+    bool placeVehicle();
+    int placing_ = 0, waitedForVehicle_ = 0;
     int settled_ = 0;
     bool taken_ = false;
     bool reported_ = false;

@@ -122,7 +122,9 @@ GameObject* buildServiceArea() {
     GameObject* sign = slab(g, "Sign", {5.5f, 2.5f, 0}, {0.3f, 5, 3}, Color(0.9f, 0.75f, 0.2f, 1));
     sign->addComponent<BoxCollider>();
     auto* area = g->addComponent<VehicleServiceArea>();
-    area->center = child(g, "Center", {0, 2.5f, 0})->transform();
+    // The trigger (5 m high) reaches a metre below the bay: a vehicle whose origin sits on the
+    // ground stood just under a trigger that started at the bay, and the workshop never opened.
+    area->center = child(g, "Center", {0, 1.5f, 0})->transform();
     area->exit = child(g, "Exit", {0, 0.5f, 12})->transform();
     return g;
 }

@@ -1,5 +1,7 @@
 // The head-up display (indicator row, driving cluster, eyelids, pause menu, rating prompt) and the
 // tutorial's overlay with its steps.
+#include "career/ContractManager.h"
+#include "career/LoadingStation.h"
 #include "career/MoneyLabel.h"
 #include "content/ContentRegistration.h"
 #include "content/ui/UiKit.h"
@@ -340,6 +342,9 @@ GameObject* buildTutorial() {
                         alignRect(aligns->transform(), "Bottom", {0.5f, 0}, {0, 140})};
 
     Image* view = UIFactory::createImage(screen->transform(), "View", uikit::kPanel, {560, 130});
+    // The panel never takes a click meant for the screen under it (the map's buttons while a step
+    // waits for a contract); its button still does.
+    view->raycastTarget = false;
     Text* text = uikit::label(view->transform(), "Text", "", 20, {520, 80}, {0, 18});
     text->raycastTarget = false;
     Button* ok = uikit::button(view->transform(), "Ok", Localization::translate("ok"), {160, 40});
@@ -372,6 +377,11 @@ GameObject* buildTutorial() {
         step("Get in", "tutorial_get_in", "Top", "DriveClusterEnable"),
         step("Engine", "tutorial_engine", "Center", "EngineLampEnable", "EngineLamp", {0, 1}),
         step("Drive off", "tutorial_drive", "Center", "MovingEnable", "HandBrakeLamp", {0, 1}),
+        // The first delivery: a contract taken on the map, loaded at its station, delivered and paid.
+        step("Contract", "tutorial_contract", "Top", ContractManager::activeEvent),
+        step("Load", "tutorial_load", "Top", LoadingStation::loadedEvent),
+        step("Deliver", "tutorial_deliver", "Top", LoadingStation::deliveredEvent),
+        step("Paid", "tutorial_paid", "Top", ContractManager::paidEvent),
         step("Done", "tutorial_done", "Center", ""),
     };
     return root;

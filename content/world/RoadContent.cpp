@@ -67,7 +67,9 @@ std::shared_ptr<Mesh> roadPieceMesh() {
     for (int r = 0; r + 1 < rows; ++r)
         for (int c = 0; c + 1 < columns; ++c) {
             const auto a = std::uint32_t(r * columns + c), b = a + 1, d = a + std::uint32_t(columns), e = d + 1;
-            t.insert(t.end(), {a, d, b, b, d, e});
+            // Wound so that the bent surface faces up (the bender's frame mirrors the template's
+            // up): the other way round the road was culled from above and could not be seen.
+            t.insert(t.end(), {a, b, d, b, e, d});
         }
     auto mesh = Mesh::create("RoadPiece");
     mesh->setVertices(std::move(v));

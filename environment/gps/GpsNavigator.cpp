@@ -174,7 +174,9 @@ void GpsNavigator::update() {
         contractSeen_ = true;
     }
     const PlaceRef target = getTargetPlace();
-    if (!hasTarget_ || !(target == currentTarget_)) {
+    // Waypoints are only taken while there is a vehicle to route from (as when the cargo is moved
+    // behind the screen transition): a new target waits for one rather than being dropped.
+    if ((!hasTarget_ || !(target == currentTarget_)) && (getRouteOrigin() || target.isEmpty())) {
         hasTarget_ = true;
         currentTarget_ = target;
         applyTarget(target);

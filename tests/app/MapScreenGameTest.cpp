@@ -181,10 +181,8 @@ TEST(MapScreenGameTest, AContractIsPickedOnTheMapAcceptedAndGivenUp) {
     ASSERT_NE(preview, nullptr);
     ASSERT_TRUE(g.waitFor([&] { return !preview->busy(); }, 60.0));
     ASSERT_EQ(preview->previewLines().size(), 1u) << "one leg, from the loading place to the unloading place";
-    if (preview->stopMarkers().empty())  // the built-in map has no road between the two sites yet
-        EXPECT_EQ(preview->previewLines()[0]->positionCount(), 0);
-    else
-        EXPECT_EQ(preview->stopMarkers().size(), 2u);
+    EXPECT_EQ(preview->stopMarkers().size(), 2u) << "the roads join the two sites";
+    EXPECT_GT(preview->previewLines()[0]->positionCount(), 10) << "the leg runs the roads";
     EXPECT_FALSE(preview->showRoute()) << "the GPS route gives way to the preview";
 
     // Accepted from the details: back on the place's panel.

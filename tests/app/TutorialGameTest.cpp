@@ -1,6 +1,7 @@
 // The tutorial in the running game, and the whole way a new player takes through the screens: the
 // logo, the profile list (a new profile by name), the map load, the tutorial's steps while getting
-// into the truck, starting it and driving off; the step reached is kept in the profile.
+// into the truck, starting it and driving off, then on to the first delivery; the step reached is
+// kept in the profile.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -117,12 +118,28 @@ TEST(TutorialGameTest, FromTheLogoThroughTheProfileListAndTheTutorialToDriving) 
     g.w().step(2);
     EXPECT_NE(find("Tutorial/Screen/Arrow"), nullptr) << "the arrow shows the hand brake lamp";
 
-    // Driving off ends the last waiting step; the last one ends by its button and the tutorial.
+    // Driving off leads on to the first delivery, whose steps wait on the career's events (the
+    // career's end-to-end test plays them through the game); each hears only its own.
     g.tap(KeyCode::Space);
     g.w().input().pressKey(KeyCode::W);
     ASSERT_TRUE(g.waitFor([&] { return tutorial->actual == 4; }, 60.0));
     g.w().input().releaseKey(KeyCode::W);
-    EXPECT_EQ(panelText(), Localization::translate("tutorial_done"));
+    EXPECT_EQ(panelText(), Localization::translate("tutorial_contract"));
+    EXPECT_EQ(find("Tutorial/Screen/View/Ok"), nullptr);
+    const struct {
+        const char* event;
+        const char* next;
+    } delivery[] = {{"ContractActive", "tutorial_load"},
+                    {"CargoLoaded", "tutorial_deliver"},
+                    {"CargoDelivered", "tutorial_paid"},
+                    {"ContractPaid", "tutorial_done"}};
+    for (int i = 0; i < 4; ++i) {
+        tutorial->notifyEvent(delivery[(i + 1) % 4].event);
+        EXPECT_EQ(tutorial->actual, 4 + i) << "out of turn: " << delivery[(i + 1) % 4].event;
+        tutorial->notifyEvent(delivery[i].event);
+        EXPECT_EQ(tutorial->actual, 5 + i) << delivery[i].event;
+        EXPECT_EQ(panelText(), Localization::translate(delivery[i].next));
+    }
     ASSERT_TRUE(ui.click("Tutorial/Screen/View/Ok"));
     g.w().step();
     EXPECT_EQ(tutorial->actual, -1);

@@ -15,6 +15,7 @@
 #include "engine/io/FileSystem.h"
 #include "engine/render/Terrain.h"
 #include "roads/NavGraph.h"
+#include "tools/mapbuilder/RoadGround.h"
 #include "tests/support/GameProcess.h"
 #include "tests/support/TestWorld.h"
 #include "tools/mapbuilder/MapBuilder.h"
@@ -281,7 +282,8 @@ TEST(MapBuilderTest, BuiltInMapIsBuiltAndLoads) {
     ASSERT_TRUE(FileSystem::isFile(map->getFullPath() / "map.dat")) << "the build makes it";
     play.load();
     EXPECT_TRUE(play.store->finishedLoad) << play.store->loadFailure();
-    for (const char* id : {"PlayerStart", "VehicleStart", "TownOffice", "DepotWarehouse1", "TownLamp1"})
+    for (const char* id : {"PlayerStart", "VehicleStart", "TownOffice", "DepotWarehouse1", "TownLamp1", "TownCrossing", "DepotJunction",
+                           "FarmJunction", "SawmillRoadEnd", "BuildersRoadEnd", "QuarryRoadEnd"})
         EXPECT_TRUE(play.store->getRecord(id)) << id;
     EXPECT_FALSE(play.w.logContains("No built-in graph"));
     MapCatalog::resetForTesting();
@@ -318,10 +320,11 @@ TEST(MapBuilderTest, BadLayoutsRefused) {
     }
 }
 
-// The built-in map's shipped road graphs are its roads: lanes that run through the town crossing and
-// round the bends, so a vehicle on the town road's eastbound lane can follow forward links to the
-// depot and to the farm.
-TEST(MapBuilderTest, TheBuiltInRoadGraphsLeadFromTheTownToTheDepotAndTheFarm) {
+// The built-in map's shipped road graphs are its roads: lanes that run through the town crossing,
+// the two junctions and round the bends, so a vehicle on the town road's eastbound lane can follow
+// forward links to the depot, the farm, the quarry and both company sites (each road ends within the
+// GPS's reach of the place's gate).
+TEST(MapBuilderTest, TheBuiltInRoadGraphsLeadFromTheTownToEveryPlace) {
     test::TestWorld w;
     w.create("Dispatcher")->addComponent<MainThreadDispatcher>();
     for (const char* name : {"Road", "GPS"}) {
@@ -361,6 +364,60 @@ TEST(MapBuilderTest, TheBuiltInRoadGraphsLeadFromTheTownToTheDepotAndTheFarm) {
         // The eastbound lane of the town road (right of the way it runs: -z).
         const auto seen = reachable(nearest(604, 666));
         EXPECT_TRUE(seen.count(nearest(1235, 573).get()) || seen.count(nearest(1235, 577).get())) << name << ": the depot";
-        EXPECT_TRUE(seen.count(nearest(638, 1330).get()) || seen.count(nearest(642, 1330).get())) << name << ": the farm";
+        const struct {
+            const char* place;
+            float x1, z1, x2, z2;  // the two lanes at the road's end
+        } ends[] = {{"the farm", 605, 1433, 605, 1437},
+                    {"the quarry", 1500, 1488, 1500, 1492},
+                    {"the sawmill", 250, 1746, 254, 1746},
+                    {"the builders' yard", 1750, 286, 1754, 286}};
+        for (const auto& e : ends)
+            EXPECT_TRUE(seen.count(nearest(e.x1, e.z1).get()) || seen.count(nearest(e.x2, e.z2).get())) << name << ": " << e.place;
     }
+}
+
+// A road's height profile keeps to the grade over hills and dips, its ends where they are; where the
+// ends lie too far apart in height for the grade, the steepest grade left says so.
+TEST(RoadGroundTest, AProfileIsEasedToTheGradeWithItsEndsKept) {
+    const struct {
+        const char* name;
+        std::function<float(float)> ground;  // height over the first 1000 m
+        bool feasible;
+    } cases[] = {
+        {"a steep hill", [](float s) { return std::fabs(s - 500.0f) < 40.0f ? 40.0f : 0.0f; }, true},
+        {"a deep dip", [](float s) { return std::fabs(s - 300.0f) < 60.0f ? -30.0f : 0.0f; }, true},
+        {"a wall at the end", [](float s) { return s > 900.0f ? 120.0f : 0.0f; }, false},
+    };
+    for (const auto& c : cases) {
+        std::vector<Vector3> points;
+        for (int i = 0; i <= 500; ++i) points.emplace_back(float(i) * 2.0f, c.ground(float(i) * 2.0f), 7.0f);
+        const float first = points.front().y, last = points.back().y;
+        const float steepest = RoadGround::level(points);
+        EXPECT_FLOAT_EQ(points.front().y, first) << c.name;
+        EXPECT_FLOAT_EQ(points.back().y, last) << c.name;
+        float worst = 0.0f;
+        for (std::size_t i = 1; i < points.size(); ++i) worst = std::max(worst, std::fabs(points[i].y - points[i - 1].y) / 2.0f);
+        EXPECT_NEAR(steepest, worst, 1e-4f) << c.name;
+        if (c.feasible)
+            EXPECT_LE(worst, RoadGround::maxGrade + 1e-4f) << c.name;
+        else
+            EXPECT_GT(worst, RoadGround::maxGrade) << c.name;
+    }
+}
+
+// The ground is levelled to the road across its width and eases back to the hills beside it over
+// the distance that the difference takes at the side slope, nearer roads winning where two meet.
+TEST(RoadGroundTest, TheGroundIsLevelledUnderARoadAndEasesBackBesideIt) {
+    Array2D<float> heights(101, 101, 10.0f);  // 2 m samples over 200 m, all at 10 m
+    const std::vector<std::vector<Vector3>> road = {{{0, 20, 100}, {200, 20, 100}}};
+    RoadGround::settle(heights, {0, 0}, {2, 2}, road);
+    auto at = [&](float z) { return heights(int(z / 2.0f), 50); };
+    const float band = 10.0f / RoadGround::sideSlope;
+    EXPECT_FLOAT_EQ(at(100), 20.0f);
+    EXPECT_FLOAT_EQ(at(100 + RoadGround::levelledHalfWidth), 20.0f) << "level across the road and its verges";
+    EXPECT_FLOAT_EQ(at(100 - RoadGround::levelledHalfWidth), 20.0f);
+    EXPECT_FLOAT_EQ(at(100 + RoadGround::levelledHalfWidth + band + 2.0f), 10.0f) << "the hills beyond the embankment";
+    for (float z = 100 + RoadGround::levelledHalfWidth; z < 100 + RoadGround::levelledHalfWidth + band; z += 2.0f)
+        EXPECT_GE(at(z), at(z + 2.0f)) << "the embankment falls away steadily at " << z;
+    EXPECT_FLOAT_EQ(at(0), 10.0f) << "far off, untouched";
 }

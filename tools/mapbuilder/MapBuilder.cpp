@@ -22,6 +22,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Random.h"
 #include "engine/render/Terrain.h"
+#include "tools/mapbuilder/RoadGround.h"
 #include "engine/resources/Resources.h"
 #include "roads/NavGraph.h"
 #include "world/mapfile/MapFile.h"
@@ -111,14 +112,18 @@ public:
         return origin_ + Vector3(float(column) / float(steps) * size_.x, 0.0f, float(row) / float(steps) * size_.z);
     }
 
-    void shapeHeights() {
+    // The layout's ground; with road profiles, settled under the roads.
+    void shapeHeights(const std::vector<std::vector<Vector3>>* roads = nullptr) {
         const int steps = resolution().x - 1;
         Array2D<float> grid(tilesZ_ * steps + 1, tilesX_ * steps + 1);
         for (int r = 0; r < grid.rows(); ++r)
             for (int c = 0; c < grid.cols(); ++c) {
                 Vector3 p = samplePosition(c, r, steps);
-                grid(r, c) = layout_.heightAt(p.x, p.z) / size_.y;
+                grid(r, c) = layout_.heightAt(p.x, p.z);
             }
+        if (roads)
+            RoadGround::settle(grid, {origin_.x, origin_.z}, {size_.x / float(steps), size_.z / float(steps)}, *roads);
+        for (float& h : grid.data()) h = std::max(0.0f, h) / size_.y;
         manager_.applyHeights(box(), &grid);
         for (auto& [cell, ref] : manager_.loadedTiles)
             if (TerrainTile* tile = ref.get(); tile && tile->terrain()) {
@@ -270,14 +275,38 @@ private:
 // The layout's road chains: free nodes turned along their chain, then one road between each two
 // neighbouring pieces (ids numbered by chain, so a build is repeatable), rebuilt by the editor's own
 // per-frame step and their meshes applied before the map is saved.
-bool layRoads(const MapLayout& layout, WorldMapStore& store, std::vector<Vector2>& keepClear, MapBuilder::Result& result) {
+struct LaidRoad {
+    RoadElement* road = nullptr;
+    RoadPiece *from = nullptr, *to = nullptr;
+};
+using LaidChain = std::vector<LaidRoad>;
+
+// The editor rebuilds dirty roads in its frame; a second frame applies their meshes.
+bool rebuildRoads(const std::vector<LaidChain>& chains, MapBuilder::Result& result) {
+    Runtime::current().runFrame();
+    Runtime::current().runFrame();
+    result.roads = 0;
+    result.roadLength = 0.0f;
+    for (const LaidChain& chain : chains)
+        for (const LaidRoad& laid : chain) {
+            if (laid.road->dirt != 0 || laid.road->pathPoints.size() < 2) {
+                Log::error("Map builder: road ", laid.road->id, " was not laid out");
+                return false;
+            }
+            result.roadLength += RoadElement::pathLength(laid.road->pathPoints);
+            ++result.roads;
+        }
+    return true;
+}
+
+bool layRoads(const MapLayout& layout, WorldMapStore& store, std::vector<Vector2>& keepClear, std::vector<LaidChain>& chains,
+              MapBuilder::Result& result) {
     auto pieceOf = [&](const std::pair<std::string, std::string>& name) -> RoadPiece* {
         WorldObject* o = store.findLoadedObject(name.first);
         auto* p = o ? dynamic_cast<RoadPiece*>(o->findElement(name.second)) : nullptr;
         if (!p) Log::error("Map builder: no road piece \"", name.first, "/", name.second, "\"");
         return p;
     };
-    std::vector<RoadElement*> roads;
     for (std::size_t c = 0; c < layout.roads.size(); ++c) {
         const auto& names = layout.roads[c].pieces;
         std::vector<RoadPiece*> pieces;
@@ -286,6 +315,7 @@ bool layRoads(const MapLayout& layout, WorldMapStore& store, std::vector<Vector2
             if (!p) return false;
             pieces.push_back(p);
         }
+        LaidChain& chain = chains.emplace_back();
         // A free node faces against the way its chain runs (its axis points back along its forward).
         for (std::size_t i = 1; i + 1 < pieces.size(); ++i) {
             if (!pieces[i]->intermadiate) continue;
@@ -306,22 +336,50 @@ bool layRoads(const MapLayout& layout, WorldMapStore& store, std::vector<Vector2
                                                                          Log::concat("Road", c + 1, "_", i + 1)));
             if (!road) return false;
             road->connect(pieces[i], pieces[i + 1]);
-            roads.push_back(road);
+            chain.push_back({road, pieces[i], pieces[i + 1]});
             for (float t = 0.0f; t <= 1.0f; t += 0.02f) keepClear.push_back({a.x + (b.x - a.x) * t, a.z + (b.z - a.z) * t});
         }
     }
-    // The editor rebuilds dirty roads in its frame; a second frame applies their meshes.
-    Runtime::current().runFrame();
-    Runtime::current().runFrame();
-    for (RoadElement* road : roads) {
-        if (road->dirt != 0 || road->pathPoints.size() < 2) {
-            Log::error("Map builder: road ", road->id, " was not laid out");
-            return false;
+    return rebuildRoads(chains, result);
+}
+
+// Each chain's path, laid on the generated hills, becomes its height profile, eased to a gentle
+// grade; the ground is shaped again, settled under the profiles, the free nodes are moved onto the
+// settled ground and the roads laid over it once more.
+bool settleGroundUnderRoads(const std::vector<LaidChain>& chains, TerrainShaper& shaper, MapBuilder::Result& result) {
+    std::vector<std::vector<Vector3>> profiles;
+    for (const LaidChain& chain : chains) {
+        std::vector<Vector3>& profile = profiles.emplace_back();
+        for (const LaidRoad& laid : chain) {
+            std::vector<Vector3> path = laid.road->pathPoints;
+            const Vector3 from = laid.from->transform()->position();
+            if (Vector3::distance(path.back(), from) < Vector3::distance(path.front(), from)) std::reverse(path.begin(), path.end());
+            profile.insert(profile.end(), path.begin(), path.end());
         }
-        result.roadLength += RoadElement::pathLength(road->pathPoints);
+        const float grade = RoadGround::level(profile);
+        result.steepestGrade = std::max(result.steepestGrade, grade);
+        if (grade > RoadGround::maxGrade + 0.01f)
+            Log::warning("Map builder: the road ", chain.front().road->id, " climbs ", int(grade * 100.0f + 0.5f),
+                         " % between its ends");
     }
-    result.roads = static_cast<int>(roads.size());
-    return true;
+    shaper.shapeHeights(&profiles);
+    for (std::size_t c = 0; c < chains.size(); ++c)
+        for (const LaidRoad& laid : chains[c]) {
+            laid.road->dirt = 2;
+            if (!laid.from->intermadiate) continue;
+            // The node stands on the profile point nearest to it.
+            WorldObject* node = laid.from->owner();
+            Vector3 at = node->transform()->position();
+            float best = Mathf::Infinity;
+            for (const Vector3& p : profiles[c])
+                if (float d = std::hypot(p.x - at.x, p.z - at.z); d < best) {
+                    best = d;
+                    at.y = p.y;
+                }
+            node->transform()->setPosition(at);
+            node->storeTransform();
+        }
+    return rebuildRoads(chains, result);
 }
 
 // Step one: the map in an editor scene, saved into the scratch map folder.
@@ -370,7 +428,9 @@ bool buildEditorMap(const MapLayout& layout, std::uint32_t seed, const std::file
         Log::warning("Map builder: no template \"", uid, "\" in this build; ", count, " object(s) skipped");
         result.skipped += count;
     }
-    if (!layRoads(layout, *store, keepClear, result)) return false;
+    std::vector<LaidChain> chains;
+    if (!layRoads(layout, *store, keepClear, chains, result)) return false;
+    if (!settleGroundUnderRoads(chains, shaper, result)) return false;
     shaper.plant(keepClear);
     shaper.dropCellsOutside();
     result.trees = shaper.treeCount();
@@ -537,7 +597,7 @@ MapBuilder::Result MapBuilder::build(const MapLayout& layout, const Options& opt
     result.ok = ok;
     if (ok)
         Log::info("Map builder: ", layout.name, " with ", result.tiles, " tiles, ", result.objects, " objects, ", result.roads,
-                  " roads (", int(result.roadLength), " m) and ",
+                  " roads (", int(result.roadLength), " m, at most ", int(result.steepestGrade * 100.0f + 0.5f), " % steep) and ",
                   result.trees, " trees in ", options.mapFolder.string(), "; the final-map bake keeps ", result.bakedTiles,
                   " merged tiles for ", result.bakedCells, " cells");
     return result;

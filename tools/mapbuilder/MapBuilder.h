@@ -40,6 +40,8 @@ public:
         // the exported Road, GPS and Human graphs, in that order.
         int roads = 0;
         float roadLength = 0.0f;
+        // The steepest grade left on a road once the ground under it is settled (rise over run).
+        float steepestGrade = 0.0f;
         std::vector<int> graphNodes, graphLinks;
     };
 

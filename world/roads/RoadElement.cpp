@@ -274,7 +274,9 @@ void RoadElement::sampleCurve() {
         Vector3 point = GameUtils::bezierPoint(P[0], P[1], P[2], P[3], t);
         const Vector3 tangent = GameUtils::bezierTangent(P[0], P[1], P[2], P[3], t);
         if (groundAlign) {
-            const Vector3 scene = MapOrigin::worldToLocal(engine::Vector3D(point + Vector3::up()));
+            // From well above the curve: between two pieces the ground may rise metres above the
+            // straight curve, and a ray starting under it would miss it and leave the road buried.
+            const Vector3 scene = MapOrigin::worldToLocal(engine::Vector3D(point + Vector3::up() * groundRayHeight));
             engine::RaycastHit hit = EditorSelection::groundRaycast(engine::Ray(scene, Vector3::down()));
             if (hit.collider) point = MapOrigin::localToWorld(hit.point).toVector3();
         }

@@ -77,6 +77,8 @@ public:
     // ---- template settings ----
     float disturb = 0.0f;
     bool groundAlign = false;
+    // Metres above each curve point where the ground ray of `groundAlign` starts.
+    static constexpr float groundRayHeight = 50.0f;
     bool alignUp = false;
     engine::Vector3 axis{0, 0, 1};
     engine::Vector3 up{0, 1, 0};
