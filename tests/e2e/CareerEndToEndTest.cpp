@@ -220,6 +220,8 @@ DrivableVehicle* seat(test::Game& game) {
     game.w().step(5);
     game.tap(engine::KeyCode::F);
     return DrivableVehicle::actual == truck ? truck : nullptr;
+}
+
 // The starter truck's combination.
 VehicleSet* setOf(DrivableVehicle* truck) { return truck ? dynamic_cast<VehicleSet*>(truck->group()) : nullptr; }
 
@@ -361,6 +363,8 @@ TEST(CareerEndToEndTest, ParkingTheTrailerInItsMarkedAreaLoadsTheCargoWithTheHan
     EXPECT_GT(truck->loadedBulkFor(*offer), 0.0f) << "loaded";
     EXPECT_LT(offer->remaining, offer->totalAmount);
     EXPECT_GT(offer->xpBonus, 0) << "parked by hand: the hand-loading experience";
+}
+
 // A new player's first hours through the real game and its screens: the logo, a profile made on the
 // profile list, the tutorial's steps, a contract taken on the map, the GPS route to the loading
 // station driven (the truck steered by script along the route), the cargo loaded, driven to the
@@ -567,7 +571,17 @@ TEST(CareerEndToEndTest, ANewPlayerIsLedFromTheLogoToTheFirstPayAndTheWorkshop) 
     auto stopOn = [&](LoadingStation* station) -> ::testing::AssertionResult {
         test::RouteFollower last{game, *truck};
         last.cruise = 8.0f;
-        if (!last.drive(route, onMap(station->vehicleTrigger->transform()), 600.0))
+        // The route as it stands when the approach starts, kept in map coordinates: a search the GPS
+        // worker ends at some moment of the drive (later on a loaded machine) must not change the
+        // way in the middle of the approach.
+        std::vector<engine::Vector3D> fixed;
+        for (const Vector3& p : route()) fixed.push_back(MapOrigin::localToWorld(p));
+        auto path = [fixed] {
+            std::vector<Vector3> r;
+            for (const engine::Vector3D& p : fixed) r.push_back(MapOrigin::worldToLocal(p));
+            return r;
+        };
+        if (!last.drive(path, onMap(station->vehicleTrigger->transform()), 600.0))
             return ::testing::AssertionFailure() << "not on the pad; " << last.metres << " m driven, "
                                                  << (truck->transform()->position() - station->vehicleTrigger->transform()->position()).magnitude()
                                                  << " m off";
