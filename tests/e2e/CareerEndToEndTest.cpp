@@ -559,10 +559,17 @@ TEST(CareerEndToEndTest, ANewPlayerIsLedFromTheLogoToTheFirstPayAndTheWorkshop) 
         auto [at, way] = pointBeforeEnd(r, before);
         way.y = 0.0f;
         const int searches = gps->searches();
-        truck->teleport(at + Vector3(0, 0.8f, 0), engine::Quaternion::lookRotation(way.normalized()));
+        const engine::Vector3D start = MapOrigin::localToWorld(at + Vector3(0, 0.8f, 0));
+        const engine::Quaternion facing = engine::Quaternion::lookRotation(way.normalized());
+        truck->teleport(MapOrigin::worldToLocal(start), facing);
         set->holdUntilGround(nullptr);
         if (!game.waitFor([&] { return !set->holdingForGround(); })) return ::testing::AssertionFailure() << "no ground";
         if (!paced([&] { return gps->searches() > searches + 1; }, 60.0)) return ::testing::AssertionFailure() << "no new search";
+        // How long the search took on the clock decided how long the truck stood there in game time
+        // (on a slope it creeps): it is put back on its point before it is set rolling.
+        truck->teleport(MapOrigin::worldToLocal(start), facing);
+        set->holdUntilGround(nullptr);
+        if (!game.waitFor([&] { return !set->holdingForGround(); })) return ::testing::AssertionFailure() << "no ground";
         // Rolling at the speed it would have come up the road with.
         for (int i = 0; i < set->partCount(); ++i)
             if (VehicleUnit* u = set->part(i); u && u->body) u->body->setVelocity(truck->transform()->forward() * speed);
