@@ -62,14 +62,14 @@ std::shared_ptr<Sprite> icon(const std::string& name, Shape shape, Color color) 
     return Sprite::fromTexture(t);
 }
 
-struct IconSpec {
+struct IconLook {
     const char* path;
     Shape shape;
     Color color;
 };
 
-const std::vector<IconSpec>& icons() {
-    static const std::vector<IconSpec> all = {
+const std::vector<IconLook>& icons() {
+    static const std::vector<IconLook> all = {
         {"Icons/Money", Shape::Coin, Color(0.98f, 0.78f, 0.2f, 1)},
         {"Icons/Gems", Shape::Gem, Color(0.3f, 0.85f, 0.95f, 1)},
         {"Icons/Xp", Shape::Star, Color(0.72f, 0.45f, 0.95f, 1)},
@@ -84,7 +84,7 @@ const std::vector<IconSpec>& icons() {
     return all;
 }
 
-struct ItemSpec {
+struct ItemEntry {
     const char* id;
     const char* sprite;
 };
@@ -105,11 +105,11 @@ std::shared_ptr<AudioClip> tick() {
 }
 
 const ContentRegistration registration([] {
-    for (const IconSpec& spec : icons()) {
-        const IconSpec copy = spec;
-        Resources::registerAsset<Sprite>(spec.path, [copy] { return icon(copy.path, copy.shape, copy.color); });
+    for (const IconLook& look : icons()) {
+        const IconLook copy = look;
+        Resources::registerAsset<Sprite>(look.path, [copy] { return icon(copy.path, copy.shape, copy.color); });
     }
-    for (ItemSpec item : {ItemSpec{"RepairKit", "Icons/Items/RepairKit"}, ItemSpec{"FuelCan", "Icons/Items/FuelCan"}})
+    for (ItemEntry item : {ItemEntry{"RepairKit", "Icons/Items/RepairKit"}, ItemEntry{"FuelCan", "Icons/Items/FuelCan"}})
         Resources::registerTemplate(std::string(ItemCatalog::folder) + "/" + item.id, [item] {
             GameObject* g = GameObject::createTemplate(item.id);
             auto* d = g->addComponent<ItemDefinition>();
