@@ -3,6 +3,8 @@
 // experience and the saved profile show it. The result comes in its window, closed with its button.
 #include <gtest/gtest.h>
 
+#include "core/runtime/PendingWork.h"
+
 #include <chrono>
 #include <limits>
 #include <thread>
@@ -565,8 +567,13 @@ TEST(CareerEndToEndTest, ANewPlayerIsLedFromTheLogoToTheFirstPayAndTheWorkshop) 
         set->holdUntilGround(nullptr);
         if (!game.waitFor([&] { return !set->holdingForGround(); })) return ::testing::AssertionFailure() << "no ground";
         if (!paced([&] { return gps->searches() > searches + 1; }, 60.0)) return ::testing::AssertionFailure() << "no new search";
-        // How long the search took on the clock decided how long the truck stood there in game time
-        // (on a slope it creeps): it is put back on its point before it is set rolling.
+        // The ground ahead streams in on workers (slowly under the sanitizers): the approach waits for
+        // the streaming's own work to be done.
+        int calm = 0;
+        if (!paced([&] { return (calm = PendingWork::streaming().count() == 0 ? calm + 1 : 0) >= 30; }, 120.0))
+            return ::testing::AssertionFailure() << "the streaming never came to rest";
+        // How long the search and the streaming took on the clock decided how long the truck stood
+        // there in game time (on a slope it creeps): it is put back on its point before it is set rolling.
         truck->teleport(MapOrigin::worldToLocal(start), facing);
         set->holdUntilGround(nullptr);
         if (!game.waitFor([&] { return !set->holdingForGround(); })) return ::testing::AssertionFailure() << "no ground";
