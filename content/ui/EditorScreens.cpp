@@ -107,8 +107,8 @@ void toolBar(Transform* root, EditorToolsPanel* tools) {
     tools->scaleButton = activeMark(scale);
     tools->snapCheck = activeMark(snap, "Check");
     const std::pair<Button*, int> gizmos[] = {{move, 0}, {rotate, 1}, {scale, 2}};
-    for (auto [b, mode] : gizmos)
-        b->onClick.addListener([mode] {
+    for (const auto& [b, m] : gizmos)
+        b->onClick.addListener([mode = m] {
             if (EditorToolsPanel* p = EditorToolsPanel::instance) p->setGizmoMode(mode);
         });
     snap->onClick.addListener([] {
