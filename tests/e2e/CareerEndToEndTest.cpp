@@ -7,8 +7,11 @@
 
 #include <chrono>
 #include <limits>
+#include <sstream>
 #include <thread>
 
+#include "career/CareerHost.h"
+#include "core/runtime/HostRegistry.h"
 #include "career/CompanySite.h"
 #include "career/ContractManager.h"
 #include "career/ContractResultWindow.h"
@@ -27,6 +30,8 @@
 #include "ui/AdCountdownScreen.h"
 #include "ui/MessageDialog.h"
 #include "ui/ScreenTransition.h"
+#include "vehicles/unit/GearShifter.h"
+#include "vehicles/unit/SimpleVehicleController.h"
 #include "vehicles/fleet/VehicleSet.h"
 #include "vehicles/unit/VehicleUnit.h"
 #include "app/GameApp.h"
@@ -485,6 +490,7 @@ TEST(CareerEndToEndTest, ANewPlayerIsLedFromTheLogoToTheFirstPayAndTheWorkshop) 
     ui.clickAt(test::UiDriver::screenCentre(activeChild(screen->contractView.get(), "Accept")));
     game.w().step(2);
     ASSERT_EQ(manager->actual, offer) << "accepted, it is the active contract";
+    const double acceptedAt = host<CareerHost>().currentTime();
     ASSERT_TRUE(game.waitFor([&] { return tutorial->actual == 5; }, 30.0));
     EXPECT_EQ(tutorialText(), Localization::translate("tutorial_load"));
     game.tap(engine::KeyCode::N);
@@ -552,8 +558,8 @@ TEST(CareerEndToEndTest, ANewPlayerIsLedFromTheLogoToTheFirstPayAndTheWorkshop) 
     EXPECT_GT(double(driver.onRoad) / double(std::max(1, driver.grounded)), 0.9) << "on the road";
 
     // The long way past the farm is skipped: the truck is put on the route 250 m before its end, and
-    // driven from there onto the station's pad. (The loaded truck climbs the last rise only with
-    // the way it comes up the road with: it is put there rolling.)
+    // driven from there onto the station's pad. (To the builders' yard it is put there rolling at the
+    // speed it would come up the road with: the first contract's deadline leaves little time.)
     auto skipTo = [&](float before, float speed) -> ::testing::AssertionResult {
         const auto r = route();
         if (r.size() < 2) return ::testing::AssertionFailure() << "no route";
@@ -595,10 +601,31 @@ TEST(CareerEndToEndTest, ANewPlayerIsLedFromTheLogoToTheFirstPayAndTheWorkshop) 
             for (const engine::Vector3D& p : fixed) r.push_back(MapOrigin::worldToLocal(p));
             return r;
         };
-        if (!last.drive(path, onMap(station->vehicleTrigger->transform()), 600.0))
+        // Where the truck was every two seconds, for the failure message: a stall on a climb and a
+        // wrong turn read differently.
+        std::ostringstream trace;
+        int frame = 0;
+        auto sample = [&] {
+            if (frame++ % 120 == 0) {
+                const engine::Vector3D at = onMap(truck->transform());
+                trace << " (" << int(at.x) << "," << int(at.y) << "," << int(at.z) << " "
+                      << (truck->body ? truck->body->velocity().magnitude() : 0.0f) << " m/s";
+                if (auto* c = truck->gameObject()->getComponentInChildren<SimpleVehicleController>())
+                    trace << " g" << c->currentGear() << " " << int(c->rpm) << "rpm " << int(c->lastDriveTorque()) << "Nm"
+                          << (c->isOn ? "" : " off") << " clutch " << (c->shifter ? c->shifter->clutchValue() : -1.0f);
+                trace << ")";
+            }
+            return false;
+        };
+        if (!last.drive(path, onMap(station->vehicleTrigger->transform()), 600.0, sample)) {
+            const engine::Vector3D goal = onMap(station->vehicleTrigger->transform());
             return ::testing::AssertionFailure() << "not on the pad; " << last.metres << " m driven, "
                                                  << (truck->transform()->position() - station->vehicleTrigger->transform()->position()).magnitude()
-                                                 << " m off";
+                                                 << " m off; the pad at (" << int(goal.x) << "," << int(goal.y) << "," << int(goal.z)
+                                                 << "), the route " << routeLength(path()) << " m from "
+                                                 << (path().front() - truck->transform()->position()).magnitude()
+                                                 << " m off the truck; the truck at (x,y,z speed) every 2 s:" << trace.str();
+        }
         if (double(last.onRoad) / double(std::max(1, last.grounded)) < 0.6)
             return ::testing::AssertionFailure() << "off the road: " << last.onRoad << " of " << last.grounded;
         // The station asks whether to skip the parking; the transfer runs behind the screen
@@ -623,6 +650,7 @@ TEST(CareerEndToEndTest, ANewPlayerIsLedFromTheLogoToTheFirstPayAndTheWorkshop) 
     ASSERT_TRUE(skipTo(250.0f, 8.0f));
     ASSERT_TRUE(stopOn(unloading));
     EXPECT_FLOAT_EQ(truck->loadedBulkFor(*offer), 0.0f) << "delivered";
+    const double deliveredAt = host<CareerHost>().currentTime();
     ASSERT_TRUE(game.waitFor([&] { return tutorial->actual == 7; }, 30.0));
     EXPECT_EQ(tutorialText(), Localization::translate("tutorial_paid"));
     // More than the trailer takes at once: the further travels are made by teleport, as the first
@@ -638,12 +666,14 @@ TEST(CareerEndToEndTest, ANewPlayerIsLedFromTheLogoToTheFirstPayAndTheWorkshop) 
         }
     }
     ASSERT_TRUE(offer->isFullyDelivered());
+    const double fullyAt = host<CareerHost>().currentTime();
 
     // The result shows; closing it pays, and the experience brings the first level.
     ContractResultWindow* window = ContractResultWindow::instance;
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(game.waitFor([&] { return window->isShown(); }, 60.0)) << "the result window";
-    EXPECT_EQ(offer->status, ContractStatus::Completed);
+    EXPECT_EQ(offer->status, ContractStatus::Completed) << "accepted at " << acceptedAt << " h, due at " << offer->expiresTime
+                                                        << " h, delivered at " << deliveredAt << " h, fully at " << fullyAt << " h";
     EXPECT_EQ(money.value(), startMoney) << "not paid while the result is open";
     ASSERT_TRUE(game.waitFor(screenClear, 60.0));
     engine::GameObject* ok = resultOkButton();
@@ -720,11 +750,15 @@ TEST(CareerEndToEndTest, ANewPlayerIsLedFromTheLogoToTheFirstPayAndTheWorkshop) 
     // Back in town (the drive there skipped), onto the workshop's bay: the workshop opens; leaving
     // it puts the truck at the bay's exit, nothing bought.
     ASSERT_TRUE(game.waitFor([] { return !ScreenTransition::instance || !ScreenTransition::instance->isRunning(); }, 60.0));
-    WorldObject* workshop = WorldMapStore::instance->findLoadedObject("TownWorkshop");
-    ASSERT_NE(workshop, nullptr);
-    auto* area = workshop->gameObject()->getComponentInChildren<VehicleServiceArea>();
-    ASSERT_TRUE(area && area->center && area->exit);
-    const engine::Vector3D bay = onMap(area->center.get()), from = bay + engine::Vector3D(0, 0, 70);
+    // The workshop is looked up again once the truck stands in town: the copy loaded while it was
+    // far away may be streamed out and loaded afresh around it.
+    auto serviceArea = [] () -> VehicleServiceArea* {
+        WorldObject* workshop = WorldMapStore::instance->findLoadedObject("TownWorkshop");
+        auto* a = workshop ? workshop->gameObject()->getComponentInChildren<VehicleServiceArea>() : nullptr;
+        return a && a->center && a->exit ? a : nullptr;
+    };
+    ASSERT_NE(serviceArea(), nullptr);
+    const engine::Vector3D bay = onMap(serviceArea()->center.get()), from = bay + engine::Vector3D(0, 0, 70);
     truck->teleport(MapOrigin::worldToLocal(from + engine::Vector3D(0, 1, 0)), engine::Quaternion::lookRotation(Vector3(0, 0, -1)));
     set->holdUntilGround(nullptr);
     ASSERT_TRUE(game.waitFor([&] { return !set->holdingForGround(); }));
@@ -737,9 +771,10 @@ TEST(CareerEndToEndTest, ANewPlayerIsLedFromTheLogoToTheFirstPayAndTheWorkshop) 
         for (const std::string& l : game.w().log().lines())
             if (l.find("orkshop") != std::string::npos || l.find("rigger") != std::string::npos || l.find("ransition") != std::string::npos)
                 lines += l + "\n";
-        const Vector3 at = truck->transform()->position() - area->center->position();
+        const Vector3 at = truck->transform()->position() - MapOrigin::worldToLocal(bay);
+        VehicleServiceArea* area = serviceArea();
         FAIL() << "the workshop did not open; the truck stands " << at.x << ", " << at.y << ", " << at.z << " off the bay's centre at "
-               << speedOf(truck) << " m/s, trigger " << (area->trigger && area->trigger->activeInHierarchy() ? "on" : "off") << "\n" << lines;
+               << speedOf(truck) << " m/s, trigger " << (area && area->trigger && area->trigger->activeInHierarchy() ? "on" : "off") << "\n" << lines;
     }
     toBay.release();
     ASSERT_TRUE(game.waitFor([] { return !ScreenTransition::instance || !ScreenTransition::instance->isRunning(); }, 60.0));
@@ -749,7 +784,8 @@ TEST(CareerEndToEndTest, ANewPlayerIsLedFromTheLogoToTheFirstPayAndTheWorkshop) 
     ASSERT_TRUE(game.waitFor([] { return !ScreenTransition::instance || !ScreenTransition::instance->isRunning(); }, 60.0));
     DrivableVehicle* back = DrivableVehicle::actual ? DrivableVehicle::actual : test::Game::truck();
     ASSERT_NE(back, nullptr);
-    EXPECT_LT((back->transform()->position() - area->exit->position()).magnitude(), 8.0f) << "at the bay's exit";
+    ASSERT_NE(serviceArea(), nullptr);
+    EXPECT_LT((back->transform()->position() - serviceArea()->exit->position()).magnitude(), 8.0f) << "at the bay's exit";
     EXPECT_EQ(money.value(), balance) << "nothing bought";
     auto file = saved();
     EXPECT_EQ(storedMoney(*file), balance);

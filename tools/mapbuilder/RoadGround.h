@@ -16,7 +16,7 @@ namespace RoadGround {
 constexpr float levelledHalfWidth = 8.0f;
 constexpr float sideSlope = 0.5f;
 // The steepest grade a road keeps, and the length over which its changes of grade are rounded.
-constexpr float maxGrade = 0.04f;
+constexpr float maxGrade = 0.025f;
 constexpr float roundOver = 40.0f;
 
 // Levels the heights (y) of a chain's points (map metres, in road order) to at most `grade`, its two
