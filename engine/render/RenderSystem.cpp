@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
@@ -123,7 +124,7 @@ void renderSunShadows(const RenderContext& ctx, const std::vector<RenderItem>& i
     dev.setCameraState(cs);
     dev.clear(true, true, Color::white());
     for (const RenderItem& it : items) {
-        if (it.queue > 2500 || !it.owner || it.owner->shadowCastingMode() == ShadowCastingMode::Off) continue;
+        if (it.queue > 2500 || !it.castsShadows || !it.owner || it.owner->shadowCastingMode() == ShadowCastingMode::Off) continue;
         DrawCall d;
         d.mesh = it.mesh;
         d.submesh = it.submesh;
@@ -142,6 +143,62 @@ void renderSunShadows(const RenderContext& ctx, const std::vector<RenderItem>& i
 }
 
 }  // namespace
+
+namespace {
+bool gInstancing = true;
+}  // namespace
+
+void RenderSystem::setInstancing(bool on) { gInstancing = on; }
+bool RenderSystem::instancing() { return gInstancing; }
+
+std::vector<RenderItem> RenderSystem::instanceRepeats(const std::vector<RenderItem>& sorted,
+                                                      std::deque<std::vector<Matrix4x4>>& poses) {
+    if (!gInstancing) return sorted;
+    // Half-octave distance bands: a group stays near its place in the front-to-back order.
+    auto band = [](float d) { return int(std::floor(std::log2(std::max(d, 1.0f)) * 2.0f)); };
+    struct Key {
+        const Mesh* mesh;
+        int submesh;
+        const Material* material;
+        int queue, band;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const {
+            std::size_t h = std::hash<const void*>()(k.mesh);
+            h = h * 31 + std::hash<const void*>()(k.material);
+            return h * 31 + std::size_t(k.submesh * 977 + k.queue * 31 + k.band);
+        }
+    };
+    // Who may join a group: a plain draw of its own (no per-draw properties, not already instanced).
+    auto joins = [](const RenderItem& it) { return !it.instances && !it.block && it.mesh && it.material; };
+    std::unordered_map<Key, std::size_t, KeyHash> count;
+    for (const RenderItem& it : sorted)
+        if (joins(it)) ++count[{it.mesh, it.submesh, it.material, it.queue, band(it.distance)}];
+    std::vector<RenderItem> out;
+    out.reserve(sorted.size());
+    std::unordered_map<Key, std::vector<Matrix4x4>*, KeyHash> group;  // key -> the group's poses
+    for (const RenderItem& it : sorted) {
+        if (!joins(it)) {
+            out.push_back(it);
+            continue;
+        }
+        Key k{it.mesh, it.submesh, it.material, it.queue, band(it.distance)};
+        if (count[k] < 2) {
+            out.push_back(it);
+            continue;
+        }
+        auto [g, fresh] = group.try_emplace(k, nullptr);
+        if (fresh) {
+            g->second = &poses.emplace_back();
+            g->second->reserve(count[k]);
+            out.push_back(it);
+            out.back().instances = g->second;
+        }
+        g->second->push_back(it.model);
+    }
+    return out;
+}
 
 RenderSystem::RenderSystem() = default;
 RenderSystem::~RenderSystem() {
@@ -477,7 +534,6 @@ void RenderSystem::renderPass(Camera& camera, RenderTexture* target, int face, c
         case CameraClearFlags::Depth: dev.clear(false, true, Color::clear()); break;
         case CameraClearFlags::Nothing: break;
     }
-    if (camera.clearFlags() == CameraClearFlags::Skybox) drawSky(ctx, invert);
     runCommandBuffers(camera, CameraEvent::BeforeForwardOpaque, invert);
 
     std::vector<RenderItem> opaque, transparent;
@@ -493,7 +549,12 @@ void RenderSystem::renderPass(Camera& camera, RenderTexture* target, int face, c
         if (a.queue != b.queue) return a.queue < b.queue;
         return a.distance > b.distance;
     });
-    drawItems(opaque, invert);
+    std::deque<std::vector<Matrix4x4>> poses;
+    std::vector<RenderItem> batched = instanceRepeats(opaque, poses);
+    drawItems(batched, invert);
+    // The sky after the opaque world: only the pixels nothing covered shade it (it stands at the far
+    // plane and passes the depth test only there).
+    if (camera.clearFlags() == CameraClearFlags::Skybox) drawSky(ctx, invert);
     runCommandBuffers(camera, CameraEvent::AfterForwardOpaque, invert);
     drawProjectors(opaque, invert);
     drawItems(transparent, invert);

@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -71,6 +72,15 @@ public:
 
     // While a screenshot renders, cameras without a target draw into this instead of the screen.
     static RenderTexture* screenOverride();
+
+    // Opaque draws of the same mesh, submesh and material at about the same distance become one
+    // instanced draw (`poses` keeps the instances' matrices); the rest stay as they are, in order.
+    // `sorted` is in drawing order (front to back); a group draws where its nearest member stood.
+    static std::vector<RenderItem> instanceRepeats(const std::vector<RenderItem>& sorted,
+                                                   std::deque<std::vector<Matrix4x4>>& poses);
+    // On by default; off draws every repeat on its own (for comparing the two).
+    static void setInstancing(bool on);
+    static bool instancing();
 
 private:
     struct Pass;

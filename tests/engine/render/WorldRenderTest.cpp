@@ -13,7 +13,9 @@
 #include "engine/render/Primitives.h"
 #include "engine/render/Projector.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Shader.h"
 #include "engine/render/Terrain.h"
+#include "engine/render/TreeBillboard.h"
 #include "engine/render/TextMesh.h"
 #include "tests/support/TestWorld.h"
 
@@ -112,7 +114,8 @@ TEST(TerrainTest, SplatTreesAndLevelOfDetailByPixelError) {
 }
 
 // Trees close by keep their mesh, those out to the billboard distance get a low-poly one and those
-// beyond a coarse one, each still drawn (and counted) once; past the tree distance none is drawn.
+// beyond a billboard (one quad stretched over the tree's outline, casting no shadow), each still
+// drawn (and counted) once; past the tree distance none is drawn.
 TEST(TerrainTest, TreesLoseTrianglesWithDistanceButStayDrawn) {
     test::TestWorld w;
     auto d = TerrainData::create();
@@ -148,8 +151,21 @@ TEST(TerrainTest, TreesLoseTrianglesWithDistanceButStayDrawn) {
     EXPECT_EQ(drawn[0].first, Primitives::shared(PrimitiveType::Sphere)->triangles(0).size() / 3) << "close by: the mesh";
     for (auto& [triangles, instances] : drawn) EXPECT_EQ(instances, 1u);
     EXPECT_LT(drawn[1].first * 2, drawn[0].first) << "low-poly";
-    EXPECT_LT(drawn[2].first * 2, drawn[1].first) << "coarse";
-    EXPECT_GE(drawn[2].first, 8u) << "still a closed shape";
+    EXPECT_EQ(drawn[2].first, 2u) << "far: one quad";
+    std::vector<RenderItem> items;
+    t->collect(ctx, items);
+    ASSERT_EQ(items.size(), 3u);
+    const RenderItem& far = items[2];
+    EXPECT_EQ(far.mesh, TreeBillboard::quad().get());
+    ASSERT_NE(far.material, nullptr);
+    EXPECT_EQ(far.material->shader()->name(), "Hidden/TreeBillboard");
+    EXPECT_FALSE(far.castsShadows);
+    EXPECT_TRUE(items[0].castsShadows && items[1].castsShadows);
+    // The crown (a unit sphere scaled 4 x 5 x 4 about y = 6) spans 4 m across and 3.5 to 8.5 m up.
+    const Matrix4x4& pose = (*far.instances)[0];
+    EXPECT_NEAR(Vector3(pose.m[0], pose.m[1], pose.m[2]).magnitude(), 4.0f, 0.05f);
+    EXPECT_NEAR(Vector3(pose.m[4], pose.m[5], pose.m[6]).magnitude(), 5.0f, 0.05f);
+    EXPECT_NEAR(pose.m[13] - d->getInterpolatedHeight(0.5f, 0.5f), 3.5f, 0.05f);
 
     t->treeDistance = 100.0f;
     drawn = collect();

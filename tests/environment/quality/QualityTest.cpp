@@ -11,11 +11,13 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Shader.h"
+#include "engine/render/Terrain.h"
 #include "engine/core/Runtime.h"
 #include "environment/lights/LightTextureProjector.h"
 #include "environment/quality/QualityManager.h"
 #include "environment/reflection/PlanarReflection.h"
 #include "tests/support/TestWorld.h"
+#include "world/terrain/TerrainQualityApplier.h"
 
 using engine::GameObject;
 using engine::Vector3;
@@ -69,6 +71,37 @@ TEST(QualityManager, QualityIndexIsRangeChecked) {
     EXPECT_FLOAT_EQ(QualityLevels::config().LOD, 0.25f);
     t.manager->applyQualityLevel(5);  // no such table: the level in force stays
     EXPECT_FLOAT_EQ(QualityLevels::config().LOD, 0.25f);
+}
+
+// The game's own quality table decides how a terrain tree at a distance is drawn: its mesh close by,
+// the low-poly mesh further out, its billboard beyond, and nothing past the tree distance; a lower
+// level draws less at each distance, a higher one more.
+TEST(QualityManager, TreeLevelPerDistanceFollowsTheStandardQualityTable) {
+    QualityWorld t;
+    QualityManager::configureStandard(*t.manager);
+    GameObject* tile = t.w.create("Tile");
+    auto* terrain = tile->addComponent<engine::Terrain>();
+    auto* applier = tile->addComponent<TerrainQualityApplier>();
+    constexpr int none = -1;
+    struct Case {
+        float distance;
+        int level[3];  // per "QualityLevel" 0, 1, 2
+    } cases[] = {
+        {5, {0, 0, 0}},         {12, {1, 0, 0}},      {20, {1, 1, 0}},   {40, {2, 1, 1}},
+        {60, {2, 2, 1}},        {100, {2, 2, 2}},     {500, {none, 2, 2}}, {650, {none, none, 2}},
+        {800, {none, none, none}},
+    };
+    for (int quality = 0; quality < 3; ++quality) {
+        t.settings->setValue("QualityLevel", quality);
+        t.manager->applyQualityLevel(0);
+        applier->apply();
+        for (const Case& c : cases) {
+            int level = c.distance > terrain->treeDistance ? none
+                                                           : engine::Terrain::treeLevelFor(c.distance, terrain->treeBillboardDistance, false);
+            EXPECT_EQ(level, c.level[quality]) << "quality " << quality << ", " << c.distance << " m";
+        }
+    }
+    EXPECT_EQ(engine::Terrain::treeLevelFor(500.0f, terrain->treeBillboardDistance, true), 0) << "a map view shows the mesh";
 }
 
 // Resolution, anti-aliasing and shadows from the settings, each applied when it changes.
