@@ -781,6 +781,8 @@ void GLRenderDevice::draw(const DrawCall& d) {
     check(shader.name().c_str());
 }
 
+void GLRenderDevice::finish() { glFinish(); }
+
 std::vector<float> GLRenderDevice::readPixels(RenderTexture* rt, RectInt r) {
     std::vector<float> out(size_t(std::max(r.width, 0)) * size_t(std::max(r.height, 0)) * 4, 0.0f);
     if (out.empty()) return out;

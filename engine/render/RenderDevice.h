@@ -82,6 +82,8 @@ public:
     virtual void draw(const DrawCall& d) = 0;
     // RGBA floats of a block, row 0 at the bottom (rt null: the screen).
     virtual std::vector<float> readPixels(RenderTexture* rt, RectInt r) = 0;
+    // Waits until everything drawn so far is finished (for timing passes; slow).
+    virtual void finish() {}
     // Dear ImGui draw data (an ImDrawData*), over the whole screen.
     virtual void drawOverlay(const void* /*drawData*/) {}
 

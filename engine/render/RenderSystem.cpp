@@ -1,6 +1,8 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <cmath>
 #include <unordered_map>
 
@@ -200,6 +202,33 @@ std::vector<RenderItem> RenderSystem::instanceRepeats(const std::vector<RenderIt
     return out;
 }
 
+RenderSystem::PassTimings::PassTimings()
+    : on(std::getenv("OPENHAUL_RENDER_TIMINGS") != nullptr),
+      perShader(on && std::string(std::getenv("OPENHAUL_RENDER_TIMINGS")) == "shaders") {}
+
+void RenderSystem::PassTimings::begin(RenderDevice& dev) {
+    if (!on) return;
+    dev.finish();
+    last = std::chrono::steady_clock::now();
+}
+
+void RenderSystem::PassTimings::lap(RenderDevice& dev, const std::string& name) {
+    if (!on) return;
+    dev.finish();
+    auto now = std::chrono::steady_clock::now();
+    totals[name] += std::chrono::duration<double, std::milli>(now - last).count();
+    last = now;
+}
+
+void RenderSystem::PassTimings::endFrame() {
+    if (!on || ++frames < 100) return;
+    std::string line;
+    for (auto& [name, ms] : totals) line += " " + name + " " + std::to_string(ms / frames).substr(0, 5) + " ms;";
+    Log::info("Render passes per frame (finished one by one):", line);
+    totals.clear();
+    frames = 0;
+}
+
 RenderSystem::RenderSystem() = default;
 RenderSystem::~RenderSystem() {
     for (Renderer* r : renderers_) r->registryIndex = -1;
@@ -254,11 +283,13 @@ RenderStats RenderSystem::frameStats() const {
 void RenderSystem::render() {
     RenderDevice& dev = RenderDevice::current();
     bool draw = !dev.isNull() || renderHeadless_;
+    passTimings_.begin(dev);
     if (!dev.isNull()) {
         dev.setRenderTarget(nullptr, 0);
         dev.setViewport({0, 0, Screen::width(), Screen::height()});
         dev.clear(true, true, Color::black());
     }
+    passTimings_.lap(dev, "screen clear");
     if (draw) {
         std::vector<Camera*> order = cameras_;
         std::stable_sort(order.begin(), order.end(), [](Camera* a, Camera* b) { return a->depth() < b->depth(); });
@@ -266,6 +297,7 @@ void RenderSystem::render() {
             // A camera destroyed or disabled by an earlier camera's callbacks is skipped.
             if (std::find(cameras_.begin(), cameras_.end(), c) == cameras_.end() || !c->isActiveAndEnabled()) continue;
             renderCamera(*c);
+            passTimings_.lap(dev, c->gameObject() ? c->gameObject()->name() : "camera");
         }
     }
     if (overlay_ && !dev.isNull()) {
@@ -275,7 +307,9 @@ void RenderSystem::render() {
             dev.setViewport({0, 0, Screen::width(), Screen::height()});
             dev.drawOverlay(data);
         }
+        passTimings_.lap(dev, "overlay");
     }
+    passTimings_.endFrame();
     if (!screenshots_.empty()) takeScreenshots();
 }
 
@@ -435,6 +469,7 @@ void RenderSystem::drawItems(std::vector<RenderItem>& items, bool invertCulling)
         }
         d.invertCulling = invertCulling;
         dev.draw(d);
+        if (passTimings_.perShader) passTimings_.lap(dev, "  " + it.material->shader()->name());
     }
 }
 

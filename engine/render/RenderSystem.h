@@ -1,7 +1,9 @@
 #pragma once
+#include <chrono>
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -110,6 +112,21 @@ private:
     int passCounter_ = 0;
     RenderStats lastStats_;
     int frameCameras_ = 0;
+    // With OPENHAUL_RENDER_TIMINGS set: each camera's pass is finished on the device and timed, and
+    // the means are logged every 100 frames (what a frame's drawing costs, camera by camera); set to
+    // "shaders", every draw is finished and timed too, its time counted to its shader (and taken out
+    // of its camera's).
+    struct PassTimings {
+        PassTimings();
+        void begin(RenderDevice& dev);
+        void lap(RenderDevice& dev, const std::string& name);
+        void endFrame();
+        bool on = false, perShader = false;
+        int frames = 0;
+        std::chrono::steady_clock::time_point last;
+        std::map<std::string, double> totals;
+    };
+    PassTimings passTimings_;
 };
 
 }  // namespace engine
