@@ -25,7 +25,8 @@ namespace {
 
 // The prelude's optional parts (wet ground, the sun's shadow map, the light-pool texture) are
 // compiled in only while they can show: WET_ON, SHADOWS_ON and LIGHT_TEX_ON are chosen per draw from
-// the properties in force (see `Impl::variant`). A software rasteriser runs both sides of every
+// the properties in force, and LIGHT_COUNT is the number of lights that reach the draw (see
+// `Impl::variant`). A software rasteriser runs both sides of every
 // branch, so a part switched off by a uniform alone would still cost every pixel its full price.
 const char* kPrelude = R"(
 uniform mat4 engine_ObjectToWorld; uniform mat4 engine_WorldToObject;
@@ -57,6 +58,9 @@ vec3 objectToWorldNormal(vec3 n) { return normalize(transpose(inverse(mat3(in_In
 #define OBJECT_TO_WORLD engine_ObjectToWorld
 vec3 objectToWorldNormal(vec3 n) { return normalize(transpose(mat3(engine_WorldToObject)) * n); }
 #endif
+#endif
+#ifndef LIGHT_COUNT
+#define LIGHT_COUNT 4
 #endif
 #ifdef FRAGMENT
 out vec4 out_Color;
@@ -120,7 +124,7 @@ vec3 worldLight(vec3 p, vec3 n) {
     // even out of the sun.
     float hemi = 0.8 + 0.2 * n.y;
     vec3 l = engine_Ambient.rgb * hemi + engine_SunColor.rgb * max(dot(n, engine_SunDir.xyz), 0.0) * sunShadow(p, n);
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < LIGHT_COUNT; ++i) {
         if (i >= engine_LightCount) break;
         vec3 d = engine_LightPos[i].xyz - p;
         float dist = length(d);
@@ -300,7 +304,7 @@ struct GLRenderDevice::Impl {
     Program& program(const Shader& shader, const Material& mat, bool instanced, const std::string& variantDefines);
     // The defines of the prelude's optional parts this draw needs (see kPrelude), and for the terrain
     // whether its second set of four layers is in use.
-    std::string variant(const Shader& shader, const PropertyResolver& props);
+    std::string variant(const Shader& shader, const PropertyResolver& props, int lightCount);
     std::unordered_map<uint64_t, std::pair<bool, bool>> shaderUses;  // per shader: lit prelude, layer count
     GLMesh& mesh(const Mesh& m);
     GLuint texture(Texture* t, GLenum& target);
@@ -382,7 +386,7 @@ void GLRenderDevice::beginFrame() {
     for (uint64_t id : takeReleased()) impl_->release(id);
 }
 
-std::string GLRenderDevice::Impl::variant(const Shader& shader, const PropertyResolver& props) {
+std::string GLRenderDevice::Impl::variant(const Shader& shader, const PropertyResolver& props, int lightCount) {
     auto [it, fresh] = shaderUses.try_emplace(shader.id());
     if (fresh) {
         const std::string& src = shader.source();
@@ -395,7 +399,9 @@ std::string GLRenderDevice::Impl::variant(const Shader& shader, const PropertyRe
         if (props.getFloat("weat") > 0.0f || props.getFloat("puddle") > 0.0f) defines += "#define WET_ON\n";
         if (props.getVector("_ShadowParams").y >= 0.5f) defines += "#define SHADOWS_ON\n";
         auto pool = props.getTexture("_LightTex");
-        if (pool && pool != Texture2D::blackTexture()) defines += "#define LIGHT_TEX_ON\n";
+        // "_LightTexBlank": its owner knows the texture holds no light just now.
+        if (pool && pool != Texture2D::blackTexture() && props.getFloat("_LightTexBlank") < 0.5f) defines += "#define LIGHT_TEX_ON\n";
+        defines += "#define LIGHT_COUNT " + std::to_string(lightCount) + "\n";
     }
     if (it->second.second && props.getFloat("_LayerCount") > 4.0f) defines += "#define MORE_LAYERS_ON\n";
     return defines;
@@ -668,13 +674,19 @@ void GLRenderDevice::draw(const DrawCall& d) {
     const Shader& shader = *d.material->shader();
     bool instanced = d.instances && d.instanceCount > 0;
     PropertyResolver props(d.material, d.block);
-    Program& p = impl_->program(shader, *d.material, instanced, impl_->variant(shader, props));
+    const CameraState& cs = impl_->camera;
+    // Only the lights that reach this draw are shaded, as many as there are (a loop the compiler
+    // unrolls, or none at all).
+    const DeviceLight* lights[4] = {};
+    int lightCount = 0;
+    for (int i = 0; i < cs.lightCount && i < 4; ++i)
+        if (d.lightMask & (1u << i)) lights[lightCount++] = &cs.lights[i];
+    Program& p = impl_->program(shader, *d.material, instanced, impl_->variant(shader, props, lightCount));
     if (!p.ok) return;
     GLMesh& gm = impl_->mesh(mesh);
     auto [first, count] = gm.ranges[size_t(d.submesh)];
     if (count == 0) return;
     glUseProgram(p.id);
-    const CameraState& cs = impl_->camera;
     const GLint* b = p.builtins;
     auto mat = [](GLint loc, const Matrix4x4& m) {
         if (loc >= 0) glUniformMatrix4fv(loc, 1, GL_FALSE, m.m.data());
@@ -691,10 +703,10 @@ void GLRenderDevice::draw(const DrawCall& d) {
     if (b[B_Ambient] >= 0) glUniform4f(b[B_Ambient], cs.ambient.r, cs.ambient.g, cs.ambient.b, 1.0f);
     if (b[B_SunDir] >= 0) glUniform4f(b[B_SunDir], cs.sunDirection.x, cs.sunDirection.y, cs.sunDirection.z, 0.0f);
     if (b[B_SunColor] >= 0) glUniform4f(b[B_SunColor], cs.sunColor.r, cs.sunColor.g, cs.sunColor.b, 1.0f);
-    if (b[B_LightCount] >= 0) glUniform1i(b[B_LightCount], cs.lightCount);
-    float pos[16], col[16], spot[16], range[4] = {1, 1, 1, 1};
-    for (int i = 0; i < 4; ++i) {
-        const DeviceLight& l = cs.lights[i];
+    if (b[B_LightCount] >= 0) glUniform1i(b[B_LightCount], lightCount);
+    float pos[16] = {}, col[16] = {}, spot[16] = {}, range[4] = {1, 1, 1, 1};
+    for (int i = 0; i < lightCount; ++i) {
+        const DeviceLight& l = *lights[i];
         std::memcpy(pos + i * 4, &l.position, sizeof(float) * 4);
         std::memcpy(col + i * 4, &l.color, sizeof(float) * 4);
         std::memcpy(spot + i * 4, &l.spot, sizeof(float) * 4);

@@ -49,6 +49,9 @@ struct DrawCall {
     const Matrix4x4* instances = nullptr;  // when set, `instanceCount` copies at these poses (model unused)
     int instanceCount = 0;
     bool invertCulling = false;
+    // Which of the camera's lights (bit i: `CameraState::lights[i]`) can reach this draw; the others
+    // are left out of its shading.
+    unsigned lightMask = ~0u;
 };
 
 struct DeviceStats {

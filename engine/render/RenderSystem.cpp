@@ -435,7 +435,12 @@ CameraState RenderSystem::cameraState(const RenderContext& ctx) const {
     std::vector<std::pair<float, Light*>> near;
     for (Light* l : lights_) {
         if (!l->isActiveAndEnabled() || l->type() == LightType::Directional || !l->transform()) continue;
-        float d = Vector3::distance(l->transform()->position(), ctx.cameraPosition) - l->range();
+        // A light that gives nothing, or whose reach the view does not see, takes no light slot.
+        if (l->intensity() <= 0.0f || l->color().maxColorComponent() <= 0.0f || l->range() <= 0.0f) continue;
+        const Vector3 at = l->transform()->position();
+        Bounds reach(at, Vector3::one() * (2.0f * l->range()));
+        if (!boundsInFrustum(reach, ctx.frustum)) continue;
+        float d = Vector3::distance(at, ctx.cameraPosition) - l->range();
         near.push_back({d, l});
     }
     std::sort(near.begin(), near.end(), [](auto& a, auto& b) { return a.first < b.first; });
@@ -453,10 +458,23 @@ CameraState RenderSystem::cameraState(const RenderContext& ctx) const {
     return s;
 }
 
-void RenderSystem::drawItems(std::vector<RenderItem>& items, bool invertCulling) {
+unsigned RenderSystem::lightsReaching(const RenderItem& it, const CameraState& cs) {
+    if (cs.lightCount <= 0) return 0u;
+    if (!it.owner) return ~0u;
+    const Bounds b = it.owner->bounds();
+    unsigned mask = 0;
+    for (int i = 0; i < cs.lightCount && i < 4; ++i) {
+        const DeviceLight& l = cs.lights[i];
+        if (b.sqrDistance({l.position.x, l.position.y, l.position.z}) <= l.range * l.range) mask |= 1u << i;
+    }
+    return mask;
+}
+
+void RenderSystem::drawItems(std::vector<RenderItem>& items, bool invertCulling, const CameraState& cs) {
     RenderDevice& dev = RenderDevice::current();
     for (auto& it : items) {
         DrawCall d;
+        d.lightMask = lightsReaching(it, cs);
         d.mesh = it.mesh;
         d.submesh = it.submesh;
         d.material = it.material;
@@ -562,7 +580,8 @@ void RenderSystem::renderPass(Camera& camera, RenderTexture* target, int face, c
     }
     dev.setRenderTarget(drawTarget, drawFace);
     dev.setViewport(toPixels(camera.pixelRect()));
-    dev.setCameraState(cameraState(ctx));
+    const CameraState cs = cameraState(ctx);
+    dev.setCameraState(cs);
     switch (camera.clearFlags()) {
         case CameraClearFlags::Skybox:
         case CameraClearFlags::SolidColor: dev.clear(true, true, camera.backgroundColor()); break;
@@ -586,13 +605,13 @@ void RenderSystem::renderPass(Camera& camera, RenderTexture* target, int face, c
     });
     std::deque<std::vector<Matrix4x4>> poses;
     std::vector<RenderItem> batched = instanceRepeats(opaque, poses);
-    drawItems(batched, invert);
+    drawItems(batched, invert, cs);
     // The sky after the opaque world: only the pixels nothing covered shade it (it stands at the far
     // plane and passes the depth test only there).
     if (camera.clearFlags() == CameraClearFlags::Skybox) drawSky(ctx, invert);
     runCommandBuffers(camera, CameraEvent::AfterForwardOpaque, invert);
     drawProjectors(opaque, invert);
-    drawItems(transparent, invert);
+    drawItems(transparent, invert, cs);
     runCommandBuffers(camera, CameraEvent::AfterEverything, invert);
 
     Camera::onPostRender().invoke(&camera);

@@ -82,6 +82,9 @@ public:
                                                    std::deque<std::vector<Matrix4x4>>& poses);
     // On by default; off draws every repeat on its own (for comparing the two).
     static void setInstancing(bool on);
+    // The camera lights (bit i: `cs.lights[i]`) whose range reaches the item's owner's bounds; all of
+    // them for an item without an owner.
+    static unsigned lightsReaching(const RenderItem& it, const CameraState& cs);
     static bool instancing();
 
 private:
@@ -91,7 +94,7 @@ private:
     void buildContext(Camera& camera, const Matrix4x4& view, const Matrix4x4& proj, RenderContext& ctx);
     void cullInto(Camera& camera, RenderContext& ctx, std::vector<Renderer*>& out);
     CameraState cameraState(const RenderContext& ctx) const;
-    void drawItems(std::vector<RenderItem>& items, bool invertCulling);
+    void drawItems(std::vector<RenderItem>& items, bool invertCulling, const CameraState& cs);
     void drawProjectors(const std::vector<RenderItem>& items, bool invertCulling);
     void drawSky(const RenderContext& ctx, bool invertCulling);
     void takeScreenshots();
