@@ -1,7 +1,8 @@
 // Timed run: frames per second and draw calls per frame of a 1 km x 1 km terrain with 2000 trees and
 // 500 boxes at 1280 x 720 (run under xvfb-run for Mesa's software OpenGL), beside the floor of the same
 // run: one lit box on a cleared screen, drawn and presented the same way. Prints figures; asserts
-// nothing. Usage: xvfb-run -a -s "-screen 0 1280x720x24" ./build/bench/bench_RenderBench [frames]
+// nothing. Usage: xvfb-run -a -s "-screen 0 1280x720x24" ./build/bench/bench_RenderBench [frames [picture.png]]
+// (the picture: the scene's first view, saved after the timed frames, to look at).
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -21,6 +22,7 @@
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/render/SdlWindow.h"
 #include "engine/render/Terrain.h"
 
@@ -170,6 +172,15 @@ int main(int argc, char** argv) {
     std::printf("  triangles per frame    %.0f\n", double(triangles) / sampled);
     std::printf("  terrain chunks drawn   %.1f of %d\n", double(chunks) / sampled, terrain->chunkCount());
     std::printf("  trees drawn per frame  %.1f\n", double(drawnTrees) / sampled);
+    if (argc > 2) {
+        Vector3 p(300.0f, 0, 0);
+        p.y = terrain->sampleHeight(p) + 40.0f;
+        camObj->transform()->setPosition(p);
+        camObj->transform()->lookAt({0, 30, 0});
+        ScreenCapture::captureScreenshot(argv[2]);
+        window->pumpEvents();
+        runtime.runFrame();
+    }
     runtime.shutdown();
     return 0;
 }

@@ -196,6 +196,9 @@ std::vector<RenderItem> RenderSystem::instanceRepeats(const std::vector<RenderIt
             g->second->reserve(count[k]);
             out.push_back(it);
             out.back().instances = g->second;
+            // The group stands for many owners: it is shaded with every light of the camera
+            // (those that do not reach a member add nothing to it).
+            out.back().owner = nullptr;
         }
         g->second->push_back(it.model);
     }
@@ -284,15 +287,25 @@ void RenderSystem::render() {
     RenderDevice& dev = RenderDevice::current();
     bool draw = !dev.isNull() || renderHeadless_;
     passTimings_.begin(dev);
-    if (!dev.isNull()) {
+    std::vector<Camera*> order = cameras_;
+    std::stable_sort(order.begin(), order.end(), [](Camera* a, Camera* b) { return a->depth() < b->depth(); });
+    // The screen is cleared first unless the first camera drawing to it clears all of it anyway (a
+    // full-screen clear is a cost of its own to a software rasteriser).
+    bool firstClearsScreen = false;
+    for (Camera* c : order) {
+        if (!c->isActiveAndEnabled() || c->targetTexture()) continue;
+        const Rect r = c->rect();
+        firstClearsScreen = (c->clearFlags() == CameraClearFlags::Skybox || c->clearFlags() == CameraClearFlags::SolidColor) &&
+                            r.x <= 0.0f && r.y <= 0.0f && r.x + r.width >= 1.0f && r.y + r.height >= 1.0f;
+        break;
+    }
+    if (!dev.isNull() && !firstClearsScreen) {
         dev.setRenderTarget(nullptr, 0);
         dev.setViewport({0, 0, Screen::width(), Screen::height()});
         dev.clear(true, true, Color::black());
     }
     passTimings_.lap(dev, "screen clear");
     if (draw) {
-        std::vector<Camera*> order = cameras_;
-        std::stable_sort(order.begin(), order.end(), [](Camera* a, Camera* b) { return a->depth() < b->depth(); });
         for (Camera* c : order) {
             // A camera destroyed or disabled by an earlier camera's callbacks is skipped.
             if (std::find(cameras_.begin(), cameras_.end(), c) == cameras_.end() || !c->isActiveAndEnabled()) continue;

@@ -76,7 +76,8 @@ public:
     static RenderTexture* screenOverride();
 
     // Opaque draws of the same mesh, submesh and material at about the same distance become one
-    // instanced draw (`poses` keeps the instances' matrices); the rest stay as they are, in order.
+    // instanced draw without an owner (`poses` keeps the instances' matrices); the rest stay as they
+    // are, in order.
     // `sorted` is in drawing order (front to back); a group draws where its nearest member stood.
     static std::vector<RenderItem> instanceRepeats(const std::vector<RenderItem>& sorted,
                                                    std::deque<std::vector<Matrix4x4>>& poses);

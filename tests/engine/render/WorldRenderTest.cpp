@@ -12,6 +12,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/Projector.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Terrain.h"
@@ -170,6 +171,32 @@ TEST(TerrainTest, TreesLoseTrianglesWithDistanceButStayDrawn) {
     t->treeDistance = 100.0f;
     drawn = collect();
     EXPECT_EQ(t->lastDrawnTrees(), 2) << "the far tree is past the tree distance";
+}
+
+// A camera light shades only the draws whose bounds its range reaches; a draw without an owner
+// takes them all, and with no lights there is nothing to shade with.
+TEST(RenderSystemTest, LightsShadeOnlyTheDrawsTheyReach) {
+    test::TestWorld w;
+    CameraState cs;
+    cs.lightCount = 2;
+    cs.lights[0].position = {0, 0, 0, 1};
+    cs.lights[0].range = 5;
+    cs.lights[1].position = {100, 0, 0, 1};
+    cs.lights[1].range = 5;
+    struct Case {
+        Vector3 at;
+        unsigned mask;
+    } cases[] = {{{2, 0, 0}, 1u}, {{100, 3, 0}, 2u}, {{50, 0, 0}, 0u}, {{5.2f, 0, 0}, 1u} /* the box's face is within reach */};
+    for (const Case& c : cases) {
+        GameObject* g = Primitives::create(PrimitiveType::Cube);
+        g->transform()->setPosition(c.at);
+        RenderItem it;
+        it.owner = g->getComponent<MeshRenderer>();
+        EXPECT_EQ(RenderSystem::lightsReaching(it, cs), c.mask) << c.at.x << ", " << c.at.y;
+    }
+    EXPECT_EQ(RenderSystem::lightsReaching(RenderItem{}, cs), ~0u) << "no owner: every light";
+    cs.lightCount = 0;
+    EXPECT_EQ(RenderSystem::lightsReaching(RenderItem{}, cs), 0u);
 }
 
 TEST(ParticleTest, EmissionLifetimeCapsAndOriginShift) {

@@ -3,9 +3,11 @@
 
 #include "core/persistence/GameSettings.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/Primitives.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
@@ -299,13 +301,27 @@ TEST(PlanarReflection, MirrorsTheMainViewAboutThePlane) {
     r->onPostRender();
 }
 
-TEST(LightTextureProjector, FollowsInTexelStepsAndBlanksForIcons) {
+namespace {
+// A main camera and a light-pool projector following it, one frame on.
+struct ProjectorWorld {
+    ProjectorWorld() {
+        mc = world.create("Main");
+        mc->setTag("MainCamera");
+        mc->addComponent<engine::Camera>();
+        p = world.create("Projector")->addComponent<LightTextureProjector>();
+        world.step();
+    }
     test::TestWorld world;
-    GameObject* mc = world.create("Main");
-    mc->setTag("MainCamera");
-    mc->addComponent<engine::Camera>();
-    auto* p = world.create("Projector")->addComponent<LightTextureProjector>();
-    world.step();
+    GameObject* mc = nullptr;
+    LightTextureProjector* p = nullptr;
+};
+}  // namespace
+
+TEST(LightTextureProjector, FollowsInTexelStepsAndBlanksForIcons) {
+    ProjectorWorld t;
+    test::TestWorld& world = t.world;
+    GameObject* mc = t.mc;
+    LightTextureProjector* p = t.p;
     EXPECT_NEAR(p->texelStep(), 200.0f / 252.0f, 1e-5);
     mc->transform()->setPosition({0.5f, 0, 0.5f});
     world.step();
@@ -325,6 +341,27 @@ TEST(LightTextureProjector, FollowsInTexelStepsAndBlanksForIcons) {
     // The border mesh: twelve vertices, eight triangles.
     auto border = LightTextureProjector::borderMesh(100.0f, 256);
     EXPECT_EQ(border->vertexCount(), 12);
+}
+
+// With no pool of light in its view the light texture would be black: its camera rests and lit
+// shaders are told to leave it out; a pool coming into view brings both back the same frame.
+TEST(LightTextureProjector, RestsWhileNoPoolOfLightIsInView) {
+    ProjectorWorld t;
+    test::TestWorld& world = t.world;
+    LightTextureProjector* p = t.p;
+    ASSERT_NE(p->projectorCamera(), nullptr);
+    EXPECT_FALSE(p->projectorCamera()->enabled()) << "only the black border in view";
+    EXPECT_EQ(engine::Shader::getGlobalFloat("_LightTexBlank"), 1.0f);
+    EXPECT_EQ(engine::Shader::getGlobalTexture("_LightTex"), p->lightTexture()) << "still bound for whoever samples it";
+    GameObject* pool = engine::Primitives::create(engine::PrimitiveType::Quad, "Pool");
+    pool->setLayer(engine::LayerMask::nameToLayer("Light"));
+    world.step();
+    EXPECT_TRUE(p->projectorCamera()->enabled());
+    EXPECT_EQ(engine::Shader::getGlobalFloat("_LightTexBlank"), 0.0f);
+    pool->setActive(false);
+    world.step();
+    EXPECT_FALSE(p->projectorCamera()->enabled());
+    EXPECT_EQ(engine::Shader::getGlobalFloat("_LightTexBlank"), 1.0f);
 }
 
 TEST(SecondLightProjector, KeywordStaysOnUntilEveryProjectorIsOff) {
