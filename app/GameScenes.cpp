@@ -138,6 +138,7 @@ std::vector<engine::CommandLineOption> gameCommandLineOptions() {
         {"--open-editor", "", "with --screenshot: the picture is of the world editor on the current map"},
         {"--headlights", "", "with --screenshot: the first vehicle's low beams are on for the picture"},
         {"--at", "X,Z,YAW", "with --screenshot: the first vehicle, the player in it, stands at that map point facing YAW"},
+        {"--measure-fps", "N", "with --screenshot: time N frames (no frame-rate cap) before the picture and print the frames per second"},
     };
 }
 

@@ -1,6 +1,8 @@
 // Timed run: frames per second and draw calls per frame of a 1 km x 1 km terrain with 2000 trees and
-// 500 boxes at 1280 x 720 (run under xvfb-run for Mesa's software OpenGL). Prints figures; asserts
-// nothing. Usage: xvfb-run -a -s "-screen 0 1280x720x24" ./build/bench/bench_RenderBench [frames]
+// 500 boxes at 1280 x 720 (run under xvfb-run for Mesa's software OpenGL), beside the floor of the same
+// run: one lit box on a cleared screen, drawn and presented the same way. Prints figures; asserts
+// nothing. Usage: xvfb-run -a -s "-screen 0 1280x720x24" ./build/bench/bench_RenderBench [frames [picture.png]]
+// (the picture: the scene's first view, saved after the timed frames, to look at).
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -20,6 +22,7 @@
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/render/SdlWindow.h"
 #include "engine/render/Terrain.h"
 
@@ -67,6 +70,39 @@ int main(int argc, char** argv) {
     RenderSettings::setFogStartDistance(200);
     RenderSettings::setFogEndDistance(900);
 
+    GameObject* sun = GameObject::create("Sun");
+    sun->transform()->setRotation(Quaternion::euler(45, 30, 0));
+    sun->addComponent<Light>()->setType(LightType::Directional);
+    GameObject* camObj = GameObject::create("Camera");
+    camObj->setTag("MainCamera");
+    auto* cam = camObj->addComponent<Camera>();
+    cam->setFarClipPlane(1500);
+    cam->setClearFlags(CameraClearFlags::SolidColor);
+    cam->setBackgroundColor({0.6f, 0.7f, 0.8f, 1});
+    // Wall-clock seconds of `n` frames, each finished on the device (glFinish stands for the present,
+    // without the frame-rate cap).
+    auto timeFrames = [&](int n, auto&& beforeFrame) {
+        for (int i = 0; i < 3; ++i) {  // warm-up: uploads and shader compiles
+            beforeFrame(0);
+            window->pumpEvents();
+            runtime.runFrame();
+        }
+        auto t0 = std::chrono::steady_clock::now();
+        for (int f = 0; f < n; ++f) {
+            beforeFrame(f);
+            window->pumpEvents();
+            runtime.runFrame();
+            window->device().readPixels(nullptr, {0, 0, 1, 1});
+        }
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    };
+    // The floor: what this machine's OpenGL does with next to nothing to draw.
+    GameObject* lone = Primitives::create(PrimitiveType::Cube);
+    camObj->transform()->setPosition({0, 1, -5});
+    camObj->transform()->lookAt({0, 0, 0});
+    const double floorSecs = timeFrames(frames, [](int) {});
+    destroyImmediate(lone);
+
     auto data = TerrainData::create();
     data->setHeightmapResolution(513);
     data->setSize({1000, 120, 1000});
@@ -102,26 +138,18 @@ int main(int argc, char** argv) {
         b->transform()->setLocalScale({3, 3, 3});
         b->getComponent<MeshRenderer>()->setSharedMaterial(boxMat);
     }
-    GameObject* sun = GameObject::create("Sun");
-    sun->transform()->setRotation(Quaternion::euler(45, 30, 0));
-    sun->addComponent<Light>()->setType(LightType::Directional);
-    GameObject* camObj = GameObject::create("Camera");
-    camObj->setTag("MainCamera");
-    auto* cam = camObj->addComponent<Camera>();
-    cam->setFarClipPlane(1500);
-    cam->setClearFlags(CameraClearFlags::SolidColor);
-    cam->setBackgroundColor({0.6f, 0.7f, 0.8f, 1});
-
     auto& rs = runtime.system<RenderSystem>();
     long long drawCalls = 0, triangles = 0;
-    int chunks = 0, drawnTrees = 0;
-    // Warm-up: uploads and shader compiles.
-    for (int i = 0; i < 3; ++i) {
-        window->pumpEvents();
-        runtime.runFrame();
-    }
-    auto start = std::chrono::steady_clock::now();
-    for (int f = 0; f < frames; ++f) {
+    int chunks = 0, drawnTrees = 0, sampled = 0;
+    const double secs = timeFrames(frames, [&](int f) {
+        float a = float(f) / float(frames) * 6.28f;
+        Vector3 p(std::cos(a) * 300.0f, 0, std::sin(a) * 300.0f);
+        p.y = terrain->sampleHeight(p) + 40.0f;
+        camObj->transform()->setPosition(p);
+        camObj->transform()->lookAt({0, 30, 0});
+    });
+    // The counts of one more turn (the timed one is not slowed by reading them).
+    for (int f = 0; f < frames; f += std::max(1, frames / 20)) {
         float a = float(f) / float(frames) * 6.28f;
         Vector3 p(std::cos(a) * 300.0f, 0, std::sin(a) * 300.0f);
         p.y = terrain->sampleHeight(p) + 40.0f;
@@ -134,16 +162,25 @@ int main(int argc, char** argv) {
         triangles += s.triangles;
         chunks += terrain->lastDrawnChunks();
         drawnTrees += terrain->lastDrawnTrees();
-        // Swap without the frame-rate cap: glFinish stands for the present.
-        window->device().readPixels(nullptr, {0, 0, 1, 1});
+        ++sampled;
     }
-    double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("RenderBench: 1 km^2 terrain (513^2 heights), 2000 trees, 500 boxes, 1280 x 720, %d frames\n", frames);
     std::printf("  frames per second      %.1f\n", frames / secs);
-    std::printf("  draw calls per frame   %.1f\n", double(drawCalls) / frames);
-    std::printf("  triangles per frame    %.0f\n", double(triangles) / frames);
-    std::printf("  terrain chunks drawn   %.1f of %d\n", double(chunks) / frames, terrain->chunkCount());
-    std::printf("  trees drawn per frame  %.1f\n", double(drawnTrees) / frames);
+    std::printf("  floor (one lit box)    %.1f frames per second; the scene takes %.1f x the floor's frame time\n",
+                frames / floorSecs, secs / floorSecs);
+    std::printf("  draw calls per frame   %.1f\n", double(drawCalls) / sampled);
+    std::printf("  triangles per frame    %.0f\n", double(triangles) / sampled);
+    std::printf("  terrain chunks drawn   %.1f of %d\n", double(chunks) / sampled, terrain->chunkCount());
+    std::printf("  trees drawn per frame  %.1f\n", double(drawnTrees) / sampled);
+    if (argc > 2) {
+        Vector3 p(300.0f, 0, 0);
+        p.y = terrain->sampleHeight(p) + 40.0f;
+        camObj->transform()->setPosition(p);
+        camObj->transform()->lookAt({0, 30, 0});
+        ScreenCapture::captureScreenshot(argv[2]);
+        window->pumpEvents();
+        runtime.runFrame();
+    }
     runtime.shutdown();
     return 0;
 }

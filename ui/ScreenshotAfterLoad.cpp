@@ -1,7 +1,10 @@
 #include "ui/ScreenshotAfterLoad.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 #include "core/persistence/ObjectStateStore.h"
@@ -74,6 +77,7 @@ void ScreenshotAfterLoad::installFromCommandLine() {
     for (size_t i = 0; i + 1 < extra.size(); ++i) {
         if (extra[i] == "--time") shot->hour = hourOf(extra[i + 1]).value_or(-1.0);
         if (extra[i] == "--weather") shot->weather = extra[i + 1];
+        if (extra[i] == "--measure-fps") shot->measureFrames = std::max(0, std::atoi(extra[i + 1].c_str()));
         if (extra[i] == "--at") {
             engine::Vector3 v;
             if (std::sscanf(extra[i + 1].c_str(), "%f,%f,%f", &v.x, &v.y, &v.z) == 3) shot->at = v;
@@ -164,6 +168,28 @@ bool ScreenshotAfterLoad::placeVehicle() {
     return true;
 }
 
+bool ScreenshotAfterLoad::measuring() {
+    if (measureFrames <= 0 || measured_ >= measureFrames) return false;
+    const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    if (measured_ < 0) {
+        // Uncapped while timed, so the figure says what the machine can draw, not the cap.
+        cappedRate_ = engine::Application::targetFrameRate();
+        engine::Application::setTargetFrameRate(0);
+        measureStart_ = now;
+        measured_ = 0;
+        return true;
+    }
+    if (++measured_ < measureFrames) return true;
+    const double seconds = now - measureStart_;
+    const double fps = seconds > 0.0 ? double(measureFrames) / seconds : 0.0;
+    engine::Application::setTargetFrameRate(cappedRate_);
+    engine::Log::info("Frames per second: ", fps, " over ", measureFrames, " frames");
+    std::printf("openhaul: %.1f frames per second over %d frames (%.1f ms a frame)\n", fps, measureFrames,
+                seconds * 1000.0 / double(measureFrames));
+    std::fflush(stdout);
+    return false;
+}
+
 void ScreenshotAfterLoad::update() {
     if (taken_) {
         if (reported_) return;
@@ -214,6 +240,7 @@ void ScreenshotAfterLoad::update() {
     // for its first tile.
     if (TerrainManager* terrain = TerrainManager::instance; terrain && terrain->loadedTiles.empty() && settled_ < settleFrames * 20)
         return;
+    if (measuring()) return;
     engine::ScreenCapture::captureScreenshot(path);
     taken_ = true;
 }

@@ -35,6 +35,10 @@ public:
     // point facing that way (degrees) before the picture, for a look at any place of the map.
     std::optional<engine::Vector3> at;
 
+    // `--measure-fps N`: once settled, N frames are timed without the frame-rate cap and the frames
+    // per second printed before the picture (a figure for software OpenGL runs; 0: none).
+    int measureFrames = 0;
+
     // A mistake in the picture options ("--time" not an hour from 0 to 24), or empty.
     static std::string optionError(const std::vector<std::string>& extraArguments);
 
@@ -47,11 +51,17 @@ public:
 
 private:
     bool applyEnvironment();
+    // True while the frames of `--measure-fps` are still being timed.
+    bool measuring();
     void openViews();
     // Puts the vehicle at `at`; true once it stands there on the ground.
     bool placeVehicle();
     int placing_ = 0, waitedForVehicle_ = 0;
     int settled_ = 0;
+    // Frames timed so far and when the timing began.
+    int measured_ = -1;
+    double measureStart_ = 0.0;
+    int cappedRate_ = 0;
     bool taken_ = false;
     bool reported_ = false;
 };

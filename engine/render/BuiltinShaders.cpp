@@ -264,6 +264,69 @@ void main() { out_Color = vec4(gl_FragCoord.z, 0.0, 0.0, 1.0); }
 #endif
 )";
 
+// A tree's parts seen from the side, for its far billboard: the colour, or with _BakeNormals the
+// surface direction in the picture's frame (right, up, towards the viewer) packed into 0..1.
+const char* kTreeImpostorBake = R"(
+#ifdef VERTEX
+out vec3 v_Normal; out vec2 v_UV; out vec4 v_Color;
+uniform vec4 _MainTex_ST;
+void main() {
+    v_Normal = objectToWorldNormal(in_Normal);
+    v_UV = in_UV0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+    v_Color = in_Color;
+    gl_Position = engine_MatrixVP * (OBJECT_TO_WORLD * vec4(in_Position, 1.0));
+}
+#endif
+#ifdef FRAGMENT
+in vec3 v_Normal; in vec2 v_UV; in vec4 v_Color;
+uniform sampler2D _MainTex; uniform vec4 _Color; uniform float _BakeNormals;
+uniform vec4 _BakeRight; uniform vec4 _BakeToward;
+void main() {
+    vec3 n = normalize(v_Normal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 framed = vec3(dot(n, _BakeRight.xyz), n.y, dot(n, _BakeToward.xyz));
+    vec4 albedo = texture(_MainTex, v_UV) * _Color * v_Color;
+    out_Color = _BakeNormals > 0.5 ? vec4(framed * 0.5 + 0.5, 1.0) : vec4(albedo.rgb, 1.0);
+}
+#endif
+)";
+
+// A far tree: the unit quad turned about the vertical towards the camera and stretched over the
+// tree's outline (the instance's x and y axes), showing the baked picture, lit like "Standard" from
+// the baked surface directions and fogged.
+const char* kTreeBillboard = R"(
+#ifdef VERTEX
+out vec3 v_World; out vec2 v_UV; out vec3 v_Right; out vec3 v_Toward;
+void main() {
+    mat4 m = OBJECT_TO_WORLD;
+    vec3 base = (m * vec4(0.0, 0.0, 0.0, 1.0)).xyz;
+    vec3 toward = engine_CameraPos - base;
+    toward.y = 0.0;
+    toward = dot(toward, toward) > 1e-8 ? normalize(toward) : vec3(0.0, 0.0, 1.0);
+    vec3 right = cross(toward, vec3(0.0, 1.0, 0.0));
+    vec3 w = base + right * (in_Position.x * length(m[0].xyz)) + vec3(0.0, in_Position.y * length(m[1].xyz), 0.0);
+    v_World = w;
+    v_UV = in_UV0.xy;
+    v_Right = right;
+    v_Toward = toward;
+    gl_Position = engine_MatrixVP * vec4(w, 1.0);
+}
+#endif
+#ifdef FRAGMENT
+in vec3 v_World; in vec2 v_UV; in vec3 v_Right; in vec3 v_Toward;
+uniform sampler2D _MainTex; uniform sampler2D _NormalTex;
+void main() {
+    vec4 albedo = texture(_MainTex, v_UV);
+    if (albedo.a < 0.4) discard;
+    vec3 f = texture(_NormalTex, v_UV).xyz * 2.0 - 1.0;
+    vec3 n = normalize(v_Right * f.x + vec3(0.0, f.y, 0.0) + v_Toward * f.z);
+    vec3 lit = worldLight(v_World, n);
+    albedo.rgb *= mix(1.0, 0.6, clamp(weat, 0.0, 1.0));
+    out_Color = vec4(applyFog(albedo.rgb * lit, v_World), 1.0);
+}
+#endif
+)";
+
 const char* kBlit = R"(
 #ifdef VERTEX
 out vec2 v_UV;
@@ -342,12 +405,14 @@ void main() {
     vec3 albedo = layer(_Splat0, _Splat0_ST) * c0.r + layer(_Splat1, _Splat1_ST) * c0.g +
                   layer(_Splat2, _Splat2_ST) * c0.b + layer(_Splat3, _Splat3_ST) * c0.a;
     float total = c0.r + c0.g + c0.b + c0.a;
+#ifdef MORE_LAYERS_ON
     if (_LayerCount > 4.0) {
         vec4 c1 = texture(_Control1, v_UV);
         albedo += layer(_Splat4, _Splat4_ST) * c1.r + layer(_Splat5, _Splat5_ST) * c1.g +
                   layer(_Splat6, _Splat6_ST) * c1.b + layer(_Splat7, _Splat7_ST) * c1.a;
         total += c1.r + c1.g + c1.b + c1.a;
     }
+#endif
     if (total > 1e-4) albedo /= total; else albedo = layer(_Splat0, _Splat0_ST);
     vec3 n = normalize(v_Normal);
     float pool = puddleMask(v_World, n);
@@ -589,6 +654,23 @@ void registerBuiltinShaders() {
     RenderState casterState;
     casterState.cull = CullMode::Off;
     Shader::registerShader(make("Hidden/ShadowCaster", kShadowCaster, {}, casterState));
+    Shader::registerShader(make("Hidden/TreeImpostorBake", kTreeImpostorBake,
+                                {texture("_MainTex"), color("_Color", white), number("_BakeNormals", 0.0f),
+                                 vector("_BakeRight", {1, 0, 0, 0}), vector("_BakeToward", {0, 0, 1, 0})},
+                                {}, [](const CpuFragmentInput& in, const PropertyResolver& p) {
+                                    if (p.getFloat("_BakeNormals") > 0.5f) {
+                                        Vector4 r = p.getVector("_BakeRight"), t = p.getVector("_BakeToward");
+                                        Vector3 n = in.worldNormal;
+                                        Vector3 f(n.x * r.x + n.y * r.y + n.z * r.z, n.y, n.x * t.x + n.y * t.y + n.z * t.z);
+                                        return Color(f.x * 0.5f + 0.5f, f.y * 0.5f + 0.5f, f.z * 0.5f + 0.5f, 1.0f);
+                                    }
+                                    return mul(sampleST(p, "_MainTex", in.uv0), p.getColor("_Color")).withAlpha(1.0f);
+                                }));
+    RenderState billboard;
+    billboard.cull = CullMode::Off;
+    Shader::registerShader(make("Hidden/TreeBillboard", kTreeBillboard,
+                                withLight({texture("_MainTex"), texture("_NormalTex", "bump")}), billboard, nullptr,
+                                {"LIGHT2_ON"}));
     Shader::registerShader(make("Hidden/Blit", kBlit, {texture("_MainTex")}, screen,
                                 [](const CpuFragmentInput& in, const PropertyResolver& p) {
                                     return CpuRasterizer::sample(p.getTexture("_MainTex").get(), in.uv0.x, in.uv0.y);

@@ -23,6 +23,11 @@ namespace engine {
 
 namespace {
 
+// The prelude's optional parts (wet ground, the sun's shadow map, the light-pool texture) are
+// compiled in only while they can show: WET_ON, SHADOWS_ON and LIGHT_TEX_ON are chosen per draw from
+// the properties in force, and LIGHT_COUNT is the number of lights that reach the draw (see
+// `Impl::variant`). A software rasteriser runs both sides of every
+// branch, so a part switched off by a uniform alone would still cost every pixel its full price.
 const char* kPrelude = R"(
 uniform mat4 engine_ObjectToWorld; uniform mat4 engine_WorldToObject;
 uniform mat4 engine_MatrixV; uniform mat4 engine_MatrixP; uniform mat4 engine_MatrixVP;
@@ -47,11 +52,15 @@ layout(location = 7) in vec4 in_UV3;
 #ifdef INSTANCING_ON
 layout(location = 8) in mat4 in_Instance;
 #define OBJECT_TO_WORLD in_Instance
-vec3 objectToWorldNormal(vec3 n) { return normalize(mat3(in_Instance) * n); }
+// The inverse transpose, as the single draw's: stretched instances keep their normals square to the surface.
+vec3 objectToWorldNormal(vec3 n) { return normalize(transpose(inverse(mat3(in_Instance))) * n); }
 #else
 #define OBJECT_TO_WORLD engine_ObjectToWorld
 vec3 objectToWorldNormal(vec3 n) { return normalize(transpose(mat3(engine_WorldToObject)) * n); }
 #endif
+#endif
+#ifndef LIGHT_COUNT
+#define LIGHT_COUNT 4
 #endif
 #ifdef FRAGMENT
 out vec4 out_Color;
@@ -72,6 +81,9 @@ float puddleNoise(vec2 p) {
     return mix(mix(a, b, u.x), mix(c, d, u.x), u.y);
 }
 float puddleMask(vec3 p, vec3 n) {
+#ifndef WET_ON
+    return 0.0;
+#endif
     float level = clamp(puddle, 0.0, 1.0);
     if (level <= 0.001 || n.y < 0.9) return 0.0;
     float f = puddleNoise(p.xz * 0.23) * 0.65 + puddleNoise(p.xz * 0.9) * 0.35;
@@ -79,6 +91,9 @@ float puddleMask(vec3 p, vec3 n) {
 }
 // Wet surfaces mirror a little of the fog (horizon) colour; puddles mirror more of it.
 vec3 wetReflection(vec3 c, vec3 n, vec3 viewDir, float wet, float pool) {
+#ifndef WET_ON
+    return c;
+#endif
     float fres = pow(1.0 - clamp(dot(n, viewDir), 0.0, 1.0), 4.0);
     float k = clamp(wet * 0.2 * fres + pool * (0.2 + 0.45 * fres), 0.0, 0.7);
     return mix(c, engine_FogColor.rgb * 0.8, k);
@@ -86,6 +101,9 @@ vec3 wetReflection(vec3 c, vec3 n, vec3 viewDir, float wet, float pool) {
 // How much of the sun reaches p: 1 in the open, down to 1 - strength in the sun's shadow map (four
 // taps, fading out towards the map's edges).
 float sunShadow(vec3 p, vec3 n) {
+#ifndef SHADOWS_ON
+    return 1.0;
+#endif
     if (_ShadowParams.y < 0.5) return 1.0;
     vec4 s = _ShadowMatrix * vec4(p + n * 0.08, 1.0);
     vec3 q = s.xyz / s.w * 0.5 + 0.5;
@@ -106,7 +124,7 @@ vec3 worldLight(vec3 p, vec3 n) {
     // even out of the sun.
     float hemi = 0.8 + 0.2 * n.y;
     vec3 l = engine_Ambient.rgb * hemi + engine_SunColor.rgb * max(dot(n, engine_SunDir.xyz), 0.0) * sunShadow(p, n);
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < LIGHT_COUNT; ++i) {
         if (i >= engine_LightCount) break;
         vec3 d = engine_LightPos[i].xyz - p;
         float dist = length(d);
@@ -119,11 +137,13 @@ vec3 worldLight(vec3 p, vec3 n) {
         }
         l += engine_LightColor[i].rgb * max(dot(n, L), 0.0) * att;
     }
+#ifdef LIGHT_TEX_ON
     vec4 lp = _LightProjMatrix * vec4(p, 1.0);
     if (lp.w > 0.0) {
         vec2 uv = lp.xy / lp.w * 0.5 + 0.5;
         if (uv.x >= 0.0 && uv.y >= 0.0 && uv.x <= 1.0 && uv.y <= 1.0) l += texture(_LightTex, uv).rgb;
     }
+#endif
 #ifdef LIGHT2_ON
     vec4 lp2 = _LightProjMatrix2 * vec4(p, 1.0);
     if (lp2.w > 0.0) {
@@ -281,7 +301,11 @@ struct GLRenderDevice::Impl {
     Matrix4x4 vp;
     int screenW = 1280, screenH = 720;
 
-    Program& program(const Shader& shader, const Material& mat, bool instanced);
+    Program& program(const Shader& shader, const Material& mat, bool instanced, const std::string& variantDefines);
+    // The defines of the prelude's optional parts this draw needs (see kPrelude), and for the terrain
+    // whether its second set of four layers is in use.
+    std::string variant(const Shader& shader, const PropertyResolver& props, int lightCount);
+    std::unordered_map<uint64_t, std::pair<bool, bool>> shaderUses;  // per shader: lit prelude, layer count
     GLMesh& mesh(const Mesh& m);
     GLuint texture(Texture* t, GLenum& target);
     GLTarget& renderTarget(RenderTexture& rt);
@@ -362,8 +386,30 @@ void GLRenderDevice::beginFrame() {
     for (uint64_t id : takeReleased()) impl_->release(id);
 }
 
-Program& GLRenderDevice::Impl::program(const Shader& shader, const Material& mat, bool instanced) {
+std::string GLRenderDevice::Impl::variant(const Shader& shader, const PropertyResolver& props, int lightCount) {
+    auto [it, fresh] = shaderUses.try_emplace(shader.id());
+    if (fresh) {
+        const std::string& src = shader.source();
+        it->second = {src.find("worldLight") != std::string::npos || src.find("puddleMask") != std::string::npos ||
+                          src.find("wetReflection") != std::string::npos,
+                      src.find("_LayerCount") != std::string::npos};
+    }
     std::string defines;
+    if (it->second.first) {
+        if (props.getFloat("weat") > 0.0f || props.getFloat("puddle") > 0.0f) defines += "#define WET_ON\n";
+        if (props.getVector("_ShadowParams").y >= 0.5f) defines += "#define SHADOWS_ON\n";
+        auto pool = props.getTexture("_LightTex");
+        // "_LightTexBlank": its owner knows the texture holds no light just now.
+        if (pool && pool != Texture2D::blackTexture() && props.getFloat("_LightTexBlank") < 0.5f) defines += "#define LIGHT_TEX_ON\n";
+        defines += "#define LIGHT_COUNT " + std::to_string(lightCount) + "\n";
+    }
+    if (it->second.second && props.getFloat("_LayerCount") > 4.0f) defines += "#define MORE_LAYERS_ON\n";
+    return defines;
+}
+
+Program& GLRenderDevice::Impl::program(const Shader& shader, const Material& mat, bool instanced,
+                                       const std::string& variantDefines) {
+    std::string defines = variantDefines;
     for (auto& k : shader.keywords())
         if (mat.isKeywordEnabled(k) || Shader::isKeywordEnabled(k)) defines += "#define " + k + "\n";
     if (instanced) defines += "#define INSTANCING_ON\n";
@@ -627,14 +673,20 @@ void GLRenderDevice::draw(const DrawCall& d) {
     if (d.submesh < 0 || d.submesh >= mesh.subMeshCount() || mesh.vertexCount() == 0) return;
     const Shader& shader = *d.material->shader();
     bool instanced = d.instances && d.instanceCount > 0;
-    Program& p = impl_->program(shader, *d.material, instanced);
+    PropertyResolver props(d.material, d.block);
+    const CameraState& cs = impl_->camera;
+    // Only the lights that reach this draw are shaded, as many as there are (a loop the compiler
+    // unrolls, or none at all).
+    const DeviceLight* lights[4] = {};
+    int lightCount = 0;
+    for (int i = 0; i < cs.lightCount && i < 4; ++i)
+        if (d.lightMask & (1u << i)) lights[lightCount++] = &cs.lights[i];
+    Program& p = impl_->program(shader, *d.material, instanced, impl_->variant(shader, props, lightCount));
     if (!p.ok) return;
     GLMesh& gm = impl_->mesh(mesh);
     auto [first, count] = gm.ranges[size_t(d.submesh)];
     if (count == 0) return;
-    PropertyResolver props(d.material, d.block);
     glUseProgram(p.id);
-    const CameraState& cs = impl_->camera;
     const GLint* b = p.builtins;
     auto mat = [](GLint loc, const Matrix4x4& m) {
         if (loc >= 0) glUniformMatrix4fv(loc, 1, GL_FALSE, m.m.data());
@@ -651,10 +703,10 @@ void GLRenderDevice::draw(const DrawCall& d) {
     if (b[B_Ambient] >= 0) glUniform4f(b[B_Ambient], cs.ambient.r, cs.ambient.g, cs.ambient.b, 1.0f);
     if (b[B_SunDir] >= 0) glUniform4f(b[B_SunDir], cs.sunDirection.x, cs.sunDirection.y, cs.sunDirection.z, 0.0f);
     if (b[B_SunColor] >= 0) glUniform4f(b[B_SunColor], cs.sunColor.r, cs.sunColor.g, cs.sunColor.b, 1.0f);
-    if (b[B_LightCount] >= 0) glUniform1i(b[B_LightCount], cs.lightCount);
-    float pos[16], col[16], spot[16], range[4] = {1, 1, 1, 1};
-    for (int i = 0; i < 4; ++i) {
-        const DeviceLight& l = cs.lights[i];
+    if (b[B_LightCount] >= 0) glUniform1i(b[B_LightCount], lightCount);
+    float pos[16] = {}, col[16] = {}, spot[16] = {}, range[4] = {1, 1, 1, 1};
+    for (int i = 0; i < lightCount; ++i) {
+        const DeviceLight& l = *lights[i];
         std::memcpy(pos + i * 4, &l.position, sizeof(float) * 4);
         std::memcpy(col + i * 4, &l.color, sizeof(float) * 4);
         std::memcpy(spot + i * 4, &l.spot, sizeof(float) * 4);
@@ -740,6 +792,8 @@ void GLRenderDevice::draw(const DrawCall& d) {
     stats_.triangles += int(count / 3) * (instanced ? d.instanceCount : 1);
     check(shader.name().c_str());
 }
+
+void GLRenderDevice::finish() { glFinish(); }
 
 std::vector<float> GLRenderDevice::readPixels(RenderTexture* rt, RectInt r) {
     std::vector<float> out(size_t(std::max(r.width, 0)) * size_t(std::max(r.height, 0)) * 4, 0.0f);

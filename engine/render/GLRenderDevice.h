@@ -19,6 +19,7 @@ public:
     void setCameraState(const CameraState& s) override;
     void draw(const DrawCall& d) override;
     std::vector<float> readPixels(RenderTexture* rt, RectInt r) override;
+    void finish() override;
     void drawOverlay(const void* drawData) override;
     // The size of the default framebuffer (the window's drawable).
     void setScreenSize(int width, int height);

@@ -49,6 +49,9 @@ struct DrawCall {
     const Matrix4x4* instances = nullptr;  // when set, `instanceCount` copies at these poses (model unused)
     int instanceCount = 0;
     bool invertCulling = false;
+    // Which of the camera's lights (bit i: `CameraState::lights[i]`) can reach this draw; the others
+    // are left out of its shading.
+    unsigned lightMask = ~0u;
 };
 
 struct DeviceStats {
@@ -82,6 +85,8 @@ public:
     virtual void draw(const DrawCall& d) = 0;
     // RGBA floats of a block, row 0 at the bottom (rt null: the screen).
     virtual std::vector<float> readPixels(RenderTexture* rt, RectInt r) = 0;
+    // Waits until everything drawn so far is finished (for timing passes; slow).
+    virtual void finish() {}
     // Dear ImGui draw data (an ImDrawData*), over the whole screen.
     virtual void drawOverlay(const void* /*drawData*/) {}
 

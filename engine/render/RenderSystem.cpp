@@ -1,7 +1,10 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
@@ -123,7 +126,7 @@ void renderSunShadows(const RenderContext& ctx, const std::vector<RenderItem>& i
     dev.setCameraState(cs);
     dev.clear(true, true, Color::white());
     for (const RenderItem& it : items) {
-        if (it.queue > 2500 || !it.owner || it.owner->shadowCastingMode() == ShadowCastingMode::Off) continue;
+        if (it.queue > 2500 || !it.castsShadows || !it.owner || it.owner->shadowCastingMode() == ShadowCastingMode::Off) continue;
         DrawCall d;
         d.mesh = it.mesh;
         d.submesh = it.submesh;
@@ -142,6 +145,92 @@ void renderSunShadows(const RenderContext& ctx, const std::vector<RenderItem>& i
 }
 
 }  // namespace
+
+namespace {
+bool gInstancing = true;
+}  // namespace
+
+void RenderSystem::setInstancing(bool on) { gInstancing = on; }
+bool RenderSystem::instancing() { return gInstancing; }
+
+std::vector<RenderItem> RenderSystem::instanceRepeats(const std::vector<RenderItem>& sorted,
+                                                      std::deque<std::vector<Matrix4x4>>& poses) {
+    if (!gInstancing) return sorted;
+    // Half-octave distance bands: a group stays near its place in the front-to-back order.
+    auto band = [](float d) { return int(std::floor(std::log2(std::max(d, 1.0f)) * 2.0f)); };
+    struct Key {
+        const Mesh* mesh;
+        int submesh;
+        const Material* material;
+        int queue, band;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const {
+            std::size_t h = std::hash<const void*>()(k.mesh);
+            h = h * 31 + std::hash<const void*>()(k.material);
+            return h * 31 + std::size_t(k.submesh * 977 + k.queue * 31 + k.band);
+        }
+    };
+    // Who may join a group: a plain draw of its own (no per-draw properties, not already instanced).
+    auto joins = [](const RenderItem& it) { return !it.instances && !it.block && it.mesh && it.material; };
+    std::unordered_map<Key, std::size_t, KeyHash> count;
+    for (const RenderItem& it : sorted)
+        if (joins(it)) ++count[{it.mesh, it.submesh, it.material, it.queue, band(it.distance)}];
+    std::vector<RenderItem> out;
+    out.reserve(sorted.size());
+    std::unordered_map<Key, std::vector<Matrix4x4>*, KeyHash> group;  // key -> the group's poses
+    for (const RenderItem& it : sorted) {
+        if (!joins(it)) {
+            out.push_back(it);
+            continue;
+        }
+        Key k{it.mesh, it.submesh, it.material, it.queue, band(it.distance)};
+        if (count[k] < 2) {
+            out.push_back(it);
+            continue;
+        }
+        auto [g, fresh] = group.try_emplace(k, nullptr);
+        if (fresh) {
+            g->second = &poses.emplace_back();
+            g->second->reserve(count[k]);
+            out.push_back(it);
+            out.back().instances = g->second;
+            // The group stands for many owners: it is shaded with every light of the camera
+            // (those that do not reach a member add nothing to it).
+            out.back().owner = nullptr;
+        }
+        g->second->push_back(it.model);
+    }
+    return out;
+}
+
+RenderSystem::PassTimings::PassTimings()
+    : on(std::getenv("OPENHAUL_RENDER_TIMINGS") != nullptr),
+      perShader(on && std::string(std::getenv("OPENHAUL_RENDER_TIMINGS")) == "shaders") {}
+
+void RenderSystem::PassTimings::begin(RenderDevice& dev) {
+    if (!on) return;
+    dev.finish();
+    last = std::chrono::steady_clock::now();
+}
+
+void RenderSystem::PassTimings::lap(RenderDevice& dev, const std::string& name) {
+    if (!on) return;
+    dev.finish();
+    auto now = std::chrono::steady_clock::now();
+    totals[name] += std::chrono::duration<double, std::milli>(now - last).count();
+    last = now;
+}
+
+void RenderSystem::PassTimings::endFrame() {
+    if (!on || ++frames < 100) return;
+    std::string line;
+    for (auto& [name, ms] : totals) line += " " + name + " " + std::to_string(ms / frames).substr(0, 5) + " ms;";
+    Log::info("Render passes per frame (finished one by one):", line);
+    totals.clear();
+    frames = 0;
+}
 
 RenderSystem::RenderSystem() = default;
 RenderSystem::~RenderSystem() {
@@ -197,18 +286,31 @@ RenderStats RenderSystem::frameStats() const {
 void RenderSystem::render() {
     RenderDevice& dev = RenderDevice::current();
     bool draw = !dev.isNull() || renderHeadless_;
-    if (!dev.isNull()) {
+    passTimings_.begin(dev);
+    std::vector<Camera*> order = cameras_;
+    std::stable_sort(order.begin(), order.end(), [](Camera* a, Camera* b) { return a->depth() < b->depth(); });
+    // The screen is cleared first unless the first camera drawing to it clears all of it anyway (a
+    // full-screen clear is a cost of its own to a software rasteriser).
+    bool firstClearsScreen = false;
+    for (Camera* c : order) {
+        if (!c->isActiveAndEnabled() || c->targetTexture()) continue;
+        const Rect r = c->rect();
+        firstClearsScreen = (c->clearFlags() == CameraClearFlags::Skybox || c->clearFlags() == CameraClearFlags::SolidColor) &&
+                            r.x <= 0.0f && r.y <= 0.0f && r.x + r.width >= 1.0f && r.y + r.height >= 1.0f;
+        break;
+    }
+    if (!dev.isNull() && !firstClearsScreen) {
         dev.setRenderTarget(nullptr, 0);
         dev.setViewport({0, 0, Screen::width(), Screen::height()});
         dev.clear(true, true, Color::black());
     }
+    passTimings_.lap(dev, "screen clear");
     if (draw) {
-        std::vector<Camera*> order = cameras_;
-        std::stable_sort(order.begin(), order.end(), [](Camera* a, Camera* b) { return a->depth() < b->depth(); });
         for (Camera* c : order) {
             // A camera destroyed or disabled by an earlier camera's callbacks is skipped.
             if (std::find(cameras_.begin(), cameras_.end(), c) == cameras_.end() || !c->isActiveAndEnabled()) continue;
             renderCamera(*c);
+            passTimings_.lap(dev, c->gameObject() ? c->gameObject()->name() : "camera");
         }
     }
     if (overlay_ && !dev.isNull()) {
@@ -218,7 +320,9 @@ void RenderSystem::render() {
             dev.setViewport({0, 0, Screen::width(), Screen::height()});
             dev.drawOverlay(data);
         }
+        passTimings_.lap(dev, "overlay");
     }
+    passTimings_.endFrame();
     if (!screenshots_.empty()) takeScreenshots();
 }
 
@@ -344,7 +448,12 @@ CameraState RenderSystem::cameraState(const RenderContext& ctx) const {
     std::vector<std::pair<float, Light*>> near;
     for (Light* l : lights_) {
         if (!l->isActiveAndEnabled() || l->type() == LightType::Directional || !l->transform()) continue;
-        float d = Vector3::distance(l->transform()->position(), ctx.cameraPosition) - l->range();
+        // A light that gives nothing, or whose reach the view does not see, takes no light slot.
+        if (l->intensity() <= 0.0f || l->color().maxColorComponent() <= 0.0f || l->range() <= 0.0f) continue;
+        const Vector3 at = l->transform()->position();
+        Bounds reach(at, Vector3::one() * (2.0f * l->range()));
+        if (!boundsInFrustum(reach, ctx.frustum)) continue;
+        float d = Vector3::distance(at, ctx.cameraPosition) - l->range();
         near.push_back({d, l});
     }
     std::sort(near.begin(), near.end(), [](auto& a, auto& b) { return a.first < b.first; });
@@ -362,10 +471,23 @@ CameraState RenderSystem::cameraState(const RenderContext& ctx) const {
     return s;
 }
 
-void RenderSystem::drawItems(std::vector<RenderItem>& items, bool invertCulling) {
+unsigned RenderSystem::lightsReaching(const RenderItem& it, const CameraState& cs) {
+    if (cs.lightCount <= 0) return 0u;
+    if (!it.owner) return ~0u;
+    const Bounds b = it.owner->bounds();
+    unsigned mask = 0;
+    for (int i = 0; i < cs.lightCount && i < 4; ++i) {
+        const DeviceLight& l = cs.lights[i];
+        if (b.sqrDistance({l.position.x, l.position.y, l.position.z}) <= l.range * l.range) mask |= 1u << i;
+    }
+    return mask;
+}
+
+void RenderSystem::drawItems(std::vector<RenderItem>& items, bool invertCulling, const CameraState& cs) {
     RenderDevice& dev = RenderDevice::current();
     for (auto& it : items) {
         DrawCall d;
+        d.lightMask = lightsReaching(it, cs);
         d.mesh = it.mesh;
         d.submesh = it.submesh;
         d.material = it.material;
@@ -378,6 +500,7 @@ void RenderSystem::drawItems(std::vector<RenderItem>& items, bool invertCulling)
         }
         d.invertCulling = invertCulling;
         dev.draw(d);
+        if (passTimings_.perShader) passTimings_.lap(dev, "  " + it.material->shader()->name());
     }
 }
 
@@ -470,14 +593,14 @@ void RenderSystem::renderPass(Camera& camera, RenderTexture* target, int face, c
     }
     dev.setRenderTarget(drawTarget, drawFace);
     dev.setViewport(toPixels(camera.pixelRect()));
-    dev.setCameraState(cameraState(ctx));
+    const CameraState cs = cameraState(ctx);
+    dev.setCameraState(cs);
     switch (camera.clearFlags()) {
         case CameraClearFlags::Skybox:
         case CameraClearFlags::SolidColor: dev.clear(true, true, camera.backgroundColor()); break;
         case CameraClearFlags::Depth: dev.clear(false, true, Color::clear()); break;
         case CameraClearFlags::Nothing: break;
     }
-    if (camera.clearFlags() == CameraClearFlags::Skybox) drawSky(ctx, invert);
     runCommandBuffers(camera, CameraEvent::BeforeForwardOpaque, invert);
 
     std::vector<RenderItem> opaque, transparent;
@@ -493,10 +616,15 @@ void RenderSystem::renderPass(Camera& camera, RenderTexture* target, int face, c
         if (a.queue != b.queue) return a.queue < b.queue;
         return a.distance > b.distance;
     });
-    drawItems(opaque, invert);
+    std::deque<std::vector<Matrix4x4>> poses;
+    std::vector<RenderItem> batched = instanceRepeats(opaque, poses);
+    drawItems(batched, invert, cs);
+    // The sky after the opaque world: only the pixels nothing covered shade it (it stands at the far
+    // plane and passes the depth test only there).
+    if (camera.clearFlags() == CameraClearFlags::Skybox) drawSky(ctx, invert);
     runCommandBuffers(camera, CameraEvent::AfterForwardOpaque, invert);
     drawProjectors(opaque, invert);
-    drawItems(transparent, invert);
+    drawItems(transparent, invert, cs);
     runCommandBuffers(camera, CameraEvent::AfterEverything, invert);
 
     Camera::onPostRender().invoke(&camera);

@@ -1,6 +1,9 @@
 #pragma once
+#include <chrono>
+#include <deque>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,6 +75,19 @@ public:
     // While a screenshot renders, cameras without a target draw into this instead of the screen.
     static RenderTexture* screenOverride();
 
+    // Opaque draws of the same mesh, submesh and material at about the same distance become one
+    // instanced draw without an owner (`poses` keeps the instances' matrices); the rest stay as they
+    // are, in order.
+    // `sorted` is in drawing order (front to back); a group draws where its nearest member stood.
+    static std::vector<RenderItem> instanceRepeats(const std::vector<RenderItem>& sorted,
+                                                   std::deque<std::vector<Matrix4x4>>& poses);
+    // On by default; off draws every repeat on its own (for comparing the two).
+    static void setInstancing(bool on);
+    // The camera lights (bit i: `cs.lights[i]`) whose range reaches the item's owner's bounds; all of
+    // them for an item without an owner.
+    static unsigned lightsReaching(const RenderItem& it, const CameraState& cs);
+    static bool instancing();
+
 private:
     struct Pass;
     void renderPass(Camera& camera, RenderTexture* target, int face, const Matrix4x4* viewOverride,
@@ -79,7 +95,7 @@ private:
     void buildContext(Camera& camera, const Matrix4x4& view, const Matrix4x4& proj, RenderContext& ctx);
     void cullInto(Camera& camera, RenderContext& ctx, std::vector<Renderer*>& out);
     CameraState cameraState(const RenderContext& ctx) const;
-    void drawItems(std::vector<RenderItem>& items, bool invertCulling);
+    void drawItems(std::vector<RenderItem>& items, bool invertCulling, const CameraState& cs);
     void drawProjectors(const std::vector<RenderItem>& items, bool invertCulling);
     void drawSky(const RenderContext& ctx, bool invertCulling);
     void takeScreenshots();
@@ -100,6 +116,21 @@ private:
     int passCounter_ = 0;
     RenderStats lastStats_;
     int frameCameras_ = 0;
+    // With OPENHAUL_RENDER_TIMINGS set: each camera's pass is finished on the device and timed, and
+    // the means are logged every 100 frames (what a frame's drawing costs, camera by camera); set to
+    // "shaders", every draw is finished and timed too, its time counted to its shader (and taken out
+    // of its camera's).
+    struct PassTimings {
+        PassTimings();
+        void begin(RenderDevice& dev);
+        void lap(RenderDevice& dev, const std::string& name);
+        void endFrame();
+        bool on = false, perShader = false;
+        int frames = 0;
+        std::chrono::steady_clock::time_point last;
+        std::map<std::string, double> totals;
+    };
+    PassTimings passTimings_;
 };
 
 }  // namespace engine

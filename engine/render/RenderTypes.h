@@ -26,6 +26,7 @@ struct RenderItem {
     Renderer* owner = nullptr;
     int layer = 0;
     bool receiveProjectors = true;
+    bool castsShadows = true;  // false: left out of the sun's shadow map whatever the owner says
 };
 
 // What a renderer needs to know of the camera pass it is drawn in.

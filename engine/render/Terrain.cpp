@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <unordered_map>
 
 #include "engine/core/GameObject.h"
@@ -236,7 +237,8 @@ void Terrain::refreshMaterial() {
 namespace {
 
 // Levels of detail of a tree part: 0 is the part's own mesh, 1 the low-poly one drawn from close
-// range out to the billboard distance, 2 the coarse one drawn beyond it.
+// range out to the billboard distance, 2 the tree's billboard beyond it (the coarse mesh of level 2
+// stands in for a tree that has no billboard).
 constexpr int treeLevels = 3;
 // Cells per axis of the vertex clustering that makes levels 1 and 2.
 constexpr int treeLevelCells[treeLevels] = {0, 6, 3};
@@ -348,12 +350,55 @@ std::shared_ptr<Mesh> treeLevelMesh(const std::shared_ptr<Mesh>& source, int lev
     return entry.levels[size_t(level)] ? entry.levels[size_t(level)] : source;
 }
 
+// The billboard of a tree, baked once per distinct tree (the same meshes, materials and placement
+// of parts), whichever tiles show it. Frame thread, like all drawing.
+const TreeBillboard& sharedTreeBillboard(const std::vector<TreeBillboard::Part>& parts) {
+    struct Entry {
+        std::vector<std::weak_ptr<Mesh>> meshes;
+        std::vector<std::uint64_t> versions;
+        std::vector<const Material*> materials;
+        std::vector<Matrix4x4> locals;
+        TreeBillboard billboard;
+    };
+    static std::vector<std::unique_ptr<Entry>> cache;
+    auto same = [&](const Entry& e) {
+        if (e.meshes.size() != parts.size()) return false;
+        std::size_t m = 0;
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            if (e.meshes[i].lock() != parts[i].mesh || !parts[i].mesh || e.versions[i] != parts[i].mesh->version()) return false;
+            if (!(e.locals[i] == parts[i].local)) return false;
+            for (const auto& mat : parts[i].materials)
+                if (m >= e.materials.size() || e.materials[m++] != mat.get()) return false;
+        }
+        return m == e.materials.size();
+    };
+    for (auto& e : cache)
+        if (same(*e)) return e->billboard;
+    // Drop what belongs to trees gone meanwhile (no terrain can still point at those).
+    cache.erase(std::remove_if(cache.begin(), cache.end(),
+                               [](const std::unique_ptr<Entry>& e) {
+                                   return std::any_of(e->meshes.begin(), e->meshes.end(), [](const auto& w) { return w.expired(); });
+                               }),
+                cache.end());
+    auto e = std::make_unique<Entry>();
+    for (const auto& p : parts) {
+        e->meshes.push_back(p.mesh);
+        e->versions.push_back(p.mesh ? p.mesh->version() : 0);
+        e->locals.push_back(p.local);
+        for (const auto& mat : p.materials) e->materials.push_back(mat.get());
+    }
+    e->billboard = TreeBillboard::bake(parts);
+    cache.push_back(std::move(e));
+    return cache.back()->billboard;
+}
+
 }  // namespace
 
 void Terrain::refreshTreeParts() {
     if (builtTreeProtoVersion_ == data_->treeVersion() && treeParts_.size() == data_->treePrototypes().size()) return;
     builtTreeProtoVersion_ = data_->treeVersion();
     treeParts_.clear();
+    treeBillboards_.clear();
     for (auto& proto : data_->treePrototypes()) {
         std::vector<TreePart> parts;
         if (GameObject* root = proto.prefab.get()) {
@@ -412,60 +457,85 @@ void Terrain::collect(const RenderContext& ctx, std::vector<RenderItem>& out) {
     lastTrees_ = 0;
     if (!drawTreesAndFoliage || data_->treeInstances().empty()) return;
     refreshTreeParts();
+    const size_t protos = treeParts_.size();
     size_t parts = 0;
-    for (auto& p : treeParts_) parts += p.size();
-    // Per part and level of detail: the poses of the trees drawn with it.
-    treeMatrices_.resize(parts * treeLevels);
+    std::vector<size_t> firstPart(protos);
+    for (size_t k = 0; k < protos; ++k) {
+        firstPart[k] = parts;
+        parts += treeParts_[k].size();
+    }
+    treeBillboards_.resize(protos, nullptr);
+    // Per part and level of detail: the poses of the trees drawn with it; then per prototype the
+    // poses of its billboards.
+    treeMatrices_.resize(parts * treeLevels + protos);
     for (auto& m : treeMatrices_) m.clear();
     // The nearest tree of each level, so the level's draws sort with the rest front to back.
     std::array<float, treeLevels> nearest;
     nearest.fill(treeDistance);
     Vector3 size = data_->size();
-    float maxD2 = treeDistance * treeDistance;
-    float farD2 = treeBillboardDistance * treeBillboardDistance;
-    float fullD2 = farD2 * treeFullDetailShare * treeFullDetailShare;
+    const float maxD2 = treeDistance * treeDistance;
     for (auto& t : data_->treeInstances()) {
-        if (t.prototypeIndex < 0 || size_t(t.prototypeIndex) >= treeParts_.size()) continue;
+        if (t.prototypeIndex < 0 || size_t(t.prototypeIndex) >= protos) continue;
+        const size_t proto = size_t(t.prototypeIndex);
         Vector3 p = o + Vector3(t.position.x * size.x, t.position.y * size.y, t.position.z * size.z);
         float d2 = (p - ctx.cameraPosition).sqrMagnitude();
         if (d2 > maxD2) continue;
         float hgt = 10.0f * std::max(t.heightScale, 0.1f);
         Bounds tb(p + Vector3(0, hgt * 0.5f, 0), Vector3(hgt, hgt, hgt));
         if (!boundsInFrustum(tb, ctx.frustum)) continue;
-        int level = ctx.orthographic || d2 <= fullD2 ? 0 : (d2 <= farD2 ? 1 : 2);
-        nearest[size_t(level)] = std::min(nearest[size_t(level)], std::sqrt(d2));
+        const float d = std::sqrt(d2);
+        int level = treeLevelFor(d, treeBillboardDistance, ctx.orthographic);
+        nearest[size_t(level)] = std::min(nearest[size_t(level)], d);
         Matrix4x4 pose = Matrix4x4::TRS(p, Quaternion::angleAxis(t.rotation * Mathf::Rad2Deg, Vector3::up()),
                                         {t.widthScale, t.heightScale, t.widthScale});
-        size_t base = 0;
-        for (int k = 0; k < t.prototypeIndex; ++k) base += treeParts_[size_t(k)].size();
-        for (size_t i = 0; i < treeParts_[size_t(t.prototypeIndex)].size(); ++i)
-            treeMatrices_[(base + i) * treeLevels + size_t(level)].push_back(pose * treeParts_[size_t(t.prototypeIndex)][i].local);
         ++lastTrees_;
+        if (level == treeLevels - 1) {
+            if (!treeBillboards_[proto]) treeBillboards_[proto] = &sharedTreeBillboard(treeParts_[proto]);
+            if (treeBillboards_[proto]->material) {
+                treeMatrices_[parts * treeLevels + proto].push_back(pose * treeBillboards_[proto]->local);
+                continue;
+            }
+            // No picture of this tree (nothing readable to bake): its coarse mesh instead.
+        }
+        for (size_t i = 0; i < treeParts_[proto].size(); ++i)
+            treeMatrices_[(firstPart[proto] + i) * treeLevels + size_t(level)].push_back(pose * treeParts_[proto][i].local);
     }
-    size_t slot = 0;
-    for (auto& protoParts : treeParts_)
-        for (auto& part : protoParts) {
+    auto emit = [&](const Mesh* mesh, int submesh, const Material* material, const std::vector<Matrix4x4>& mats, float distance) {
+        RenderItem it;
+        it.mesh = mesh;
+        it.submesh = submesh;
+        it.material = material;
+        it.instances = &mats;
+        it.distance = distance;
+        it.queue = material->renderQueue();
+        it.owner = this;
+        it.layer = layer;
+        it.receiveProjectors = false;
+        out.push_back(it);
+        return &out.back();
+    };
+    for (size_t k = 0; k < protos; ++k) {
+        for (size_t i = 0; i < treeParts_[k].size(); ++i) {
+            const TreePart& part = treeParts_[k][i];
             for (int level = 0; level < treeLevels; ++level) {
-                auto& mats = treeMatrices_[slot * treeLevels + size_t(level)];
+                auto& mats = treeMatrices_[(firstPart[k] + i) * treeLevels + size_t(level)];
                 if (mats.empty()) continue;
                 std::shared_ptr<Mesh> mesh = treeLevelMesh(part.mesh, level);
-                for (int s = 0; s < mesh->subMeshCount() && s < int(part.materials.size()); ++s) {
-                    if (!part.materials[size_t(s)]) continue;
-                    RenderItem it;
-                    it.mesh = mesh.get();
-                    it.submesh = s;
-                    it.material = part.materials[size_t(s)].get();
-                    it.instances = &mats;
-                    it.distance = nearest[size_t(level)];
-                    it.queue = it.material->renderQueue();
-                    it.owner = this;
-                    it.layer = layer;
-                    it.receiveProjectors = false;
-                    out.push_back(it);
-                }
+                for (int s = 0; s < mesh->subMeshCount() && s < int(part.materials.size()); ++s)
+                    if (part.materials[size_t(s)]) emit(mesh.get(), s, part.materials[size_t(s)].get(), mats, nearest[size_t(level)]);
             }
-            ++slot;
         }
+        const auto& boards = treeMatrices_[parts * treeLevels + k];
+        if (!boards.empty()) {
+            // A flat picture would cast a flat shadow: the far trees cast none.
+            emit(TreeBillboard::quad().get(), 0, treeBillboards_[k]->material.get(), boards, nearest[treeLevels - 1])->castsShadows = false;
+        }
+    }
+}
+
+int Terrain::treeLevelFor(float distance, float billboardDistance, bool orthographic) {
+    if (orthographic || distance <= billboardDistance * treeFullDetailShare) return 0;
+    return distance <= billboardDistance ? 1 : treeLevels - 1;
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/core/Ref.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TerrainData.h"
+#include "engine/render/TreeBillboard.h"
 
 namespace engine {
 
@@ -14,7 +15,8 @@ class Texture2D;
 // Draws a TerrainData at the object's position (rotation and scale are ignored, as terrains are
 // axis-aligned): the height map in chunks whose level of detail is picked per camera so that the
 // height error on screen stays below `heightmapPixelError` pixels, splat blending of up to eight
-// layers, and tree instances within `treeDistance` (instanced per prototype part).
+// layers, and tree instances within `treeDistance` (instanced per prototype part): their own mesh
+// close by, a low-poly one out to `treeBillboardDistance` and a camera-facing billboard beyond.
 class Terrain : public Cloneable<Terrain, Renderer> {
 public:
     Terrain() = default;
@@ -53,6 +55,10 @@ public:
     int chunkCount() const { return int(chunks_.size()); }
     int lastDrawnChunks() const { return lastChunks_; }
     int lastDrawnTrees() const { return lastTrees_; }
+    // The level a tree is drawn with at this distance from the camera: 0 its own mesh, 1 the
+    // low-poly mesh (out to the billboard distance), 2 its billboard. Orthographic views (maps,
+    // icons) always show the mesh.
+    static int treeLevelFor(float distance, float billboardDistance, bool orthographic);
     int chunkLevel(int chunk) const { return chunk >= 0 && size_t(chunk) < chunks_.size() ? chunks_[size_t(chunk)].lastLevel : -1; }
 
     static Terrain* activeTerrain();
@@ -66,11 +72,7 @@ private:
         bool errorDirty = true;
         int lastLevel = 0;
     };
-    struct TreePart {
-        std::shared_ptr<Mesh> mesh;
-        std::vector<std::shared_ptr<Material>> materials;
-        Matrix4x4 local;
-    };
+    using TreePart = TreeBillboard::Part;
     void rebuildChunks();
     void updateDirty();
     void computeErrors(Chunk& c);
@@ -92,7 +94,8 @@ private:
     uint64_t builtAlphaVersion_ = 0;
     std::vector<std::vector<TreePart>> treeParts_;
     uint64_t builtTreeProtoVersion_ = 0;
-    std::vector<std::vector<Matrix4x4>> treeMatrices_;  // per prototype part
+    std::vector<std::vector<Matrix4x4>> treeMatrices_;  // per prototype part and level, then per prototype's billboard
+    std::vector<const TreeBillboard*> treeBillboards_;   // per prototype, baked when first needed
     int lastChunks_ = 0;
     int lastTrees_ = 0;
 };

@@ -10,6 +10,8 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
@@ -66,6 +68,7 @@ void LightTextureProjector::start() {
     mat->setColor("_Color", engine::Color::black());
     mat->setRenderQueue(3000);
     border->addComponent<engine::MeshRenderer>()->setSharedMaterial(mat);
+    border_ = border;
     follow();
 }
 
@@ -81,7 +84,19 @@ void LightTextureProjector::follow() {
     engine::Shader::setGlobalMatrix("_LightProjMatrix", cam->projectionMatrix() * cam->worldToCameraMatrix());
     if (engine::Shader::getGlobalTexture("_LightTex") != texture_ && !saved_) engine::Shader::setGlobalTexture("_LightTex", texture_);
     bool on = !GameSettings::instance || GameSettings::instance->getBool("TestLight", true);
-    cam->setEnabled(on);
+    // With no pool of light in view but the black border (by day, headlights off) the texture would
+    // be black: its camera rests, and lit shaders are told to leave it out ("_LightTexBlank"), which
+    // on software OpenGL is a large share of every lit pixel's cost.
+    bool lit = false;
+    if (on)
+        if (auto* rs = engine::Runtime::current().findSystem<engine::RenderSystem>())
+            for (engine::Renderer* r : rs->cull(*cam))
+                if (r->gameObject() != border_.get()) {
+                    lit = true;
+                    break;
+                }
+    engine::Shader::setGlobalFloat("_LightTexBlank", lit ? 0.0f : 1.0f);
+    cam->setEnabled(on && lit);
     if (!on) engine::Shader::setGlobalTexture("_LightTex", nullptr);
 }
 

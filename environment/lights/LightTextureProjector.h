@@ -53,6 +53,7 @@ private:
     std::shared_ptr<engine::RenderTexture> texture_;
     std::shared_ptr<engine::Texture2D> black_;
     std::shared_ptr<engine::Texture> saved_;
+    engine::Ref<engine::GameObject> border_;
 };
 
 // One extra projected light with its own texture, strength and colour (the driven vehicle's

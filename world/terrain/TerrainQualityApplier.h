@@ -17,7 +17,7 @@ public:
     void apply();
 
     // Trees are drawn out to this far (times the level's view distance), and in their low-poly
-    // form out to the detail distance (times the level's LOD), coarse beyond.
+    // form out to the detail distance (times the level's LOD), as billboards beyond.
     static constexpr float treeDrawDistance = 600.0f;
     static constexpr float treeDetailDistance = 50.0f;
 

@@ -12,8 +12,11 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/Projector.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Shader.h"
 #include "engine/render/Terrain.h"
+#include "engine/render/TreeBillboard.h"
 #include "engine/render/TextMesh.h"
 #include "tests/support/TestWorld.h"
 
@@ -112,7 +115,8 @@ TEST(TerrainTest, SplatTreesAndLevelOfDetailByPixelError) {
 }
 
 // Trees close by keep their mesh, those out to the billboard distance get a low-poly one and those
-// beyond a coarse one, each still drawn (and counted) once; past the tree distance none is drawn.
+// beyond a billboard (one quad stretched over the tree's outline, casting no shadow), each still
+// drawn (and counted) once; past the tree distance none is drawn.
 TEST(TerrainTest, TreesLoseTrianglesWithDistanceButStayDrawn) {
     test::TestWorld w;
     auto d = TerrainData::create();
@@ -148,12 +152,51 @@ TEST(TerrainTest, TreesLoseTrianglesWithDistanceButStayDrawn) {
     EXPECT_EQ(drawn[0].first, Primitives::shared(PrimitiveType::Sphere)->triangles(0).size() / 3) << "close by: the mesh";
     for (auto& [triangles, instances] : drawn) EXPECT_EQ(instances, 1u);
     EXPECT_LT(drawn[1].first * 2, drawn[0].first) << "low-poly";
-    EXPECT_LT(drawn[2].first * 2, drawn[1].first) << "coarse";
-    EXPECT_GE(drawn[2].first, 8u) << "still a closed shape";
+    EXPECT_EQ(drawn[2].first, 2u) << "far: one quad";
+    std::vector<RenderItem> items;
+    t->collect(ctx, items);
+    ASSERT_EQ(items.size(), 3u);
+    const RenderItem& far = items[2];
+    EXPECT_EQ(far.mesh, TreeBillboard::quad().get());
+    ASSERT_NE(far.material, nullptr);
+    EXPECT_EQ(far.material->shader()->name(), "Hidden/TreeBillboard");
+    EXPECT_FALSE(far.castsShadows);
+    EXPECT_TRUE(items[0].castsShadows && items[1].castsShadows);
+    // The crown (a unit sphere scaled 4 x 5 x 4 about y = 6) spans 4 m across and 3.5 to 8.5 m up.
+    const Matrix4x4& pose = (*far.instances)[0];
+    EXPECT_NEAR(Vector3(pose.m[0], pose.m[1], pose.m[2]).magnitude(), 4.0f, 0.05f);
+    EXPECT_NEAR(Vector3(pose.m[4], pose.m[5], pose.m[6]).magnitude(), 5.0f, 0.05f);
+    EXPECT_NEAR(pose.m[13] - d->getInterpolatedHeight(0.5f, 0.5f), 3.5f, 0.05f);
 
     t->treeDistance = 100.0f;
     drawn = collect();
     EXPECT_EQ(t->lastDrawnTrees(), 2) << "the far tree is past the tree distance";
+}
+
+// A camera light shades only the draws whose bounds its range reaches; a draw without an owner
+// takes them all, and with no lights there is nothing to shade with.
+TEST(RenderSystemTest, LightsShadeOnlyTheDrawsTheyReach) {
+    test::TestWorld w;
+    CameraState cs;
+    cs.lightCount = 2;
+    cs.lights[0].position = {0, 0, 0, 1};
+    cs.lights[0].range = 5;
+    cs.lights[1].position = {100, 0, 0, 1};
+    cs.lights[1].range = 5;
+    struct Case {
+        Vector3 at;
+        unsigned mask;
+    } cases[] = {{{2, 0, 0}, 1u}, {{100, 3, 0}, 2u}, {{50, 0, 0}, 0u}, {{5.2f, 0, 0}, 1u} /* the box's face is within reach */};
+    for (const Case& c : cases) {
+        GameObject* g = Primitives::create(PrimitiveType::Cube);
+        g->transform()->setPosition(c.at);
+        RenderItem it;
+        it.owner = g->getComponent<MeshRenderer>();
+        EXPECT_EQ(RenderSystem::lightsReaching(it, cs), c.mask) << c.at.x << ", " << c.at.y;
+    }
+    EXPECT_EQ(RenderSystem::lightsReaching(RenderItem{}, cs), ~0u) << "no owner: every light";
+    cs.lightCount = 0;
+    EXPECT_EQ(RenderSystem::lightsReaching(RenderItem{}, cs), 0u);
 }
 
 TEST(ParticleTest, EmissionLifetimeCapsAndOriginShift) {

@@ -236,3 +236,127 @@ TEST_F(RenderGlTest, SeeThroughColouredMaterialBlendsOverTheGround) {
     c = readBack(rt)[8 * 16 + 8];
     EXPECT_TRUE(near(c, Color(0.0f, 1.0f, 0.0f, 1), 0.08f)) << "an opaque colour stays solid: " << c.r << " " << c.g;
 }
+
+namespace {
+// A camera drawing into a texture of its own each frame, the world's background black.
+Camera* textureCamera(test::TestWorld& w, int width, int height, float fieldOfView) {
+    GameObject* g = w.create("Main Camera");
+    g->setTag("MainCamera");
+    auto* cam = g->addComponent<Camera>();
+    cam->setClearFlags(CameraClearFlags::SolidColor);
+    cam->setBackgroundColor(Color::black());
+    cam->setFieldOfView(fieldOfView);
+    cam->setFarClipPlane(1000);
+    cam->setTargetTexture(RenderTexture::create(width, height, 24, RenderTextureFormat::ARGBHalf));
+    return cam;
+}
+
+void sunAndSky(test::TestWorld& w) {
+    RenderSettings::setFog(false);
+    RenderSettings::setAmbientLight({0.35f, 0.35f, 0.35f, 1});
+    GameObject* sun = w.create("Sun");
+    sun->transform()->setRotation(Quaternion::euler(40, 60, 0));
+    sun->addComponent<Light>()->setType(LightType::Directional);
+}
+
+// Pixels that are not the black background, and their mean colour.
+struct Coverage {
+    int pixels = 0;
+    Color mean;
+};
+Coverage coverageOf(const std::vector<Color>& px) {
+    Coverage c;
+    Color sum(0, 0, 0, 0);
+    for (const Color& p : px)
+        if (p.r + p.g + p.b > 0.02f) {
+            ++c.pixels;
+            sum = sum + p;
+        }
+    if (c.pixels > 0) c.mean = sum * (1.0f / float(c.pixels));
+    return c;
+}
+}  // namespace
+
+// Repeats of one mesh and material, stretched and turned every which way, draw as one instanced draw
+// and give the same picture as drawn one by one (normals included).
+TEST_F(RenderGlTest, InstancedRepeatsDrawTheSamePictureAsSingleDraws) {
+    test::TestWorld w;
+    sunAndSky(w);
+    Camera* cam = textureCamera(w, 160, 120, 60);
+    cam->transform()->setPosition({0, 9, -16});
+    cam->transform()->lookAt({0, 0, 0});
+    auto stone = Material::create("Standard");
+    stone->setColor({0.7f, 0.6f, 0.4f, 1});
+    auto paint = Material::create("Standard");
+    paint->setColor({0.2f, 0.4f, 0.8f, 1});
+    for (int i = 0; i < 24; ++i) {
+        bool sphere = i % 3 == 0;
+        GameObject* g = Primitives::create(sphere ? PrimitiveType::Sphere : PrimitiveType::Cube);
+        g->transform()->setPosition({float(i % 6) * 3.0f - 7.5f, 0.5f * float(i % 2), float(i / 6) * 3.0f - 4.5f});
+        g->transform()->setRotation(Quaternion::euler(float(i) * 17.0f, float(i) * 29.0f, float(i) * 7.0f));
+        g->transform()->setLocalScale({1.0f + 0.1f * float(i % 5), 0.6f + 0.3f * float(i % 4), 1.4f - 0.1f * float(i % 3)});
+        g->getComponent<MeshRenderer>()->setSharedMaterial(i % 2 ? stone : paint);
+    }
+    auto& rs = w.runtime().system<RenderSystem>();
+    auto picture = [&](bool instanced, int& drawCalls) {
+        RenderSystem::setInstancing(instanced);
+        w.step();
+        drawCalls = rs.lastFrameStats().drawCalls;
+        return readBack(cam->targetTexture());
+    };
+    int singleCalls = 0, instancedCalls = 0;
+    std::vector<Color> single = picture(false, singleCalls);
+    std::vector<Color> instanced = picture(true, instancedCalls);
+    RenderSystem::setInstancing(true);
+    EXPECT_EQ(singleCalls, 24);
+    EXPECT_LT(instancedCalls, 12) << "repeats at about the same distance share a draw";
+    ASSERT_EQ(single.size(), instanced.size());
+    int differing = 0;
+    for (size_t i = 0; i < single.size(); ++i) differing += !near(single[i], instanced[i], 0.02f);
+    EXPECT_GT(coverageOf(single).pixels, 1000);
+    EXPECT_LE(differing, 4);
+}
+
+// A far terrain tree is a billboard: it turns to face the camera from every side, and its baked
+// picture, lit from the baked surface directions, looks like the tree's mesh from there.
+TEST_F(RenderGlTest, FarTreesAreBillboardsThatFaceTheCameraAndLookLikeTheirMesh) {
+    test::TestWorld w;
+    sunAndSky(w);
+    Camera* cam = textureCamera(w, 128, 128, 12);
+    GameObject* tree = GameObject::createTemplate("Tree");
+    auto bark = Material::create("Standard");
+    bark->setColor({0.4f, 0.25f, 0.1f, 1});
+    auto leaves = Material::create("Standard");
+    leaves->setColor({0.15f, 0.5f, 0.12f, 1});
+    Primitives::createChild(tree->transform(), PrimitiveType::Cylinder, "Trunk", bark, {0, 2, 0}, {0.6f, 2, 0.6f});
+    Primitives::createChild(tree->transform(), PrimitiveType::Sphere, "Crown", leaves, {0, 6, 0}, {4, 5, 4});
+    auto data = TerrainData::create();
+    data->setHeightmapResolution(33);
+    data->setSize({400, 10, 400});
+    data->setTreePrototypes({TreePrototype{tree, 0.0f}});
+    data->setTreeInstances({TreeInstance{{0.5f, 0, 0.5f}}}, true);
+    GameObject* tg = w.create("Terrain");
+    tg->transform()->setPosition({-200, 0, -200});
+    auto* terrain = tg->addComponent<Terrain>();
+    terrain->setTerrainData(data);
+    terrain->drawHeightmap = false;
+
+    auto look = [&](float yawDegrees) {
+        Vector3 from = Quaternion::euler(0, yawDegrees, 0) * Vector3(0, 0, -80) + Vector3(0, 6, 0);
+        cam->transform()->setPosition(from);
+        cam->transform()->lookAt({0, 5, 0});
+        w.step();
+        return coverageOf(readBack(cam->targetTexture()));
+    };
+    for (float yaw : {0.0f, 90.0f, 180.0f, 270.0f, 45.0f}) {
+        terrain->treeBillboardDistance = 1000.0f;  // the tree's own mesh at 80 m
+        Coverage mesh = look(yaw);
+        terrain->treeBillboardDistance = 50.0f;
+        Coverage board = look(yaw);
+        EXPECT_GT(mesh.pixels, 800);
+        EXPECT_NEAR(float(board.pixels), float(mesh.pixels), 0.15f * float(mesh.pixels)) << "seen from " << yaw << " degrees";
+        EXPECT_TRUE(near(board.mean, mesh.mean, 0.06f))
+            << yaw << " degrees: " << board.mean.r << " " << board.mean.g << " " << board.mean.b << " against the mesh's "
+            << mesh.mean.r << " " << mesh.mean.g << " " << mesh.mean.b;
+    }
+}

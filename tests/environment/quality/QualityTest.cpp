@@ -3,19 +3,23 @@
 
 #include "core/persistence/GameSettings.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/Primitives.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Shader.h"
+#include "engine/render/Terrain.h"
 #include "engine/core/Runtime.h"
 #include "environment/lights/LightTextureProjector.h"
 #include "environment/quality/QualityManager.h"
 #include "environment/reflection/PlanarReflection.h"
 #include "tests/support/TestWorld.h"
+#include "world/terrain/TerrainQualityApplier.h"
 
 using engine::GameObject;
 using engine::Vector3;
@@ -69,6 +73,37 @@ TEST(QualityManager, QualityIndexIsRangeChecked) {
     EXPECT_FLOAT_EQ(QualityLevels::config().LOD, 0.25f);
     t.manager->applyQualityLevel(5);  // no such table: the level in force stays
     EXPECT_FLOAT_EQ(QualityLevels::config().LOD, 0.25f);
+}
+
+// The game's own quality table decides how a terrain tree at a distance is drawn: its mesh close by,
+// the low-poly mesh further out, its billboard beyond, and nothing past the tree distance; a lower
+// level draws less at each distance, a higher one more.
+TEST(QualityManager, TreeLevelPerDistanceFollowsTheStandardQualityTable) {
+    QualityWorld t;
+    QualityManager::configureStandard(*t.manager);
+    GameObject* tile = t.w.create("Tile");
+    auto* terrain = tile->addComponent<engine::Terrain>();
+    auto* applier = tile->addComponent<TerrainQualityApplier>();
+    constexpr int none = -1;
+    struct Case {
+        float distance;
+        int level[3];  // per "QualityLevel" 0, 1, 2
+    } cases[] = {
+        {5, {0, 0, 0}},         {12, {1, 0, 0}},      {20, {1, 1, 0}},   {40, {2, 1, 1}},
+        {60, {2, 2, 1}},        {100, {2, 2, 2}},     {500, {none, 2, 2}}, {650, {none, none, 2}},
+        {800, {none, none, none}},
+    };
+    for (int quality = 0; quality < 3; ++quality) {
+        t.settings->setValue("QualityLevel", quality);
+        t.manager->applyQualityLevel(0);
+        applier->apply();
+        for (const Case& c : cases) {
+            int level = c.distance > terrain->treeDistance ? none
+                                                           : engine::Terrain::treeLevelFor(c.distance, terrain->treeBillboardDistance, false);
+            EXPECT_EQ(level, c.level[quality]) << "quality " << quality << ", " << c.distance << " m";
+        }
+    }
+    EXPECT_EQ(engine::Terrain::treeLevelFor(500.0f, terrain->treeBillboardDistance, true), 0) << "a map view shows the mesh";
 }
 
 // Resolution, anti-aliasing and shadows from the settings, each applied when it changes.
@@ -266,13 +301,27 @@ TEST(PlanarReflection, MirrorsTheMainViewAboutThePlane) {
     r->onPostRender();
 }
 
-TEST(LightTextureProjector, FollowsInTexelStepsAndBlanksForIcons) {
+namespace {
+// A main camera and a light-pool projector following it, one frame on.
+struct ProjectorWorld {
+    ProjectorWorld() {
+        mc = world.create("Main");
+        mc->setTag("MainCamera");
+        mc->addComponent<engine::Camera>();
+        p = world.create("Projector")->addComponent<LightTextureProjector>();
+        world.step();
+    }
     test::TestWorld world;
-    GameObject* mc = world.create("Main");
-    mc->setTag("MainCamera");
-    mc->addComponent<engine::Camera>();
-    auto* p = world.create("Projector")->addComponent<LightTextureProjector>();
-    world.step();
+    GameObject* mc = nullptr;
+    LightTextureProjector* p = nullptr;
+};
+}  // namespace
+
+TEST(LightTextureProjector, FollowsInTexelStepsAndBlanksForIcons) {
+    ProjectorWorld t;
+    test::TestWorld& world = t.world;
+    GameObject* mc = t.mc;
+    LightTextureProjector* p = t.p;
     EXPECT_NEAR(p->texelStep(), 200.0f / 252.0f, 1e-5);
     mc->transform()->setPosition({0.5f, 0, 0.5f});
     world.step();
@@ -292,6 +341,27 @@ TEST(LightTextureProjector, FollowsInTexelStepsAndBlanksForIcons) {
     // The border mesh: twelve vertices, eight triangles.
     auto border = LightTextureProjector::borderMesh(100.0f, 256);
     EXPECT_EQ(border->vertexCount(), 12);
+}
+
+// With no pool of light in its view the light texture would be black: its camera rests and lit
+// shaders are told to leave it out; a pool coming into view brings both back the same frame.
+TEST(LightTextureProjector, RestsWhileNoPoolOfLightIsInView) {
+    ProjectorWorld t;
+    test::TestWorld& world = t.world;
+    LightTextureProjector* p = t.p;
+    ASSERT_NE(p->projectorCamera(), nullptr);
+    EXPECT_FALSE(p->projectorCamera()->enabled()) << "only the black border in view";
+    EXPECT_EQ(engine::Shader::getGlobalFloat("_LightTexBlank"), 1.0f);
+    EXPECT_EQ(engine::Shader::getGlobalTexture("_LightTex"), p->lightTexture()) << "still bound for whoever samples it";
+    GameObject* pool = engine::Primitives::create(engine::PrimitiveType::Quad, "Pool");
+    pool->setLayer(engine::LayerMask::nameToLayer("Light"));
+    world.step();
+    EXPECT_TRUE(p->projectorCamera()->enabled());
+    EXPECT_EQ(engine::Shader::getGlobalFloat("_LightTexBlank"), 0.0f);
+    pool->setActive(false);
+    world.step();
+    EXPECT_FALSE(p->projectorCamera()->enabled());
+    EXPECT_EQ(engine::Shader::getGlobalFloat("_LightTexBlank"), 1.0f);
 }
 
 TEST(SecondLightProjector, KeywordStaysOnUntilEveryProjectorIsOff) {
