@@ -46,6 +46,13 @@ std::optional<double> hourOf(const std::string& text) {
     }
     return std::nullopt;
 }
+
+// The vehicle the picture options mean by "the first vehicle": the first the scene holds, or none
+// while the fleet has not put its vehicles out yet.
+DrivableVehicle* firstVehicle() {
+    auto vehicles = engine::findObjectsOfType<DrivableVehicle>();
+    return vehicles.empty() ? nullptr : vehicles.front();
+}
 }  // namespace
 
 std::string ScreenshotAfterLoad::optionError(const std::vector<std::string>& extra) {
@@ -130,15 +137,14 @@ void ScreenshotAfterLoad::openViews() {
 
 bool ScreenshotAfterLoad::placeVehicle() {
     if (placing_ == 3) return true;
-    auto vehicles = engine::findObjectsOfType<DrivableVehicle>();
-    if (vehicles.empty()) {
+    DrivableVehicle* v = firstVehicle();
+    if (!v) {
         // The fleet puts its vehicles out a little after the map is in.
         if (++waitedForVehicle_ < 600) return false;
         engine::Log::error("--at: no vehicle to place");
         at.reset();
         return true;
     }
-    DrivableVehicle* v = vehicles.front();
     auto* set = dynamic_cast<VehicleSet*>(v->group());
     const engine::Quaternion facing = engine::Quaternion::euler(0.0f, at->z, 0.0f);
     // Seated first, so that the world streams in around the vehicle; held high above the point until
@@ -197,13 +203,11 @@ void ScreenshotAfterLoad::update() {
     }
     // Seated a while before the picture: the cab view and the driving display settle too.
     if (inVehicle && settled_ == settleFrames / 3 && !DrivableVehicle::actual) {
-        auto vehicles = engine::findObjectsOfType<DrivableVehicle>();
-        if (vehicles.empty()) engine::Log::error("--in-vehicle: no vehicle to sit in");
-        else vehicles.front()->enterAsPlayer();
+        if (DrivableVehicle* v = firstVehicle()) v->enterAsPlayer();
+        else engine::Log::error("--in-vehicle: no vehicle to sit in");
     }
     if (headlights && settled_ == settleFrames / 3) {
-        auto vehicles = engine::findObjectsOfType<DrivableVehicle>();
-        DrivableVehicle* v = DrivableVehicle::actual ? DrivableVehicle::actual : vehicles.empty() ? nullptr : vehicles.front();
+        DrivableVehicle* v = DrivableVehicle::actual ? DrivableVehicle::actual : firstVehicle();
         if (auto* state = v ? v->getComponent<ObjectStateStore>() : nullptr) state->setBool("ForceLightOn", true);
         else engine::Log::error("--headlights: no vehicle");
     }
