@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/ScreenCapture.h"
+#include "engine/render/Screen.h"
 #include "environment/GameClock.h"
 #include "environment/rain/RainController.h"
 #include "environment/sky/CelestialLight.h"
@@ -47,6 +48,15 @@ std::optional<double> hourOf(const std::string& text) {
     return std::nullopt;
 }
 
+// The size after "--window", as WIDTHxHEIGHT of at least 320 x 240 pixels.
+std::optional<std::pair<int, int>> windowSizeOf(const std::string& text) {
+    int w = 0, h = 0;
+    char tail = 0;
+    if (std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &tail) == 2 && w >= 320 && h >= 240 && w <= 8192 && h <= 8192)
+        return std::pair{w, h};
+    return std::nullopt;
+}
+
 // The vehicle the picture options mean by "the first vehicle": the first the scene holds, or none
 // while the fleet has not put its vehicles out yet.
 DrivableVehicle* firstVehicle() {
@@ -59,6 +69,8 @@ std::string ScreenshotAfterLoad::optionError(const std::vector<std::string>& ext
     for (size_t i = 0; i + 1 < extra.size(); ++i)
         if (extra[i] == "--time" && !hourOf(extra[i + 1]))
             return "--time needs an hour of the day from 0 to 24, not '" + extra[i + 1] + "'";
+        else if (extra[i] == "--window" && !windowSizeOf(extra[i + 1]))
+            return "--window needs WIDTHxHEIGHT in pixels (at least 320x240), not '" + extra[i + 1] + "'";
     return {};
 }
 
@@ -81,6 +93,9 @@ void ScreenshotAfterLoad::installFromCommandLine() {
     for (size_t i = 0; i + 1 < extra.size(); ++i) {
         if (extra[i] == "--time") shot->hour = hourOf(extra[i + 1]).value_or(-1.0);
         if (extra[i] == "--weather") shot->weather = extra[i + 1];
+        // The picture at another window size: the screens' layouts at 4:3 or full HD.
+        if (extra[i] == "--window")
+            if (auto size = windowSizeOf(extra[i + 1])) engine::Screen::setResolution(size->first, size->second, false);
         if (extra[i] == "--at") {
             engine::Vector3 v;
             if (std::sscanf(extra[i + 1].c_str(), "%f,%f,%f", &v.x, &v.y, &v.z) == 3) shot->at = v;
