@@ -2,6 +2,7 @@
 
 #include "ui/SmallComponents.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/anim/AnimationClip.h"
@@ -31,7 +32,9 @@ GameObject* canvasTemplate(const std::string& name, int sortingOrder) {
     auto* scaler = root->addComponent<CanvasScaler>();
     scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
     scaler->referenceResolution = {1280, 720};
-    scaler->matchWidthOrHeight = 1.0f;
+    // At least the reference in both directions: a narrower window (4:3) gets a taller canvas instead
+    // of a narrower one, so that what is laid out for 1280 units across still fits side by side.
+    scaler->screenMatchMode = CanvasScaler::ScreenMatchMode::Expand;
     root->addComponent<Canvas>()->setSortingOrder(sortingOrder);
     return root;
 }
@@ -67,7 +70,13 @@ void anchorAt(RectTransform* rt, Vector2 anchor, Vector2 position) {
 Button* button(Transform* parent, const std::string& name, const std::string& text, Vector2 size, Color color) {
     Button* b = UIFactory::createButton(parent, name, text, size);
     if (auto* img = b->gameObject()->getComponent<Image>()) img->setColor(color);
-    if (auto* t = b->gameObject()->getComponentInChildren<Text>(true)) t->setColor(kLight);
+    if (auto* t = b->gameObject()->getComponentInChildren<Text>(true)) {
+        t->setColor(kLight);
+        // A longer name (a place, another language) shrinks to fit rather than being cut off.
+        t->resizeTextForBestFit = true;
+        t->resizeTextMaxSize = t->fontSize();
+        t->resizeTextMinSize = std::min(10, t->fontSize());
+    }
     b->gameObject()->addComponent<ClickSound>();
     return b;
 }

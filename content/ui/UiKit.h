@@ -32,7 +32,8 @@ const engine::Color kLight{0.94f, 0.95f, 0.97f, 1.0f};
 const engine::Color kButton{0.26f, 0.3f, 0.36f, 1.0f};
 const engine::Color kButtonNo{0.42f, 0.2f, 0.2f, 1.0f};
 
-// A template root: a screen-space canvas scaled to 1280 x 720 (matching height) on the UI layer.
+// A template root: a screen-space canvas on the UI layer, scaled so that it is at least 1280 x 720
+// units (a wider window gets more width, a narrower one more height).
 engine::GameObject* canvasTemplate(const std::string& name, int sortingOrder);
 // A node stretched over its parent.
 engine::RectTransform* stretchedNode(engine::Transform* parent, const std::string& name);

@@ -370,7 +370,8 @@ GameObject* buildWorkshopMenu() {
     // While no point is selected: the points' own buttons show on the vehicle.
     GameObject* points = uikit::stretchedNode(mt, "ModPoints")->gameObject();
     Text* hint = uikit::label(points->transform(), "Hint", tr("select_mod_point"), 20, {600, 36});
-    anchored(hint->rectTransform(), {0.5f, 1}, {0, -70});
+    // Under the display's row of money, clock and level (which ends 136 below the top).
+    anchored(hint->rectTransform(), {0.5f, 1}, {0, -146});
     hint->raycastTarget = false;
     menu->modPoints = points;
 
