@@ -94,8 +94,7 @@ void ScreenshotAfterLoad::installFromCommandLine() {
         if (extra[i] == "--time") shot->hour = hourOf(extra[i + 1]).value_or(-1.0);
         if (extra[i] == "--weather") shot->weather = extra[i + 1];
         // The picture at another window size: the screens' layouts at 4:3 or full HD.
-        if (extra[i] == "--window")
-            if (auto size = windowSizeOf(extra[i + 1])) engine::Screen::setResolution(size->first, size->second, false);
+        if (extra[i] == "--window") shot->window = windowSizeOf(extra[i + 1]);
         if (extra[i] == "--at") {
             engine::Vector3 v;
             if (std::sscanf(extra[i + 1].c_str(), "%f,%f,%f", &v.x, &v.y, &v.z) == 3) shot->at = v;
@@ -205,6 +204,8 @@ void ScreenshotAfterLoad::update() {
         settled_ = 0;
         return;
     }
+    // Once the map is in: the quality levels set the window's size while the game starts.
+    if (settled_ == 0 && window) engine::Screen::setResolution(window->first, window->second, false);
     if (++settled_ == 1 && !applyEnvironment()) {
         engine::Application::setExitCode(2);
         engine::Application::quit();

@@ -70,15 +70,17 @@ void anchorAt(RectTransform* rt, Vector2 anchor, Vector2 position) {
 Button* button(Transform* parent, const std::string& name, const std::string& text, Vector2 size, Color color) {
     Button* b = UIFactory::createButton(parent, name, text, size);
     if (auto* img = b->gameObject()->getComponent<Image>()) img->setColor(color);
+    if (auto* t = b->gameObject()->getComponentInChildren<Text>(true)) t->setColor(kLight);
+    b->gameObject()->addComponent<ClickSound>();
+    return b;
+}
+
+void shrinkToFit(Button* b) {
     if (auto* t = b->gameObject()->getComponentInChildren<Text>(true)) {
-        t->setColor(kLight);
-        // A longer name (a place, another language) shrinks to fit rather than being cut off.
         t->resizeTextForBestFit = true;
         t->resizeTextMaxSize = t->fontSize();
         t->resizeTextMinSize = std::min(10, t->fontSize());
     }
-    b->gameObject()->addComponent<ClickSound>();
-    return b;
 }
 
 FillBar* fillBar(Transform* parent, const std::string& name, Vector2 size, Vector2 position) {

@@ -49,6 +49,9 @@ engine::Text* label(engine::Transform* parent, const std::string& name, const st
                     engine::Vector2 size, engine::Vector2 position = {});
 engine::Button* button(engine::Transform* parent, const std::string& name, const std::string& text,
                        engine::Vector2 size = {200, 48}, engine::Color color = kButton);
+// The button's label shrinks (down to 10 px) when its text is too long for it: names that come
+// from the map or another language. Call it after the label's size is set.
+void shrinkToFit(engine::Button* b);
 // A bar with a background and a "Fill" image that a FillBar sizes from the left.
 FillBar* fillBar(engine::Transform* parent, const std::string& name, engine::Vector2 size, engine::Vector2 position);
 

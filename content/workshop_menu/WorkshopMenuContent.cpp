@@ -196,6 +196,7 @@ void buildPaintPanel(Transform* parent, ModMenu* menu) {
     Image* swatch = UIFactory::createImage(colorView->transform(), "Swatch", Color::white(), {30, 30});
     uikit::place(swatch->rectTransform(), {-22, 0});
     Button* pick = uikit::button(colorView->transform(), "Pick", tr("color"), {44, 30});
+    uikit::shrinkToFit(pick);
     uikit::place(pick->gameObject()->getComponent<RectTransform>(), {16, 0});
     p->color1View = colorView;
     p->color1Image = swatch;

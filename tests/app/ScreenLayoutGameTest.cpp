@@ -22,6 +22,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 #include "tests/app/GameFixture.h"
+#include "editor/EditorSelection.h"
 #include "ui/MenuNavigator.h"
 #include "ui/PauseScreens.h"
 #include "ui/ScreenTransition.h"
@@ -221,6 +222,12 @@ TEST(ScreenLayoutGameTest, NoControlOrLabelCoversAnotherOnAnyScreenAtAnyWindowSi
              ModMenu::instance->selectPoint(point);
              game.w().step(2);
              return ModMenu::instance->modView && ModMenu::instance->modView->activeInHierarchy();
+         }},
+        {"the world editor", [](test::Game& game) {
+             MapCatalog::getInstance().editMap(MapCatalog::getInstance().getCurrentMap());
+             return game.waitFor([] {
+                 return EditorSelection::editorRunning() && WorldMapStore::instance && WorldMapStore::instance->finishedLoad;
+             });
          }},
     };
 
