@@ -21,6 +21,7 @@
 #include "engine/ui/PhysicsRaycaster.h"
 #include "ui/EditorToolsPanel.h"
 #include "ui/ObjectInspectorPanel.h"
+#include "core/input/OnScreenControls.h"
 #include "ui/ScreenshotAfterLoad.h"
 #include "world/mapfile/WorldMapStore.h"
 #include "engine/core/Behaviour.h"
@@ -180,6 +181,9 @@ void buildEditorScene(engine::Scene&) {
     if (engine::GameObject* screen = instantiateTemplate("UI/EditorTools"))
         keys->modeButton = screen->getComponent<EditorModeToggleButton>();
     if (EditorSelection* selection = EditorSelection::instance) makeGizmo(*selection);
+    // The on-screen controls outlive the played map; the editor has nobody to walk or drive, and
+    // its palette takes their corner.
+    if (OnScreenControls* controls = OnScreenControls::instance) controls->showLayout(OnScreenControls::Layout::None);
     ScreenshotAfterLoad::installFromCommandLine();
     engine::Log::info("Editor scene ready");
 }

@@ -132,6 +132,7 @@ std::vector<engine::CommandLineOption> gameCommandLineOptions() {
         {"--screenshot", "FILE", "save a PNG of the screen once the map has loaded, then quit (needs a window)"},
         {"--time", "HOUR", "with --screenshot: the clock hour to show (0 to 24)"},
         {"--weather", "NAME", "with --screenshot: the weather type to show (as in Environment/Weather)"},
+        {"--window", "WxH", "with --screenshot: the window's size in pixels for the picture (800x600, 1920x1080)"},
         {"--in-vehicle", "", "with --screenshot: the player sits in the first vehicle before the picture"},
         {"--open-map", "", "with --screenshot: the map screen is open in the picture"},
         {"--open-workshop", "", "with --screenshot: the workshop is open in the picture"},

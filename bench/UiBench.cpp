@@ -1,7 +1,8 @@
 // The UI's per-frame cost on a screen like the game's longer lists: a scrolling column of N rows, each
 // a button with a label and an icon, under a vertical layout and a size fitter. Figures: a full layout
 // rebuild, building the ImGui draw data, hit-testing one pointer, and a whole headless frame. The hit
-// test's floor is a scan of the rows' screen rectangles for the pointer; the end prints the ratio.
+// test's floor is a scan of the rows' screen rectangles for the pointer, the draw data's the same list
+// with only the rows in view; the end prints the ratios.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -65,15 +66,35 @@ void BM_UiLayoutRebuild(benchmark::State& state) {
 }
 BENCHMARK(BM_UiLayoutRebuild)->Arg(50)->Arg(300)->Unit(benchmark::kMicrosecond);
 
+// Microseconds per draw-data build by row count; row count 0 holds the floor's.
+std::map<int, double> gDrawUs;
+
 void BM_UiBuildDrawData(benchmark::State& state) {
     Screen s = makeScreen(int(state.range(0)));
+    auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         const ImDrawData* d = UISystem::get().buildDrawData();
         benchmark::DoNotOptimize(d);
     }
+    gDrawUs[int(state.range(0))] =
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / double(state.iterations());
     state.counters["rows"] = double(state.range(0));
 }
 BENCHMARK(BM_UiBuildDrawData)->Arg(50)->Arg(300)->Unit(benchmark::kMicrosecond);
+
+// The draw data's floor: the same list holding only the rows that fit its viewport (12 of 48 px, 4
+// apart, in 600), so the same rows are drawn; what the longer lists cost beyond it is the rows out
+// of view.
+void BM_UiBuildDrawDataFloor(benchmark::State& state) {
+    Screen s = makeScreen(12);
+    auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        const ImDrawData* d = UISystem::get().buildDrawData();
+        benchmark::DoNotOptimize(d);
+    }
+    gDrawUs[0] = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / double(state.iterations());
+}
+BENCHMARK(BM_UiBuildDrawDataFloor)->Unit(benchmark::kMicrosecond);
 
 // Nanoseconds per hit test by row count: the event system's (a repeat within a frame, the first after
 // a change of the UI) and the floor's.
@@ -149,5 +170,10 @@ int main(int argc, char** argv) {
                         "scan) %.1f ns: %.1fx / %.1fx (goal <= 5x)\n",
                         rows, ours, changed, it->second, ours / it->second, changed / it->second);
         }
+    if (gDrawUs.count(0) && gDrawUs[0] > 0)
+        for (auto& [rows, us] : gDrawUs)
+            if (rows > 0)
+                std::printf("draw data, %3d rows: %.1f us; floor (only the 12 rows in view) %.1f us: %.2fx\n", rows, us,
+                            gDrawUs[0], us / gDrawUs[0]);
     return 0;
 }

@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/ScreenCapture.h"
+#include "engine/render/Screen.h"
 #include "environment/GameClock.h"
 #include "environment/rain/RainController.h"
 #include "environment/sky/CelestialLight.h"
@@ -49,12 +50,30 @@ std::optional<double> hourOf(const std::string& text) {
     }
     return std::nullopt;
 }
+
+// The size after "--window", as WIDTHxHEIGHT of at least 320 x 240 pixels.
+std::optional<std::pair<int, int>> windowSizeOf(const std::string& text) {
+    int w = 0, h = 0;
+    char tail = 0;
+    if (std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &tail) == 2 && w >= 320 && h >= 240 && w <= 8192 && h <= 8192)
+        return std::pair{w, h};
+    return std::nullopt;
+}
+
+// The vehicle the picture options mean by "the first vehicle": the first the scene holds, or none
+// while the fleet has not put its vehicles out yet.
+DrivableVehicle* firstVehicle() {
+    auto vehicles = engine::findObjectsOfType<DrivableVehicle>();
+    return vehicles.empty() ? nullptr : vehicles.front();
+}
 }  // namespace
 
 std::string ScreenshotAfterLoad::optionError(const std::vector<std::string>& extra) {
     for (size_t i = 0; i + 1 < extra.size(); ++i)
         if (extra[i] == "--time" && !hourOf(extra[i + 1]))
             return "--time needs an hour of the day from 0 to 24, not '" + extra[i + 1] + "'";
+        else if (extra[i] == "--window" && !windowSizeOf(extra[i + 1]))
+            return "--window needs WIDTHxHEIGHT in pixels (at least 320x240), not '" + extra[i + 1] + "'";
     return {};
 }
 
@@ -78,6 +97,8 @@ void ScreenshotAfterLoad::installFromCommandLine() {
         if (extra[i] == "--time") shot->hour = hourOf(extra[i + 1]).value_or(-1.0);
         if (extra[i] == "--weather") shot->weather = extra[i + 1];
         if (extra[i] == "--measure-fps") shot->measureFrames = std::max(0, std::atoi(extra[i + 1].c_str()));
+        // The picture at another window size: the screens' layouts at 4:3 or full HD.
+        if (extra[i] == "--window") shot->window = windowSizeOf(extra[i + 1]);
         if (extra[i] == "--at") {
             engine::Vector3 v;
             if (std::sscanf(extra[i + 1].c_str(), "%f,%f,%f", &v.x, &v.y, &v.z) == 3) shot->at = v;
@@ -134,15 +155,14 @@ void ScreenshotAfterLoad::openViews() {
 
 bool ScreenshotAfterLoad::placeVehicle() {
     if (placing_ == 3) return true;
-    auto vehicles = engine::findObjectsOfType<DrivableVehicle>();
-    if (vehicles.empty()) {
+    DrivableVehicle* v = firstVehicle();
+    if (!v) {
         // The fleet puts its vehicles out a little after the map is in.
         if (++waitedForVehicle_ < 600) return false;
         engine::Log::error("--at: no vehicle to place");
         at.reset();
         return true;
     }
-    DrivableVehicle* v = vehicles.front();
     auto* set = dynamic_cast<VehicleSet*>(v->group());
     const engine::Quaternion facing = engine::Quaternion::euler(0.0f, at->z, 0.0f);
     // Seated first, so that the world streams in around the vehicle; held high above the point until
@@ -210,6 +230,8 @@ void ScreenshotAfterLoad::update() {
         settled_ = 0;
         return;
     }
+    // Once the map is in: the quality levels set the window's size while the game starts.
+    if (settled_ == 0 && window) engine::Screen::setResolution(window->first, window->second, false);
     if (++settled_ == 1 && !applyEnvironment()) {
         engine::Application::setExitCode(2);
         engine::Application::quit();
@@ -223,13 +245,11 @@ void ScreenshotAfterLoad::update() {
     }
     // Seated a while before the picture: the cab view and the driving display settle too.
     if (inVehicle && settled_ == settleFrames / 3 && !DrivableVehicle::actual) {
-        auto vehicles = engine::findObjectsOfType<DrivableVehicle>();
-        if (vehicles.empty()) engine::Log::error("--in-vehicle: no vehicle to sit in");
-        else vehicles.front()->enterAsPlayer();
+        if (DrivableVehicle* v = firstVehicle()) v->enterAsPlayer();
+        else engine::Log::error("--in-vehicle: no vehicle to sit in");
     }
     if (headlights && settled_ == settleFrames / 3) {
-        auto vehicles = engine::findObjectsOfType<DrivableVehicle>();
-        DrivableVehicle* v = DrivableVehicle::actual ? DrivableVehicle::actual : vehicles.empty() ? nullptr : vehicles.front();
+        DrivableVehicle* v = DrivableVehicle::actual ? DrivableVehicle::actual : firstVehicle();
         if (auto* state = v ? v->getComponent<ObjectStateStore>() : nullptr) state->setBool("ForceLightOn", true);
         else engine::Log::error("--headlights: no vehicle");
     }

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -28,6 +29,8 @@ public:
     bool openMap = false;
     bool openWorkshop = false;
     bool openEditor = false;
+    // The window's size for the picture (`--window WxH`), when another than the game's own.
+    std::optional<std::pair<int, int>> window;
     // The first vehicle's low beams are on for the picture (`--headlights`).
     bool headlights = false;
 

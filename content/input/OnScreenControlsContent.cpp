@@ -23,8 +23,10 @@ using engine::Vector2;
 
 namespace {
 
-const Color kKeyFace{1, 1, 1, 0.35f};
-const Color kPadFace{1, 1, 1, 0.2f};
+// Dark, see-through faces under light labels: readable over a bright sky or sand by day and over
+// the dark by night.
+const Color kKeyFace{0.06f, 0.07f, 0.09f, 0.55f};
+const Color kPadFace{0.06f, 0.07f, 0.09f, 0.3f};
 const Color kKnob{1, 1, 1, 0.55f};
 const Color kLabel{1, 1, 1, 0.9f};
 

@@ -224,6 +224,7 @@ GameObject* buildMapScreen() {
     group->orderAxis = {0, 1, 0};
     points->gameObject()->setActive(true);
     Button* pointButton = uikit::button(points->transform(), "PointButton", "", {170, 34}, uikit::kAccent);
+    uikit::shrinkToFit(pointButton);  // the places' names
     auto* mapButton = pointButton->gameObject()->addComponent<MapPointButton>();
     mapButton->button = pointButton;
     mapButton->label = pointButton->gameObject()->getComponentInChildren<Text>(true);

@@ -2,6 +2,7 @@
 
 #include "ui/SmallComponents.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/anim/AnimationClip.h"
@@ -31,7 +32,9 @@ GameObject* canvasTemplate(const std::string& name, int sortingOrder) {
     auto* scaler = root->addComponent<CanvasScaler>();
     scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
     scaler->referenceResolution = {1280, 720};
-    scaler->matchWidthOrHeight = 1.0f;
+    // At least the reference in both directions: a narrower window (4:3) gets a taller canvas instead
+    // of a narrower one, so that what is laid out for 1280 units across still fits side by side.
+    scaler->screenMatchMode = CanvasScaler::ScreenMatchMode::Expand;
     root->addComponent<Canvas>()->setSortingOrder(sortingOrder);
     return root;
 }
@@ -70,6 +73,14 @@ Button* button(Transform* parent, const std::string& name, const std::string& te
     if (auto* t = b->gameObject()->getComponentInChildren<Text>(true)) t->setColor(kLight);
     b->gameObject()->addComponent<ClickSound>();
     return b;
+}
+
+void shrinkToFit(Button* b) {
+    if (auto* t = b->gameObject()->getComponentInChildren<Text>(true)) {
+        t->resizeTextForBestFit = true;
+        t->resizeTextMaxSize = t->fontSize();
+        t->resizeTextMinSize = std::min(10, t->fontSize());
+    }
 }
 
 FillBar* fillBar(Transform* parent, const std::string& name, Vector2 size, Vector2 position) {

@@ -32,7 +32,8 @@ const engine::Color kLight{0.94f, 0.95f, 0.97f, 1.0f};
 const engine::Color kButton{0.26f, 0.3f, 0.36f, 1.0f};
 const engine::Color kButtonNo{0.42f, 0.2f, 0.2f, 1.0f};
 
-// A template root: a screen-space canvas scaled to 1280 x 720 (matching height) on the UI layer.
+// A template root: a screen-space canvas on the UI layer, scaled so that it is at least 1280 x 720
+// units (a wider window gets more width, a narrower one more height).
 engine::GameObject* canvasTemplate(const std::string& name, int sortingOrder);
 // A node stretched over its parent.
 engine::RectTransform* stretchedNode(engine::Transform* parent, const std::string& name);
@@ -48,6 +49,9 @@ engine::Text* label(engine::Transform* parent, const std::string& name, const st
                     engine::Vector2 size, engine::Vector2 position = {});
 engine::Button* button(engine::Transform* parent, const std::string& name, const std::string& text,
                        engine::Vector2 size = {200, 48}, engine::Color color = kButton);
+// The button's label shrinks (down to 10 px) when its text is too long for it: names that come
+// from the map or another language. Call it after the label's size is set.
+void shrinkToFit(engine::Button* b);
 // A bar with a background and a "Fill" image that a FillBar sizes from the left.
 FillBar* fillBar(engine::Transform* parent, const std::string& name, engine::Vector2 size, engine::Vector2 position);
 

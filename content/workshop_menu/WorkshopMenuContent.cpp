@@ -196,6 +196,7 @@ void buildPaintPanel(Transform* parent, ModMenu* menu) {
     Image* swatch = UIFactory::createImage(colorView->transform(), "Swatch", Color::white(), {30, 30});
     uikit::place(swatch->rectTransform(), {-22, 0});
     Button* pick = uikit::button(colorView->transform(), "Pick", tr("color"), {44, 30});
+    uikit::shrinkToFit(pick);
     uikit::place(pick->gameObject()->getComponent<RectTransform>(), {16, 0});
     p->color1View = colorView;
     p->color1Image = swatch;
@@ -370,7 +371,8 @@ GameObject* buildWorkshopMenu() {
     // While no point is selected: the points' own buttons show on the vehicle.
     GameObject* points = uikit::stretchedNode(mt, "ModPoints")->gameObject();
     Text* hint = uikit::label(points->transform(), "Hint", tr("select_mod_point"), 20, {600, 36});
-    anchored(hint->rectTransform(), {0.5f, 1}, {0, -70});
+    // Under the display's row of money, clock and level (which ends 136 below the top).
+    anchored(hint->rectTransform(), {0.5f, 1}, {0, -146});
     hint->raycastTarget = false;
     menu->modPoints = points;
 

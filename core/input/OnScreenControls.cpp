@@ -5,6 +5,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UIFactory.h"
 
@@ -20,6 +21,9 @@ OnScreenControls* OnScreenControls::ensure() {
         return nullptr;
     }
     engine::Canvas* canvas = engine::UIFactory::createCanvas("OnScreenControlsCanvas", sortingOrder);
+    // As the game's screens: never narrower than 1280 units, so the keys keep clear of the menus'
+    // corners and the display's row in a 4:3 window too.
+    canvas->getComponent<engine::CanvasScaler>()->screenMatchMode = engine::CanvasScaler::ScreenMatchMode::Expand;
     engine::dontDestroyOnLoad(canvas->gameObject());
     engine::instantiate(tpl, canvas->transform());
     // The controls hear the pointer through the event system; a game without one gets it here.

@@ -75,21 +75,17 @@ std::shared_ptr<PointerEventData> EventSystem::pointerData(int pointerId) const 
 namespace {
 // The UI hits under `p`, top-most first; with `firstOnly` the walk ends at the first.
 void uiHits(Vector2 p, bool firstOnly, std::vector<RaycastResult>& out) {
-    const UISystem::HitEntries& hits = UISystem::get().hitTestEntries();
-    const auto& entries = hits.entries;
-    for (std::size_t i = entries.size(); i-- > 0;) {
-        const UISystem::GraphicEntry& e = entries[i];
+    UISystem::get().visitHitCandidates(p, [&](const UISystem::GraphicEntry& e) {
         // Cheap tests first: the masks' screen rect, the graphic's own flags, the canvas camera's
         // view, then the graphic itself.
         if (e.clipped && !(p.x >= e.clip.xMin() && p.x <= e.clip.xMax() && p.y >= e.clip.yMin() && p.y <= e.clip.yMax()))
-            continue;
-        if (!hits.alive[i]) continue;
+            return false;
         Graphic* g = e.graphic;
-        if (!g->raycastTarget || !g->isActiveAndEnabled()) continue;
+        if (!g->raycastTarget) return false;
         Camera* cam = e.canvas->eventCamera();
-        if (cam && !cam->pixelRect().contains(p)) continue;
-        if (!g->raycast(p, cam)) continue;
-        if (!CanvasGroup::allowsRaycasts(g->gameObject())) continue;
+        if (cam && !cam->pixelRect().contains(p)) return false;
+        if (!g->raycast(p, cam)) return false;
+        if (!CanvasGroup::allowsRaycasts(g->gameObject())) return false;
         RaycastResult r;
         r.gameObject = g->gameObject();
         r.graphic = g;
@@ -99,8 +95,8 @@ void uiHits(Vector2 p, bool firstOnly, std::vector<RaycastResult>& out) {
         r.worldNormal = g->transform()->rotation() * Vector3::back();
         if (cam) r.distance = (w - cam->transform()->position()).magnitude();
         out.push_back(r);
-        if (firstOnly) return;
-    }
+        return firstOnly;
+    });
 }
 
 // The world colliders' hits under `p`, nearest first.

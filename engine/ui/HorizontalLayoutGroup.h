@@ -6,6 +6,7 @@ namespace engine {
 // Children in a row from the left.
 class HorizontalLayoutGroup : public Cloneable<HorizontalLayoutGroup, HorizontalOrVerticalLayoutGroup> {
 public:
+    bool vertical() const override { return false; }
     const char* typeName() const override { return "HorizontalLayoutGroup"; }
     void calculateLayoutInputHorizontal() override {
         LayoutGroup::calculateLayoutInputHorizontal();

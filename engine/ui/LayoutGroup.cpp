@@ -16,6 +16,7 @@ RectTransform* LayoutGroup::rect() const { return RectTransform::of(gameObject()
 
 void LayoutGroup::calculateLayoutInputHorizontal() {
     children_.clear();
+    allPlaced_ = true;
     for (Transform* t : transform()->children()) {
         GameObject* g = t->gameObject();
         if (!g->activeInHierarchy()) continue;
@@ -23,7 +24,10 @@ void LayoutGroup::calculateLayoutInputHorizontal() {
         if (!rt) continue;
         bool ignored = false;
         for (auto& e : rt->components().ignorers) ignored |= e.usable() && e.item->ignoreLayout();
-        if (ignored) continue;
+        if (ignored) {
+            allPlaced_ = false;
+            continue;
+        }
         children_.push_back(rt);
     }
 }

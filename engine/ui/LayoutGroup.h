@@ -31,6 +31,11 @@ public:
     float preferredHeight() const override { return totalPreferred_[1]; }
     float flexibleHeight() const override { return totalFlexible_[1]; }
 
+    // The axis (0 x, 1 y) along which the last pass placed every active child one after another in
+    // sibling order, without overlap; -1 when it does not (a grid, a child ignoring the layout,
+    // negative spacing). Lets the UI walks find a long list's visible rows by halving.
+    virtual int sequenceAxis() const { return -1; }
+
 protected:
     void onEnable() override;
     void onDisable() override;
@@ -38,6 +43,8 @@ protected:
     RectTransform* rect() const;
     // The children laid out, refreshed by each horizontal pass.
     const std::vector<RectTransform*>& rectChildren() const { return children_; }
+    // Every active child of the last pass takes part in the layout (none ignores it).
+    bool allChildrenPlaced() const { return allPlaced_; }
     void setLayoutInputForAxis(float totalMin, float totalPreferred, float totalFlexible, int axis);
     float totalMinSize(int axis) const { return totalMin_[axis]; }
     float totalPreferredSize(int axis) const { return totalPreferred_[axis]; }
@@ -50,6 +57,7 @@ protected:
 
 private:
     std::vector<RectTransform*> children_;
+    bool allPlaced_ = false;
     float totalMin_[2] = {0, 0};
     float totalPreferred_[2] = {0, 0};
     float totalFlexible_[2] = {0, 0};
@@ -66,7 +74,10 @@ public:
     bool childControlWidth = true;
     bool childControlHeight = true;
 
+    int sequenceAxis() const override { return allChildrenPlaced() && spacing >= 0.0f ? (vertical() ? 1 : 0) : -1; }
+
 protected:
+    virtual bool vertical() const = 0;
     void calcAlongAxis(int axis, bool isVertical);
     void setChildrenAlongAxis(int axis, bool isVertical);
 

@@ -21,6 +21,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
@@ -172,6 +173,67 @@ bool culled(GameObject* go, const Camera* cam, const Rect& clip) {
     return r.xMax() < clip.xMin() || r.xMin() > clip.xMax() || r.yMax() < clip.yMin() || r.yMin() > clip.yMax();
 }
 
+// The clip's extent along one axis of the screen.
+std::pair<float, float> extent(const Rect& r, int axis) { return axis == 0 ? std::pair{r.xMin(), r.xMax()} : std::pair{r.yMin(), r.yMax()}; }
+
+// Hands `fn` the children of `go` (a node inside a clip) that are not culled by `clip`, in sibling
+// order or reversed, until it returns true. Children that a layout group put one after another (a
+// list's rows) are found by halving: rows wholly before the clip form a run at one end of the
+// siblings and rows wholly past it a run at the other, so a long list costs a few rect tests and its
+// visible rows. Other children are tested one by one. True when `fn` asked to stop.
+template <class Fn>
+bool forChildrenInClip(GameObject* go, const UINodeComponents& n, const Camera* cam, const Rect& clip, bool reversed, Fn&& fn) {
+    const std::vector<Transform*>& kids = go->transform()->children();
+    const int count = int(kids.size());
+    int axis = -1;
+    if (count >= 8)
+        for (const auto& e : n.groupControllers)
+            if (auto* group = dynamic_cast<const LayoutGroup*>(e.item); group && e.usable()) axis = group->sequenceAxis();
+    int first = 0, last = count;
+    if (axis >= 0) {
+        auto active = [&](int i) { return kids[size_t(i)]->gameObject()->activeInHierarchy() && RectTransform::of(kids[size_t(i)]->gameObject()); };
+        auto along = [&](int i) { return extent(RectTransformUtility::screenRect(RectTransform::of(kids[size_t(i)]->gameObject()), cam), axis); };
+        int i0 = 0, i1 = count - 1;
+        while (i0 < count && !active(i0)) ++i0;
+        while (i1 > i0 && !active(i1)) --i1;
+        if (i1 > i0) {
+            auto [lo0, hi0] = along(i0);
+            auto [lo1, hi1] = along(i1);
+            const float direction = (lo1 + hi1) - (lo0 + hi0);  // the way the rows run on screen
+            const auto [cmin, cmax] = extent(clip, axis);
+            auto before = [&](int i) {
+                auto [lo, hi] = along(i);
+                return direction > 0 ? hi < cmin : lo > cmax;
+            };
+            auto past = [&](int i) {
+                auto [lo, hi] = along(i);
+                return direction > 0 ? lo > cmax : hi < cmin;
+            };
+            // The first index in [from, count) for which `test` holds, inactive rows skipped.
+            auto firstWhere = [&](int from, auto test) {
+                int lo = from, hi = count;
+                while (lo < hi) {
+                    int mid = lo + (hi - lo) / 2, j = mid;
+                    while (j < hi && !active(j)) ++j;
+                    if (j < hi && !test(j)) lo = j + 1;
+                    else hi = mid;
+                }
+                return lo;
+            };
+            if (direction != 0.0f) {
+                first = firstWhere(0, [&](int i) { return !before(i); });
+                last = firstWhere(first, past);
+            }
+        }
+    }
+    for (int k = 0; k < last - first; ++k) {
+        GameObject* child = kids[size_t(reversed ? last - 1 - k : first + k)]->gameObject();
+        if (culled(child, cam, clip)) continue;
+        if (fn(child)) return true;
+    }
+    return false;
+}
+
 void collect(GameObject* go, Canvas* canvas, const Camera* cam, bool root, bool clipped, Rect clip,
              std::vector<UISystem::GraphicEntry>& out) {
     if (!go->activeInHierarchy()) return;
@@ -186,10 +248,47 @@ void collect(GameObject* go, Canvas* canvas, const Camera* cam, bool root, bool 
         clip = clipped ? intersect(clip, r) : r;
         clipped = true;
     }
-    for (Transform* child : go->transform()->children()) {
-        if (clipped && culled(child->gameObject(), cam, clip)) continue;
-        collect(child->gameObject(), canvas, cam, false, clipped, clip, out);
+    if (clipped) {
+        forChildrenInClip(go, n, cam, clip, false, [&](GameObject* child) {
+            collect(child, canvas, cam, false, clipped, clip, out);
+            return false;
+        });
+        return;
     }
+    for (Transform* child : go->transform()->children()) collect(child->gameObject(), canvas, cam, false, clipped, clip, out);
+}
+
+// The graphics of `go` and below that may lie under `p`, top-most first (children before the node's
+// own graphics, the last sibling first): the draw order reversed. True when `visit` asked to stop.
+bool hitWalk(GameObject* go, Canvas* canvas, const Camera* cam, bool root, bool clipped, Rect clip, Vector2 p,
+             const std::function<bool(const UISystem::GraphicEntry&)>& visit) {
+    if (!go->activeInHierarchy()) return false;
+    auto* rt = RectTransform::of(go);
+    if (!rt) return false;
+    const UINodeComponents& n = rt->components();
+    if (!root && isSeparateCanvas(n)) return false;
+    bool inner = clipped;
+    Rect innerClip = clip;
+    if (clipsChildren(n)) {
+        Rect r = RectTransformUtility::screenRect(rt, cam);
+        innerClip = clipped ? intersect(clip, r) : r;
+        inner = true;
+    }
+    const bool pointInside = p.x >= innerClip.xMin() && p.x <= innerClip.xMax() && p.y >= innerClip.yMin() && p.y <= innerClip.yMax();
+    if (!inner) {
+        const auto& kids = go->transform()->children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+            if (hitWalk((*it)->gameObject(), canvas, cam, false, false, clip, p, visit)) return true;
+    } else if (pointInside) {
+        // Inside a clip a node whose rect misses the point holds nothing under it.
+        const Rect at = Rect::minMaxRect(p.x, p.y, p.x, p.y);
+        if (forChildrenInClip(go, n, cam, at, true,
+                              [&](GameObject* child) { return hitWalk(child, canvas, cam, false, true, innerClip, p, visit); }))
+            return true;
+    }
+    for (auto it = n.graphics.rbegin(); it != n.graphics.rend(); ++it)
+        if ((*it)->isActiveAndEnabled() && visit({*it, canvas, clipped, clip})) return true;
+    return false;
 }
 }  // namespace
 
@@ -199,17 +298,10 @@ std::vector<UISystem::GraphicEntry> UISystem::graphicsInDrawOrder() const {
     return out;
 }
 
-const UISystem::HitEntries& UISystem::hitTestEntries() const {
-    const int frame = Time::frameCount();
-    const std::uint64_t version = RectTransform::layoutVersion();
-    if (frame != hitFrame_ || version != hitVersion_) {
-        hitEntries_.entries = graphicsInDrawOrder();
-        hitEntries_.alive.clear();
-        for (const GraphicEntry& e : hitEntries_.entries) hitEntries_.alive.emplace_back(e.graphic);
-        hitFrame_ = frame;
-        hitVersion_ = version;
-    }
-    return hitEntries_;
+void UISystem::visitHitCandidates(Vector2 p, const std::function<bool(const GraphicEntry&)>& visit) const {
+    const std::vector<Canvas*> canvases = canvasesInDrawOrder();
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
+        if (hitWalk((*it)->gameObject(), *it, (*it)->eventCamera(), true, false, {}, p, visit)) return;
 }
 
 void UISystem::beginFrame() {
@@ -234,6 +326,9 @@ void UISystem::refreshLayout() {
         if (c->isRootCanvas()) c->updateRootRect();
         if (auto* rt = c->rectTransform()) LayoutRebuilder::forceRebuildLayoutImmediate(rt);
     }
+    layoutFrame_ = Time::frameCount();
+    layoutVersion_ = RectTransform::layoutVersion();
+    layoutScreen_ = {Screen::width(), Screen::height()};
 }
 
 float UISystem::whiteU() const { return builtAtlas().TexUvWhitePixel.x; }
@@ -362,10 +457,14 @@ void drawObject(GameObject* go, bool root, float alpha, DrawContext& ctx) {
     bool inside = clip || ctx.clipped;
     bool outerClipped = ctx.clipped;
     ctx.clipped = inside;
-    Rect screenClip = Rect::minMaxRect(ctx.clip.x, ctx.screenHeight - ctx.clip.w, ctx.clip.z, ctx.screenHeight - ctx.clip.y);
-    for (Transform* child : go->transform()->children()) {
-        if (inside && culled(child->gameObject(), ctx.camera, screenClip)) continue;
-        drawObject(child->gameObject(), false, alpha, ctx);
+    if (inside) {
+        Rect screenClip = Rect::minMaxRect(ctx.clip.x, ctx.screenHeight - ctx.clip.w, ctx.clip.z, ctx.screenHeight - ctx.clip.y);
+        forChildrenInClip(go, n, ctx.camera, screenClip, false, [&](GameObject* child) {
+            drawObject(child, false, alpha, ctx);
+            return false;
+        });
+    } else {
+        for (Transform* child : go->transform()->children()) drawObject(child->gameObject(), false, alpha, ctx);
     }
     ctx.clipped = outerClipped;
     if (clip) {
@@ -393,7 +492,11 @@ const ImDrawData* UISystem::buildDrawData() {
     float w = float(Screen::width()), h = float(Screen::height());
     io.DisplaySize = ImVec2(w, h);
     io.DeltaTime = std::max(Time::unscaledDeltaTime(), 1e-4f);
-    refreshLayout();
+    // The frame's layout pass ran after the updates; it is done again only when a rect, a text or a
+    // graphic changed since (or the window did).
+    if (layoutFrame_ != Time::frameCount() || layoutVersion_ != RectTransform::layoutVersion() ||
+        layoutScreen_ != std::pair{Screen::width(), Screen::height()})
+        refreshLayout();
     ImGui::NewFrame();
     for (Canvas* c : canvasesInDrawOrder()) drawCanvas(*c, h);
     ImGui::Render();

@@ -1,10 +1,13 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Rect.h"
+#include "engine/math/Vector2.h"
 
 struct ImDrawData;
 struct ImFont;
@@ -46,14 +49,12 @@ public:
     };
     // Graphics of the enabled canvases in draw order (bottom-most first): what pointers hit, reversed.
     std::vector<GraphicEntry> graphicsInDrawOrder() const;
-    // The same list for hit tests: one walk of the tree serves every hit test of a frame until a
-    // rect, a graphic or a canvas changes (RectTransform::layoutVersion). `alive` says whether the
-    // entry's graphic still exists.
-    struct HitEntries {
-        std::vector<GraphicEntry> entries;
-        std::vector<Ref<Graphic>> alive;
-    };
-    const HitEntries& hitTestEntries() const;
+    // The graphics that may lie under screen point `p`, top-most first, handed to `visit` until it
+    // returns true. The walk leaves out what cannot be under the point: everything below a mask that
+    // the point is outside of, and, inside a mask, every node whose rect misses the point (a list
+    // row's contents stay in the row); a long list laid out in order is searched by halving, so a
+    // hit test costs about the same whether or not the UI changed since the last one.
+    void visitHitCandidates(Vector2 p, const std::function<bool(const GraphicEntry&)>& visit) const;
 
     // Sizes root canvases and rebuilds every layout now.
     void refreshLayout();
@@ -83,9 +84,10 @@ private:
     const ImDrawData* drawData_ = nullptr;
     bool overlayInstalled_ = false;
     int lastFrame_ = -1;
-    mutable HitEntries hitEntries_;
-    mutable int hitFrame_ = -1;
-    mutable std::uint64_t hitVersion_ = 0;
+    // The last layout pass: its frame, the rects' version after it and the screen size.
+    int layoutFrame_ = -1;
+    std::uint64_t layoutVersion_ = 0;
+    std::pair<int, int> layoutScreen_{0, 0};
 };
 
 // Turns on the UI's animation properties ("RectTransform.anchoredPosition.x", "Graphic.color.a", ...).

@@ -6,6 +6,7 @@ namespace engine {
 // Children in a column from the top.
 class VerticalLayoutGroup : public Cloneable<VerticalLayoutGroup, HorizontalOrVerticalLayoutGroup> {
 public:
+    bool vertical() const override { return true; }
     const char* typeName() const override { return "VerticalLayoutGroup"; }
     void calculateLayoutInputHorizontal() override {
         LayoutGroup::calculateLayoutInputHorizontal();

@@ -358,6 +358,7 @@ void MapScreen::makePointButtons() {
             p->group = "Map";
             p->UI = engine::RectTransform::of(ui);
             p->projectOnZ = true;
+            p->keepClear = true;  // places close together (the garage beside the shop) stay readable
             anchor->setActive(true);
         }
     }

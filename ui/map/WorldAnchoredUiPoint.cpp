@@ -150,6 +150,15 @@ void WorldAnchoredUiPoint::place() {
     } else {
         const bool on = std::isfinite(v.x) && std::isfinite(v.y) && v.x >= -1.0f && v.x <= 1.0f && v.y >= -1.0f &&
                         v.y <= 1.0f && v.z >= 0.0f;
+        if (on && keepClear)
+            if (UIPointsGroup* g = UIPointsGroup::find(group)) {
+                // The spreader works on centres: the element's pivot may lie elsewhere.
+                const engine::Rect own = UI->rect();
+                const Vector2 toCentre{own.width * (0.5f - UI->pivot().x), own.height * (0.5f - UI->pivot().y)};
+                const Vector2 centre = g->spreader.place(Vector2(at.x, at.y) + toCentre, {own.width, own.height});
+                at.x = centre.x - toCentre.x;
+                at.y = centre.y - toCentre.y;
+            }
         if (on) UI->setAnchoredPosition3D(at);
         setOnScreen(on);
     }

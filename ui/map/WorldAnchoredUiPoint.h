@@ -6,6 +6,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
+#include "ui/OverlapSpreader.h"
 
 namespace engine {
 class Animator;
@@ -33,6 +34,8 @@ public:
     static bool addPoint(WorldAnchoredUiPoint* point);
     // Orders the visible points now (the frame test aside).
     void orderPoints();
+    // Where the group's points that keep clear put their elements this frame.
+    OverlapSpreader spreader;
     const std::vector<engine::Ref<WorldAnchoredUiPoint>>& registered() const { return registered_; }
 
     void awake() override;
@@ -65,6 +68,9 @@ public:
     engine::Vector3 offset{0.0f, 0.0f, 0.0f};
     bool optimizeUpdate = false;
     bool active = true;
+    // The element steps up out of the way of the group's elements placed before it in the frame
+    // (map buttons of places that lie close together).
+    bool keepClear = false;
 
     bool isOnScreen() const { return onScreen_; }
     // +1 shown, -1 hidden, as the last update decided.

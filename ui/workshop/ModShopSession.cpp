@@ -72,7 +72,12 @@ void ModShopSession::openWorkshop() {
     // The menu first: the shown set's point buttons look for it when they start.
     ModMenu::ensureMenu();
     showVehicle(0);
-    if (MenuNavigator::instance) MenuNavigator::instance->go(MenuNavigator::modMenu);
+    if (MenuNavigator* nav = MenuNavigator::instance) {
+        nav->go(MenuNavigator::modMenu);
+        // Nobody walks or drives on the stage: the on-screen controls would lie under the menu's
+        // corner buttons. Seating the player on the way out brings the driving ones back.
+        nav->hideInputViews();
+    }
 }
 
 void ModShopSession::showVehicle(int index) {

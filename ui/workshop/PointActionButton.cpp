@@ -1,15 +1,31 @@
 #include "ui/workshop/PointActionButton.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "ui/OverlapSpreader.h"
 #include "ui/workshop/ModMenu.h"
 #include "ui/workshop/WorkshopUi.h"
 #include "vehicles/workshop/ModPoint.h"
 
 using namespace engine;
+
+namespace {
+// The menu's bands at the top and the bottom of the screen, in its canvas units.
+constexpr float kTopBand = 190.0f;
+constexpr float kBottomBand = 72.0f;
+
+// Points close together on the vehicle would put their buttons over each other.
+OverlapSpreader& spreader() {
+    static OverlapSpreader s;
+    return s;
+}
+}  // namespace
 
 void PointActionButton::bindPoint(ModPoint* p, ModPointButtons* b) {
     point = p;
@@ -58,6 +74,15 @@ void PointActionButton::lateUpdate() {
     // The template's canvas has no scaler: its units are screen pixels from the lower left.
     if (RectTransform* rt = b->gameObject()->getComponent<RectTransform>()) {
         rt->setAnchors({0, 0}, {0, 0});
-        rt->setAnchoredPosition({screen.x, screen.y});
+        rt->setPivot({0.5f, 0.5f});
+        // Kept between the menu's top band (the vehicle's name, the display's row, the hint) and its
+        // bottom buttons, whose canvases are scaled from 1280 x 720: a point high on the vehicle
+        // gets its button just below the band.
+        const Vector2 size = rt->sizeDelta();
+        const float scale = std::min(float(Screen::width()) / 1280.0f, float(Screen::height()) / 720.0f);
+        const float low = kBottomBand * scale + size.y * 0.5f, high = float(Screen::height()) - kTopBand * scale - size.y * 0.5f;
+        Vector2 at{screen.x, screen.y};
+        if (low < high) at.y = std::clamp(at.y, low, high);
+        rt->setAnchoredPosition(spreader().place(at, size, low - size.y * 0.5f, high + size.y * 0.5f));
     }
 }

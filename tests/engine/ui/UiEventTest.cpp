@@ -3,6 +3,12 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/UISystem.h"
+#include "engine/ui/VerticalLayoutGroup.h"
+#include <imgui/imgui.h>
+#include <algorithm>
 #include "engine/ui/InputField.h"
 #include "engine/ui/PhysicsRaycaster.h"
 #include "engine/ui/RectTransformUtility.h"
@@ -382,4 +388,88 @@ TEST_F(UiTest, NestedCanvasesWithTheirOwnOrderAndMaskedRowsOutOfView) {
     ui.clickAt({640, 360 + 25});   // first row, in view
     ui.clickAt({640, 360 - 75});   // third row, below the viewport
     EXPECT_EQ(rowClicks, (std::vector<int>{1, 0, 0, 0, 0}));
+}
+
+namespace {
+// A list like the game's longer ones: `rows` buttons of 48 px, 4 px apart, in a column under a size
+// fitter, in a 600 x 600 viewport at the centre of the screen (its top at y = 660).
+ScrollRect* longList(Transform* parent, int rows, std::vector<Button*>& out) {
+    ScrollRect* scroll = UIFactory::createScrollView(parent, "List", {600, 600});
+    auto* column = scroll->content()->gameObject()->addComponent<VerticalLayoutGroup>();
+    column->spacing = 4;
+    column->childForceExpandHeight = false;
+    scroll->content()->gameObject()->addComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    for (int i = 0; i < rows; ++i) {
+        Button* row = UIFactory::createButton(scroll->content()->transform(), "Row" + std::to_string(i), "Row", {580, 48});
+        row->gameObject()->addComponent<LayoutElement>()->setPreferredHeight(48);
+        out.push_back(row);
+    }
+    return scroll;
+}
+
+int rowsDrawn(const std::vector<Button*>& rows) {
+    int n = 0;
+    for (const auto& e : UISystem::get().graphicsInDrawOrder())
+        for (Button* r : rows) n += e.graphic->gameObject() == r->gameObject();
+    return n;
+}
+
+size_t verticesDrawn() {
+    const ImDrawData* d = UISystem::get().buildDrawData();
+    size_t n = 0;
+    for (int i = 0; i < d->CmdListsCount; ++i) n += size_t(d->CmdLists[i]->VtxBuffer.Size);
+    return n;
+}
+}  // namespace
+
+TEST_F(UiTest, AScrolledLongListHitsTheRowUnderThePointerAndDrawsOnlyTheRowsInView) {
+    std::vector<Button*> rows;
+    ScrollRect* list = longList(canvas->transform(), 300, rows);
+    w.step();
+    // Scrolled 1000 px down: row 19 (top at 988) is the first in view, cut by the viewport's top.
+    list->content()->setAnchoredPosition({0, 1000});
+    w.step();
+    auto hitRow = [&](float y) -> int {
+        GameObject* hit = EventSystem::current()->raycast({640, y}).gameObject.get();
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (hit && (hit == rows[i]->gameObject() || hit->parentObject() == rows[i]->gameObject())) return int(i);
+        return -1;
+    };
+    struct Case {
+        float y;  // screen pixels, the viewport from 60 to 660
+        int row;  // -1: no row
+    };
+    // Row i spans content y from 52 i to 52 i + 48, i.e. screen y 660 + 1000 - 52 i down 48 px.
+    const Case cases[] = {
+        {655, 19},  // the part of row 19 inside the viewport (row 19 spans 672 to 624)
+        {630, 19},  {622, -1},  // the gap below it
+        {600, 20},  {350, 25},  {65, 30},
+        {680, -1},  // above the viewport: row 18 is there, out of view
+        {40, -1},   // below it: row 31 is there, out of view
+    };
+    for (const Case& c : cases) EXPECT_EQ(hitRow(c.y), c.row) << "at y " << c.y;
+
+    // Moved in the same frame, before any layout pass: the hit test follows at once.
+    list->content()->setAnchoredPosition({0, 52 * 200});
+    EXPECT_EQ(hitRow(655), 200);
+    EXPECT_EQ(hitRow(360), 205);
+    w.step();
+
+    // Only the rows in view are drawn: 12 of them (200 to 211), whatever the length of the list.
+    EXPECT_EQ(rowsDrawn(rows), 12);
+    const size_t longVertices = verticesDrawn();
+    for (size_t i = 212; i < rows.size(); ++i) destroyImmediate(rows[i]->gameObject());
+    rows.resize(212);
+    w.step();
+    EXPECT_EQ(rowsDrawn(rows), 12);
+    EXPECT_EQ(verticesDrawn(), longVertices) << "the rows out of view added nothing to the draw data";
+
+    // A row taken out of the column and put last, over the others, is the one hit where it lies.
+    rows[205]->gameObject()->getComponent<LayoutElement>()->setIgnoreLayout(true);
+    rows[205]->transform()->setAsLastSibling();
+    w.step();
+    const Rect loose = RectTransformUtility::screenRect(RectTransform::of(rows[205]->gameObject()), nullptr);
+    ASSERT_GT(loose.yMax(), 60.0f);
+    ASSERT_LT(loose.yMin(), 660.0f);
+    EXPECT_EQ(hitRow(std::clamp(loose.center().y, 70.0f, 650.0f)), 205);
 }

@@ -1,0 +1,24 @@
+#pragma once
+#include <vector>
+
+#include "engine/math/Rect.h"
+#include "engine/math/Vector2.h"
+
+// Keeps buttons that follow things on screen (places on the map, points on a vehicle) from lying
+// over each other: each asks in turn where it may go, and one that would cover a button placed
+// before it in the same frame steps up above it (or down below it, where the room above ends). The same order every frame keeps them still.
+//   Vector2 at = spreader.place(wanted, size);   // centre and size, in the buttons' common units
+class OverlapSpreader {
+public:
+    // Where a button of `size` centred at `centre` goes this frame: above the buttons in its way, or
+    // below them when above would take it past `high` (its top) and below stays over `low`.
+    engine::Vector2 place(engine::Vector2 centre, engine::Vector2 size, float low = -1e30f, float high = 1e30f);
+
+    float gap = 4.0f;
+
+private:
+    engine::Vector2 clearAlong(engine::Vector2 centre, engine::Vector2 size, float direction) const;
+    const void* runtime_ = nullptr;
+    int frame_ = -1;
+    std::vector<engine::Rect> placed_;
+};
