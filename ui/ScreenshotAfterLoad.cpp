@@ -210,6 +210,23 @@ bool ScreenshotAfterLoad::measuring() {
     return false;
 }
 
+bool ScreenshotAfterLoad::vehiclesDown() {
+    if (waitedForGround_ < 0) return true;
+    auto vehicles = engine::findObjectsOfType<DrivableVehicle>();
+    bool down = !vehicles.empty();
+    for (DrivableVehicle* v : vehicles)
+        if (auto* set = dynamic_cast<VehicleSet*>(v->group()); set && set->holdingForGround()) down = false;
+    if (down) {
+        waitedForGround_ = -1;  // once down, the picture no longer waits for them
+        return true;
+    }
+    if (++waitedForGround_ < 600) return false;
+    engine::Log::error("Screenshot: ", vehicles.empty() ? "no vehicle was put out" : "a vehicle is still held above the ground",
+                       " after ", waitedForGround_, " frames; taking the picture as it is");
+    waitedForGround_ = -1;
+    return true;
+}
+
 void ScreenshotAfterLoad::update() {
     if (taken_) {
         if (reported_) return;
@@ -227,6 +244,12 @@ void ScreenshotAfterLoad::update() {
         return;
     }
     if (at && !placeVehicle()) {
+        settled_ = 0;
+        return;
+    }
+    // The settling frames count from when the vehicles stand on the ground: on a slow machine the
+    // fleet puts them out, and the ground streams in under them, well after the load has ended.
+    if (!openEditor && !EditorSelection::editorRunning() && !vehiclesDown()) {
         settled_ = 0;
         return;
     }

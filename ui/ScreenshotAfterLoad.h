@@ -59,7 +59,10 @@ private:
     void openViews();
     // Puts the vehicle at `at`; true once it stands there on the ground.
     bool placeVehicle();
-    int placing_ = 0, waitedForVehicle_ = 0;
+    // True once the fleet has put its vehicles out and none is held above the ground waiting for
+    // it to stream in (or after a bounded wait, with a line): the picture is of the world at rest.
+    bool vehiclesDown();
+    int placing_ = 0, waitedForVehicle_ = 0, waitedForGround_ = 0;
     int settled_ = 0;
     // Frames timed so far and when the timing began.
     int measured_ = -1;

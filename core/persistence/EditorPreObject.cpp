@@ -1,5 +1,11 @@
 #include "core/persistence/EditorPreObject.h"
 
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <span>
+#include <type_traits>
+
 #include "engine/io/BinaryReader.h"
 #include "engine/io/BinaryWriter.h"
 
@@ -20,22 +26,33 @@ void EditorPreObject::save(engine::BinaryWriter& w, std::int32_t /*version*/) co
     w.writeInt64(block.length);
 }
 
+namespace {
+// A little-endian value of the record's fixed part.
+template <class T>
+T fromLittleEndian(const std::uint8_t* p) {
+    using U = std::conditional_t<sizeof(T) == 8, std::uint64_t, std::uint32_t>;
+    U u = 0;
+    for (std::size_t i = 0; i < sizeof(U); ++i) u |= static_cast<U>(static_cast<U>(p[i]) << (8 * i));
+    return std::bit_cast<T>(u);
+}
+}  // namespace
+
 EditorPreObject EditorPreObject::readRecord(engine::BinaryReader& r, std::int32_t /*version*/) {
     EditorPreObject o;
     o.id = r.readString();
     o.uid = r.readString();
-    o.pos.x = r.readDouble();
-    o.pos.y = r.readDouble();
-    o.pos.z = r.readDouble();
-    engine::Vector3 c, s;
-    c.x = r.readFloat();
-    c.y = r.readFloat();
-    c.z = r.readFloat();
-    s.x = r.readFloat();
-    s.y = r.readFloat();
-    s.z = r.readFloat();
+    // The fixed part after the two strings is taken in one read: a map holds 100 000 of these.
+    constexpr std::size_t fixedBytes = 3 * 8 + 6 * 4 + 2 * 8;
+    std::array<std::uint8_t, fixedBytes> b;
+    r.readBytes(std::span<std::uint8_t>(b));
+    const std::uint8_t* p = b.data();
+    o.pos.x = fromLittleEndian<double>(p);
+    o.pos.y = fromLittleEndian<double>(p + 8);
+    o.pos.z = fromLittleEndian<double>(p + 16);
+    engine::Vector3 c(fromLittleEndian<float>(p + 24), fromLittleEndian<float>(p + 28), fromLittleEndian<float>(p + 32));
+    engine::Vector3 s(fromLittleEndian<float>(p + 36), fromLittleEndian<float>(p + 40), fromLittleEndian<float>(p + 44));
     o.bounds = engine::Bounds(c, s);
-    o.block.pos = r.readInt64();
-    o.block.length = r.readInt64();
+    o.block.pos = fromLittleEndian<std::int64_t>(p + 48);
+    o.block.length = fromLittleEndian<std::int64_t>(p + 56);
     return o;
 }

@@ -58,8 +58,15 @@ public:
         auto it = map_.find(id);
         return it == map_.end() ? nullptr : it->second;
     }
-    // Files the record under its id, replacing an earlier record of that id.
-    void put(RecordPtr record) { map_[record->id] = std::move(record); }
+    // Files the record under its id, replacing an earlier record of that id. A map file holds its
+    // records in id order, so a record read from one usually belongs at the end: no search then.
+    void put(RecordPtr record) {
+        if (map_.empty() || map_.rbegin()->first < record->id) {
+            map_.emplace_hint(map_.end(), record->id, std::move(record));
+            return;
+        }
+        map_[record->id] = std::move(record);
+    }
     bool contains(const std::string& id) const { return map_.count(id) != 0; }
     std::size_t erase(const std::string& id) { return map_.erase(id); }
     std::size_t size() const { return map_.size(); }

@@ -41,6 +41,9 @@ void Behaviour::stopAllCoroutines() {
 void Behaviour::fixedUpdate() { noPhase_[FixedPhase] = true; }
 void Behaviour::update() { noPhase_[UpdatePhase] = true; }
 void Behaviour::lateUpdate() { noPhase_[LatePhase] = true; }
+void Behaviour::onTriggerEnter(Collider*) { noTrigger_[0] = true; }
+void Behaviour::onTriggerStay(Collider*) { noTrigger_[1] = true; }
+void Behaviour::onTriggerExit(Collider*) { noTrigger_[2] = true; }
 void Behaviour::onCollisionEnter(const Collision&) { noCollision_[0] = true; }
 void Behaviour::onCollisionStay(const Collision&) { noCollision_[1] = true; }
 void Behaviour::onCollisionExit(const Collision&) { noCollision_[2] = true; }

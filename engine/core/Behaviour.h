@@ -38,15 +38,19 @@ public:
     virtual void onDestroy() {}
     virtual void onApplicationQuit() {}
 
-    virtual void onTriggerEnter(Collider* /*other*/) {}
-    virtual void onTriggerStay(Collider* /*other*/) {}
-    virtual void onTriggerExit(Collider* /*other*/) {}
+    Behaviour* asBehaviour() override { return this; }
+
+    virtual void onTriggerEnter(Collider* other);
+    virtual void onTriggerStay(Collider* other);
+    virtual void onTriggerExit(Collider* other);
     virtual void onCollisionEnter(const Collision& collision);
     virtual void onCollisionStay(const Collision& collision);
     virtual void onCollisionExit(const Collision& collision);
     // False once the base implementation of that collision message (0 enter, 1 stay, 2 exit) has run:
     // the class does not handle it, so the physics need not build the collision for it.
     bool handlesCollision(int phase) const { return !noCollision_[phase]; }
+    // The same for the trigger messages.
+    bool handlesTrigger(int phase) const { return !noTrigger_[phase]; }
 
 private:
     friend class Runtime;
@@ -59,6 +63,7 @@ private:
     bool destroying_ = false;
     bool noPhase_[3] = {false, false, false};  // learnt from the base implementations
     bool noCollision_[3] = {false, false, false};
+    bool noTrigger_[3] = {false, false, false};
     int32_t phaseIndex_[3] = {-1, -1, -1};
 };
 

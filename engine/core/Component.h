@@ -8,6 +8,7 @@
 
 namespace engine {
 
+class Behaviour;
 class GameObject;
 class Transform;
 
@@ -44,6 +45,9 @@ public:
     virtual void onBeforeTransformParentChanged() {}
     // The object's parent changed.
     virtual void onTransformParentChanged() {}
+    // This component as a Behaviour, or null: what a dynamic_cast gives, without its type search
+    // (the frame loop and the contact messages ask it of every component they pass).
+    virtual Behaviour* asBehaviour() { return nullptr; }
 
 private:
     friend class GameObject;

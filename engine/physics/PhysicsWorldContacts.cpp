@@ -23,7 +23,7 @@ void listenersOf(Collider* c, std::vector<Ref<Behaviour>>& out) {
     auto add = [&](GameObject* g) {
         if (!g) return;
         for (auto& comp : g->components())
-            if (auto* b = dynamic_cast<Behaviour*>(comp.get())) out.emplace_back(b);
+            if (Behaviour* b = comp->asBehaviour()) out.emplace_back(b);
     };
     GameObject* own = c->gameObject();
     add(own);
@@ -78,10 +78,12 @@ void send(PhysicsWorld::Impl& impl, const ContactEvent& e, Collider* self, Colli
     auto buffers = impl.takeSendBuffers();
     auto& listeners = buffers.listeners;
     listenersOf(self, listeners);
-    // A collision is built only when a listener may handle this message.
-    bool wanted = e.trigger;
+    // A collision is built, and a message sent, only when a listener may handle it.
+    const int phase = phaseIndex(e.phase);
+    auto handles = [&](const Behaviour& b) { return e.trigger ? b.handlesTrigger(phase) : b.handlesCollision(phase); };
+    bool wanted = false;
     for (auto& ref : listeners)
-        if (Behaviour* b = ref.get(); b && b->handlesCollision(phaseIndex(e.phase))) wanted = true;
+        if (Behaviour* b = ref.get(); b && handles(*b)) wanted = true;
     Collision& col = buffers.collision;
     if (!e.trigger && wanted) {
         const auto& contacts = e.contacts ? *e.contacts : kNoContacts;
@@ -93,14 +95,13 @@ void send(PhysicsWorld::Impl& impl, const ContactEvent& e, Collider* self, Colli
     for (auto& ref : listeners) {
         if (!wanted) break;
         Behaviour* b = ref.get();
-        if (!b || !b->isActiveAndEnabled() || !otherRef || !selfRef) continue;
+        if (!b || !b->isActiveAndEnabled() || !otherRef || !selfRef || !handles(*b)) continue;
         try {
             if (e.trigger) {
                 if (e.phase == Phase::Enter) b->onTriggerEnter(other);
                 else if (e.phase == Phase::Stay) b->onTriggerStay(other);
                 else b->onTriggerExit(other);
             } else {
-                if (!b->handlesCollision(phaseIndex(e.phase))) continue;
                 if (e.phase == Phase::Enter) b->onCollisionEnter(col);
                 else if (e.phase == Phase::Stay) b->onCollisionStay(col);
                 else b->onCollisionExit(col);

@@ -44,7 +44,7 @@ std::vector<CameraListener*> listenersOf(Camera& cam) {
     if (GameObject* g = cam.gameObject())
         for (auto& c : g->components())
             if (auto* l = dynamic_cast<CameraListener*>(c.get())) {
-                auto* b = dynamic_cast<Behaviour*>(c.get());
+                auto* b = c->asBehaviour();
                 if (!b || b->isActiveAndEnabled()) out.push_back(l);
             }
     return out;

@@ -62,7 +62,7 @@ void Renderer::notifyWillRender(Camera* camera) {
     if (GameObject* g = gameObject())
         for (auto& c : g->components())
             if (auto* l = dynamic_cast<RenderObjectListener*>(c.get())) {
-                auto* b = dynamic_cast<Behaviour*>(c.get());
+                auto* b = c->asBehaviour();
                 if (!b || b->isActiveAndEnabled()) l->onWillRenderObject(camera);
             }
     if (willRenderObject.listenerCount() > 0) willRenderObject.invoke(camera);

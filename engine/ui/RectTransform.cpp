@@ -84,7 +84,7 @@ const UINodeComponents& RectTransform::components() const {
     for (auto& up : list) {
         Component* c = up.get();
         componentSnapshot_.push_back(c);
-        auto* b = dynamic_cast<Behaviour*>(c);
+        auto* b = c->asBehaviour();
         auto* src = dynamic_cast<LayoutElementSource*>(c);
         if (src) components_.sources.push_back({src, c, b});
         if (auto* lc = dynamic_cast<LayoutController*>(c)) (src ? components_.groupControllers : components_.selfControllers).push_back({lc, c, b});

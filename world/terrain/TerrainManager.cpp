@@ -162,9 +162,11 @@ TerrainTile* TerrainManager::createTile() {
     const TerrainData& src = *tpl->terrainData();
     auto data = TerrainData::create();
     data->setHeightmapResolution(src.heightmapResolution());
+    // Layers before the resolution: the splat is then made once at its size, not made and then
+    // copied over into a layer count that differs (the same first-layer fill either way).
+    data->setTerrainLayers(src.terrainLayers());
     data->setAlphamapResolution(src.alphamapResolution());
     data->setSize(src.size());
-    data->setTerrainLayers(src.terrainLayers());
     data->thickness = src.thickness;
     data->setTreePrototypes(src.treePrototypes());
     data->wavingGrassAmount = src.wavingGrassAmount;

@@ -170,7 +170,16 @@ void readFloatsInBulk(engine::BinaryReader& r, std::span<float> out) {
 Array2D<float> readSquare(engine::BinaryReader& r, int stored, int res, const std::function<bool()>& stopped) {
     Array2D<float> out(res, res);
     if (needValues(r, {stored, stored}, 4) == 0) return out;
-    std::vector<float> row(static_cast<std::size_t>(stored));
+    const std::size_t side = static_cast<std::size_t>(stored);
+    if (stored == res) {
+        // Stored as the tile holds it: each row goes straight into place.
+        for (std::size_t i = 0; i < side; ++i) {
+            checkStopped(stopped);
+            readFloatsInBulk(r, std::span<float>(out.data()).subspan(i * side, side));
+        }
+        return out;
+    }
+    std::vector<float> row(side);
     for (int i = 0; i < stored; ++i) {
         checkStopped(stopped);
         readFloatsInBulk(r, row);
@@ -185,7 +194,15 @@ Array3D<float> readLayers(engine::BinaryReader& r, int stored, int layers, int r
     Array3D<float> out(res, res, resLayers);
     // No layers means no values, whatever the stored resolution says: nothing to walk over.
     if (needValues(r, {stored, stored, layers}, 4) == 0) return out;
-    std::vector<float> row(static_cast<std::size_t>(stored) * static_cast<std::size_t>(layers));
+    const std::size_t rowValues = static_cast<std::size_t>(stored) * static_cast<std::size_t>(layers);
+    if (stored == res && layers == resLayers) {
+        for (std::size_t i = 0; i < static_cast<std::size_t>(stored); ++i) {
+            checkStopped(stopped);
+            readFloatsInBulk(r, std::span<float>(out.data()).subspan(i * rowValues, rowValues));
+        }
+        return out;
+    }
+    std::vector<float> row(rowValues);
     for (int i = 0; i < stored; ++i) {
         checkStopped(stopped);
         readFloatsInBulk(r, row);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "editor/EditorObjectOption.h"
 #include "editor/EditorSelection.h"
@@ -261,6 +264,42 @@ TEST(EditorPreObjectTest, TheStoredRecordHasItsFieldsInOrder) {
     EXPECT_EQ(back.pos, r.pos);
     EXPECT_EQ(back.bounds, r.bounds);
     EXPECT_EQ(back.block, r.block);
+}
+
+// A record cut short inside its fixed part (after the two strings) is an error, not a record.
+TEST(EditorPreObjectTest, ARecordCutInItsFixedPartIsAReadError) {
+    EditorPreObject r;
+    r.id = "id1";
+    r.uid = "Kind";
+    MemoryStream m;
+    BinaryWriter w(m);
+    r.save(w, 1);
+    std::vector<std::uint8_t> bytes(m.bytes().begin(), m.bytes().end());
+    bytes.resize(bytes.size() - 1);
+    MemoryStream cut(bytes);
+    BinaryReader rd(cut);
+    EXPECT_THROW(EditorPreObject::readRecord(rd, 1), ReadError);
+}
+
+// Ids put in order (as a map file holds them), out of order and again: each id has one record, the
+// latest, and the table walks in id order.
+TEST(EditorPreObjectTest, TheTableKeepsOneRecordPerIdInIdOrderWhateverOrderTheyCome) {
+    EditorPreObjectTable table;
+    auto record = [](const char* id, const char* uid) {
+        auto r = std::make_shared<EditorPreObject>();
+        r->id = id;
+        r->uid = uid;
+        return r;
+    };
+    for (const char* id : {"a1", "a2", "b", "c"}) table.put(record(id, "first"));
+    table.put(record("a15", "between"));
+    table.put(record("a2", "again"));     // replaces one ahead of the end
+    table.put(record("c", "again at end"));  // replaces the last
+    table.put(record("0", "before all"));
+    std::vector<std::string> order;
+    for (auto& [id, r] : table) order.push_back(id + "=" + r->uid);
+    EXPECT_EQ(order, (std::vector<std::string>{"0=before all", "a1=first", "a15=between", "a2=again", "b=first",
+                                               "c=again at end"}));
 }
 
 // Every editor-only kind below a placed object goes, inactive parts included: a part alone on its

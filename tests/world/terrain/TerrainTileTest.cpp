@@ -160,6 +160,51 @@ TEST(TerrainTileTest, AStopRequestEndsABlockRead) {
     EXPECT_EQ(rows, 4);
 }
 
+// Every stored value lands in its own place, whether the block was stored at the tile's own
+// resolution (read a row at a time straight into place) or at a larger one (the rest dropped).
+TEST(TerrainTileTest, DecodedHeightsAndSplatSitInTheirPlacesAtAnyStoredResolution) {
+    struct Case {
+        int storedHeights, storedSplat, storedLayers;
+    } cases[] = {{33, 16, 2}, {65, 32, 3}};
+    auto height = [](int i, int j, int base) { return float(base + i * 1000 + j) * 1e-6f; };
+    auto weight = [](int i, int j, int k, int base) { return float(base + (i * 100 + j) * 10 + k) * 1e-6f; };
+    for (const Case& c : cases) {
+        BlockWriter bytes;
+        auto& w = bytes.writer;
+        w.writeInt32(1);
+        w.writeInt32(c.storedHeights);
+        for (int base : {0, 500000})
+            for (int i = 0; i < c.storedHeights; ++i)
+                for (int j = 0; j < c.storedHeights; ++j) w.writeFloat(height(i, j, base));
+        w.writeInt32(c.storedSplat);
+        w.writeInt32(c.storedLayers);
+        for (int base : {0, 500000})
+            for (int i = 0; i < c.storedSplat; ++i)
+                for (int j = 0; j < c.storedSplat; ++j)
+                    for (int k = 0; k < c.storedLayers; ++k) w.writeFloat(weight(i, j, k, base));
+        for (int i = 0; i < 3; ++i) w.writeInt32(0);  // no detail layers, no trees
+        std::vector<std::uint8_t> block = bytes.stream.takeBytes();
+        TileReadRequest req;
+        req.heightRes = 33;
+        req.splatRes = 16;
+        req.splatLayers = 2;
+        TerrainTile::BlockContents out = TerrainTile::decodeBlock(block, req);
+        ASSERT_EQ(out.heights.rows(), 33);
+        ASSERT_EQ(out.splat.layers(), 2);
+        for (int i = 0; i < 33; ++i)
+            for (int j = 0; j < 33; ++j) {
+                ASSERT_FLOAT_EQ(out.heights(i, j), height(i, j, 0)) << c.storedHeights << ": " << i << ", " << j;
+                ASSERT_FLOAT_EQ(out.baseHeights(i, j), height(i, j, 500000)) << c.storedHeights << ": " << i << ", " << j;
+            }
+        for (int i = 0; i < 16; ++i)
+            for (int j = 0; j < 16; ++j)
+                for (int k = 0; k < 2; ++k) {
+                    ASSERT_FLOAT_EQ(out.splat(i, j, k), weight(i, j, k, 0)) << c.storedSplat << ": " << i << ", " << j << ", " << k;
+                    ASSERT_FLOAT_EQ(out.manual(i, j, k), weight(i, j, k, 500000)) << c.storedSplat << ": " << i << ", " << j;
+                }
+    }
+}
+
 TEST(TerrainTileTest, ColliderFollowsTheHeightsInMetresOnTheSameTriangles) {
     test::TerrainWorld t(false);
     t.storeFlatCell({0, 0}, 0.0f);
