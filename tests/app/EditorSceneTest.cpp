@@ -307,7 +307,7 @@ struct HouseInEditor {
         map = MapCatalog::getInstance().createMapFolder(mapName);
         MapCatalog::getInstance().editMap(map);
         if (!g.waitFor(editorLoaded)) return;
-        g.w().step(2);
+        settle();
         WorldMapStore* store = WorldMapStore::instance;
         engine::Camera* cam = engine::Camera::main();
         const engine::Ray centre = cam->screenPointToRay({cam->pixelWidth() * 0.5f, cam->pixelHeight() * 0.5f, 0});
@@ -315,6 +315,20 @@ struct HouseInEditor {
         house = dynamic_cast<WorldSection*>(store->placeNewObject(store->findTemplate("TownHouse"), site, engine::Quaternion::identity()));
         if (house) houseId = house->id;
         g.w().step(3);
+    }
+    // Until the view stands still: the rig follows the ground, which the terrain streamer brings in
+    // on its own thread, so screen points are taken only once it rests.
+    void settle() {
+        engine::Vector3 last(1e9f, 0, 0);
+        int still = 0;
+        g.waitFor(
+            [&] {
+                const engine::Vector3 now = EditorCamera::instance ? EditorCamera::instance->transform()->position() : engine::Vector3();
+                still = engine::Vector3::distance(now, last) < 1e-4f ? still + 1 : 0;
+                last = now;
+                return still >= 10;
+            },
+            60.0);
     }
     engine::Vector2 screen(engine::Vector3 p) const {
         const engine::Vector3 s = engine::Camera::main()->worldToScreenPoint(p);
@@ -372,6 +386,7 @@ TEST(EditorSceneTest, ALandmarkIsSelectedAndMovedWithTheGizmosArrowAndKeepsItsPl
     EXPECT_LT(engine::Vector3::distance(selection->arrows->transform()->position(), door->transform()->position()), 1e-3f);
 
     // The x arrow, by the middle of its shaft, dragged 4 m further along x.
+    e.settle();
     engine::Transform* arrow = selection->arrowsPos->transform()->find("X");
     ASSERT_NE(arrow, nullptr);
     const engine::Vector3 grip = arrow->localToWorldMatrix().multiplyPoint3x4({0, 1.4f, 0});
