@@ -1,8 +1,8 @@
 // The world editor's transform gizmo: per axis (x red, y green, z blue) a move arrow, a rotation ring
 // about it and a scale arrow ending in a box. Each handle's up points along its axis, which is what
-// the handles act along. The gizmo keeps its size on screen, and every part of it lies on the layer
-// "EditorHandle", which the editor's view picks before anything else, so a handle inside or behind the
-// element it sits on can still be taken.
+// the handles act along. The gizmo keeps its size on screen, is drawn over the scene, and every part
+// of it lies on the layer "EditorHandle", which the editor's view picks before anything else, so a
+// handle inside or behind the element it sits on can still be seen and taken.
 #include "app/EditorGizmo.h"
 
 #include <cmath>
@@ -27,6 +27,9 @@
 using engine::Vector3;
 
 namespace {
+
+// Flat colour over everything: a handle inside or behind an element stays in sight.
+constexpr const char* handleShader = "Hidden/EditorHandle";
 
 // A mesh made of triangles whose front (clockwise) faces away from `inside` of each one.
 struct MeshBuilder {
@@ -164,14 +167,14 @@ void makeEditorGizmo(EditorSelection& selection) {
     engine::GameObject* scale = engine::GameObject::create("Scale", root->transform());
     const std::pair<const char*, Vector3> axes[] = {{"X", {1, 0, 0}}, {"Y", {0, 1, 0}}, {"Z", {0, 0, 1}}};
     for (const auto& [name, axis] : axes) {
-        auto mat = engine::Primitives::colouredMaterial(engine::Color(0.15f + 0.85f * axis.x, 0.15f + 0.85f * axis.y,
-                                                                      0.15f + 0.85f * axis.z, 1.0f));
+        auto mat = engine::Material::create(handleShader);
+        mat->setColor(engine::Color(0.15f + 0.85f * axis.x, 0.15f + 0.85f * axis.y, 0.15f + 0.85f * axis.z, 1.0f));
         moveArrow(pos, name, axis, mat);
         rotateRing(rot, name, axis, mat, root);
         scaleArrow(scale, name, axis, mat);
     }
     // About a twentieth of the view's depth long, wherever the camera is.
-    root->addComponent<ConstantScreenScale>()->scale = 0.045f;
+    root->addComponent<ConstantScreenScale>()->scale = 0.05f;
     const int layer = engine::LayerMask::nameToLayer(EditorHandleMarker::layerName);
     if (layer >= 0) root->setLayerRecursively(layer);
     selection.arrows = root;

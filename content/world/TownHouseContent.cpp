@@ -83,13 +83,14 @@ GameObject* buildTownHouse() {
     return g;
 }
 
-// The select point of a landmark: an orange ball on the handle layer (picked before the building
-// around it), dragged over the ground.
+// The select point of a landmark: an orange ball on the handle layer, drawn and picked over the
+// building around it, dragged over the ground.
 GameObject* buildLandmarkSelectPoint() {
     GameObject* g = GameObject::createTemplate("LandmarkSelectPoint");
     const int layer = LayerMask::nameToLayer(EditorHandleMarker::layerName);
-    Primitives::createChild(g->transform(), PrimitiveType::Sphere, "Ball", Primitives::colouredMaterial(Color(1.0f, 0.55f, 0.1f, 1.0f)),
-                            {0, 0.6f, 0}, {1.2f, 1.2f, 1.2f});
+    auto ball = Material::create("Hidden/EditorHandle");
+    ball->setColor(Color(1.0f, 0.55f, 0.1f, 1.0f));
+    Primitives::createChild(g->transform(), PrimitiveType::Sphere, "Ball", ball, {0, 0.6f, 0}, {1.2f, 1.2f, 1.2f});
     auto* c = g->addComponent<SphereCollider>();
     c->setRadius(0.9f);
     c->setCenter({0, 0.6f, 0});
