@@ -4,6 +4,8 @@
 // "Main". The drawn tools screen works through its own buttons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/text/Localization.h"
 #include "editor/EditorCamera.h"
 #include "core/runtime/MapOrigin.h"
@@ -309,12 +311,14 @@ struct HouseInEditor {
         if (!g.waitFor(editorLoaded)) return;
         settle();
         WorldMapStore* store = WorldMapStore::instance;
-        engine::Camera* cam = engine::Camera::main();
-        const engine::Ray centre = cam->screenPointToRay({cam->pixelWidth() * 0.5f, cam->pixelHeight() * 0.5f, 0});
-        const engine::Vector3 site = centre.getPoint(-centre.origin.y / centre.direction.y);
+        // In the view, 20 m ahead of the rig: not under it (the rig would climb onto its roof).
+        engine::Transform* rig = EditorCamera::instance->transform();
+        engine::Vector3 ahead = rig->forward();
+        ahead.y = 0;
+        const engine::Vector3 site = engine::Vector3(rig->position().x, 0, rig->position().z) + ahead.normalized() * 20.0f;
         house = dynamic_cast<WorldSection*>(store->placeNewObject(store->findTemplate("TownHouse"), site, engine::Quaternion::identity()));
         if (house) houseId = house->id;
-        g.w().step(3);
+        settle();
     }
     // Until the view stands still: the rig follows the ground, which the terrain streamer brings in
     // on its own thread, so screen points are taken only once it rests.
@@ -385,16 +389,20 @@ TEST(EditorSceneTest, ALandmarkIsSelectedAndMovedWithTheGizmosArrowAndKeepsItsPl
     ASSERT_TRUE(selection->gizmoShown());
     EXPECT_LT(engine::Vector3::distance(selection->arrows->transform()->position(), door->transform()->position()), 1e-3f);
 
-    // The x arrow, by the middle of its shaft, dragged 4 m further along x.
+    // The x arrow, by the middle of its shaft, dragged at least 4 m further along x (and far enough
+    // on screen to be a drag, whatever the view's size).
     e.settle();
     engine::Transform* arrow = selection->arrowsPos->transform()->find("X");
     ASSERT_NE(arrow, nullptr);
     const engine::Vector3 grip = arrow->localToWorldMatrix().multiplyPoint3x4({0, 1.4f, 0});
     const engine::Vector3 start = door->transform()->position();
-    ui.drag(e.screen(grip), e.screen(grip + engine::Vector3(4, 0, 0)), 8);
+    const float pixelsPerMetre = (e.screen(grip + engine::Vector3(1, 0, 0)) - e.screen(grip)).magnitude();
+    ASSERT_GT(pixelsPerMetre, 0.5f);
+    const float metres = std::max(4.0f, 80.0f / pixelsPerMetre);
+    ui.drag(e.screen(grip), e.screen(grip + engine::Vector3(metres, 0, 0)), 8);
     e.g.w().step(2);
     const engine::Vector3 moved = door->transform()->position() - start;
-    EXPECT_NEAR(moved.x, 4.0f, 0.3f);
+    EXPECT_NEAR(moved.x, metres, 0.08f * metres);
     EXPECT_NEAR(moved.y, 0.0f, 0.05f);
     EXPECT_NEAR(moved.z, 0.0f, 0.05f);
     EXPECT_TRUE(selection->isSelected(e.house)) << "the drag did not go to the viewport";
