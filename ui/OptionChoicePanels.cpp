@@ -33,7 +33,23 @@ void rebuildLayout(engine::GameObject* view) {
         if (auto* rt = engine::RectTransform::of(parent->gameObject())) engine::LayoutRebuilder::forceRebuildLayoutImmediate(rt);
 }
 
-// The button on the object calls `press` on the component while it lives.
+// The list's entries anew: a copy of `base` under `view` for each index from `first` to `end` - 1,
+// its entry component given the index by `bind`; then the layout at once.
+template <class Item, class Bind>
+void refill(engine::GameObject* view, engine::GameObject* base, std::int32_t first, std::int32_t end, Bind bind) {
+    clearChildren(view);
+    if (!view || !base) return;
+    for (std::int32_t i = first; i < end; ++i) {
+        engine::GameObject* item = engine::instantiate(base, view->transform());
+        Item* entry = item->getComponent<Item>();
+        if (!entry) entry = item->addComponent<Item>();
+        bind(*entry, i);
+        item->setActive(true);
+    }
+    rebuildLayout(view);
+}
+
+// The button on the object calls `set` on the component while it lives.
 template <class T>
 void pressOnClick(T* self) {
     if (auto* b = self->template getComponent<engine::Button>()) {
@@ -79,18 +95,9 @@ MaterialVariantObject* MaterialSelectPanel::option() const { return dynamic_cast
 void MaterialSelectPanel::bind(MaterialVariantObject* o) {
     option_ = o;
     if (engine::Text* t = nameText.get()) t->setText(o ? o->showName : std::string());
-    engine::GameObject* v = view.get();
-    clearChildren(v);
-    engine::GameObject* base = baseItem.get();
-    if (!o || !v || !base) return;
-    for (std::int32_t i = -1; i < std::int32_t(o->group.materials.size()); ++i) {
-        engine::GameObject* item = engine::instantiate(base, v->transform());
-        MaterialChoiceButton* b = item->getComponent<MaterialChoiceButton>();
-        if (!b) b = item->addComponent<MaterialChoiceButton>();
-        b->setChoice(o, i);
-        item->setActive(true);
-    }
-    rebuildLayout(v);
+    const std::int32_t count = o ? std::int32_t(o->group.materials.size()) : -1;
+    refill<MaterialChoiceButton>(view.get(), baseItem.get(), -1, count,
+                                 [o](MaterialChoiceButton& b, std::int32_t i) { b.setChoice(o, i); });
 }
 
 // ---- variants ----
@@ -126,16 +133,6 @@ VariantObject* ObjectOptionsPanel::choice() const { return dynamic_cast<VariantO
 void ObjectOptionsPanel::bind(VariantObject* c) {
     choice_ = c;
     if (engine::Text* t = nameText.get()) t->setText(c ? c->showName : std::string());
-    engine::GameObject* v = view.get();
-    clearChildren(v);
-    engine::GameObject* base = baseItem.get();
-    if (!c || !v || !base) return;
-    for (std::int32_t i = -2; i < std::int32_t(c->os.size()); ++i) {
-        engine::GameObject* item = engine::instantiate(base, v->transform());
-        EditorPreviewItem* p = item->getComponent<EditorPreviewItem>();
-        if (!p) p = item->addComponent<EditorPreviewItem>();
-        p->bind(c, i);
-        item->setActive(true);
-    }
-    rebuildLayout(v);
+    const std::int32_t count = c ? std::int32_t(c->os.size()) : -2;
+    refill<EditorPreviewItem>(view.get(), baseItem.get(), -2, count, [c](EditorPreviewItem& p, std::int32_t i) { p.bind(c, i); });
 }

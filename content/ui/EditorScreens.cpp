@@ -189,48 +189,47 @@ Button* choiceItem(Transform* holder, const char* name, Vector2 size) {
     return b;
 }
 
+// A choice list of the inspector, in the sub-panels' place and hidden: its `Panel` with the title,
+// the grid of entries and the hidden entry template (a picker button of the cell's size named
+// `itemName`, its `Entry` with the random view and the check), to which the caller adds the
+// entry's picture. Answers the template's entry; `node` is the list.
+template <class Panel, class Entry>
+Entry* choiceList(Transform* box, const char* name, const char* itemName, Vector2 cell, GameObject*& node) {
+    RectTransform* rt = UIFactory::createNode(box, name, {264, 200});
+    uikit::place(rt, {0, -100});
+    node = rt->gameObject();
+    node->setActive(false);
+    auto* panel = node->addComponent<Panel>();
+    panel->nameText = uikit::label(rt->transform(), "Name", "", 18, {260, 30}, {0, 80});
+    panel->view = grid(rt->transform(), "Items", {0, -20}, {264, 150}, cell);
+    RectTransform* holder = UIFactory::createNode(rt->transform(), "ItemTemplates");
+    holder->gameObject()->setActive(false);
+    Button* item = choiceItem(holder->transform(), itemName, cell);
+    auto* entry = item->gameObject()->addComponent<Entry>();
+    entry->randomView = item->transform()->find("Random")->gameObject();
+    entry->check = item->transform()->find("Check")->gameObject();
+    panel->baseItem = item->gameObject();
+    return entry;
+}
+
 // The material list: the option's name over a grid of its materials' textures (and the random one).
 GameObject* materialPanel(Transform* box) {
-    RectTransform* node = UIFactory::createNode(box, "MaterialOptions", {264, 200});
-    uikit::place(node, {0, -100});
-    auto* panel = node->gameObject()->addComponent<MaterialSelectPanel>();
-    panel->nameText = uikit::label(node->transform(), "Name", "", 18, {260, 30}, {0, 80});
-    panel->view = grid(node->transform(), "Items", {0, -20}, {264, 150}, {56, 56});
-    RectTransform* holder = UIFactory::createNode(node->transform(), "ItemTemplates");
-    holder->gameObject()->setActive(false);
-    Button* item = choiceItem(holder->transform(), "Material", {56, 56});
-    RectTransform* image = UIFactory::createNode(item->transform(), "Image", {46, 46});
-    auto* raw = image->gameObject()->addComponent<RawImage>();
-    raw->raycastTarget = false;
-    auto* button = item->gameObject()->addComponent<MaterialChoiceButton>();
-    button->image = raw;
-    button->randomView = item->transform()->find("Random")->gameObject();
-    button->check = item->transform()->find("Check")->gameObject();
-    panel->baseItem = item->gameObject();
-    node->gameObject()->setActive(false);
-    return node->gameObject();
+    GameObject* node = nullptr;
+    auto* button = choiceList<MaterialSelectPanel, MaterialChoiceButton>(box, "MaterialOptions", "Material", {56, 56}, node);
+    RectTransform* image = UIFactory::createNode(button->transform(), "Image", {46, 46});
+    button->image = image->gameObject()->addComponent<RawImage>();
+    button->image->raycastTarget = false;
+    return node;
 }
 
 // The variant list: the choice's name over a grid of pictures of its variants (and random, none).
 GameObject* variantPanel(Transform* box) {
-    RectTransform* node = UIFactory::createNode(box, "VariantOptions", {264, 200});
-    uikit::place(node, {0, -100});
-    auto* panel = node->gameObject()->addComponent<ObjectOptionsPanel>();
-    panel->nameText = uikit::label(node->transform(), "Name", "", 18, {260, 30}, {0, 80});
-    panel->view = grid(node->transform(), "Items", {0, -20}, {264, 150}, {80, 68});
-    RectTransform* holder = UIFactory::createNode(node->transform(), "ItemTemplates");
-    holder->gameObject()->setActive(false);
-    Button* item = choiceItem(holder->transform(), "Variant", {80, 68});
-    RectTransform* image = UIFactory::createNode(item->transform(), "Picture", {72, 60});
+    GameObject* node = nullptr;
+    auto* entry = choiceList<ObjectOptionsPanel, EditorPreviewItem>(box, "VariantOptions", "Variant", {80, 68}, node);
+    RectTransform* image = UIFactory::createNode(entry->transform(), "Picture", {72, 60});
     image->gameObject()->addComponent<RawImage>()->raycastTarget = false;
-    auto* picture = image->gameObject()->addComponent<ObjectIconRenderer>();
-    auto* entry = item->gameObject()->addComponent<EditorPreviewItem>();
-    entry->image = picture;
-    entry->randomView = item->transform()->find("Random")->gameObject();
-    entry->check = item->transform()->find("Check")->gameObject();
-    panel->baseItem = item->gameObject();
-    node->gameObject()->setActive(false);
-    return node->gameObject();
+    entry->image = image->gameObject()->addComponent<ObjectIconRenderer>();
+    return node;
 }
 
 void inspector(Transform* root, EditorToolsPanel* tools) {
