@@ -3,6 +3,7 @@
 // pointer input, the transform gizmo and the drawn tools screen (palette, inspector, terrain panel). No player, no
 // fleet, no game time. Ctrl+S saves the map, B switches terrain painting on and off; Escape asks before going back to "Main" (what was not
 // saved stays only in the working copy).
+#include "app/EditorGizmo.h"
 #include "app/GameHosts.h"
 #include "app/GameScenes.h"
 #include "core/persistence/ProfileHost.h"
@@ -10,12 +11,12 @@
 #include "core/text/Localization.h"
 #include "editor/EditorCamera.h"
 #include "editor/EditorHandles.h"
+#include "editor/EditorPointerSelection.h"
 #include "editor/EditorSelection.h"
 #include "editor/EditorSelectionHighlight.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/render/Light.h"
-#include "engine/render/Primitives.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Shader.h"
 #include "engine/ui/PhysicsRaycaster.h"
@@ -94,43 +95,6 @@ public:
     }
 };
 
-// One handle of the gizmo: a thin bar along the local axis `axis` (red x, green y, blue z), its up
-// pointing along it.
-template <class H>
-H* gizmoHandle(engine::GameObject* set, const char* name, engine::Vector3 axis) {
-    engine::GameObject* g = engine::GameObject::create(name, set->transform());
-    g->transform()->setLocalRotation(engine::Quaternion::fromToRotation(engine::Vector3::up(), axis));
-    g->transform()->setLocalPosition(axis * 2.0f);
-    auto* box = g->addComponent<engine::BoxCollider>();
-    box->setSize({0.6f, 4.0f, 0.6f});
-    box->setIsTrigger(true);
-    engine::Primitives::createChild(g->transform(), engine::PrimitiveType::Cube, "Bar",
-                                    engine::Primitives::colouredMaterial(engine::Color(axis.x, axis.y, axis.z, 1.0f)), {},
-                                    {0.3f, 4.0f, 0.3f});
-    return g->addComponent<H>();
-}
-
-// The transform gizmo: move arrows, rotation rings and scale arrows along the three axes.
-void makeGizmo(EditorSelection& selection) {
-    engine::GameObject* root = engine::GameObject::create("EditorGizmo");
-    const std::pair<const char*, engine::Vector3> axes[] = {{"X", {1, 0, 0}}, {"Y", {0, 1, 0}}, {"Z", {0, 0, 1}}};
-    engine::GameObject* pos = engine::GameObject::create("Move", root->transform());
-    engine::GameObject* rot = engine::GameObject::create("Rotate", root->transform());
-    engine::GameObject* scale = engine::GameObject::create("Scale", root->transform());
-    for (auto& [name, axis] : axes) {
-        gizmoHandle<EditorMoveHandle>(pos, name, axis);
-        auto* ring = gizmoHandle<RotateHandle>(rot, name, axis);
-        ring->center = root;
-        ring->plane = axis;
-        gizmoHandle<ScaleHandle>(scale, name, axis);
-    }
-    selection.arrows = root;
-    selection.arrowsPos = pos;
-    selection.arrowsRot = rot;
-    selection.arrowsScale = scale;
-    root->setActive(false);
-}
-
 // Daylight for the view: one sun from above and some ambient light (the editor runs no game time,
 // so it has no sky cycle).
 void makeDaylight() {
@@ -167,6 +131,10 @@ void buildEditorScene(engine::Scene&) {
         t->setLocalPosition({0.0f, 30.0f, -30.0f});
         t->setLocalRotation(engine::Quaternion::euler(45.0f, 0.0f, 0.0f));
         if (!cam->getComponent<engine::PhysicsRaycaster>()) cam->gameObject()->addComponent<engine::PhysicsRaycaster>();
+        // The handles are picked first, also where an element's collider lies in front of them.
+        auto* handles = cam->gameObject()->addComponent<engine::PhysicsRaycaster>();
+        handles->eventMask = engine::LayerMask::getMask({EditorHandleMarker::layerName});
+        handles->priority = 1;
         editorCamera->view = cam->gameObject();
     }
 
@@ -178,9 +146,10 @@ void buildEditorScene(engine::Scene&) {
     auto* keys = tools->addComponent<EditorKeys>();
     tools->addComponent<EditorViewportInput>();
     tools->addComponent<EditorSelectionHighlight>();
+    tools->addComponent<EditorPointerSelection>();
     if (engine::GameObject* screen = instantiateTemplate("UI/EditorTools"))
         keys->modeButton = screen->getComponent<EditorModeToggleButton>();
-    if (EditorSelection* selection = EditorSelection::instance) makeGizmo(*selection);
+    if (EditorSelection* selection = EditorSelection::instance) makeEditorGizmo(*selection);
     // The on-screen controls outlive the played map; the editor has nobody to walk or drive, and
     // its palette takes their corner.
     if (OnScreenControls* controls = OnScreenControls::instance) controls->showLayout(OnScreenControls::Layout::None);

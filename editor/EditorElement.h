@@ -50,6 +50,17 @@ public:
 class EditorHandleMarker {
 public:
     virtual ~EditorHandleMarker() = default;
+    // The layer of the handles that the editor's view picks before anything in front of them (the
+    // gizmo, landmark points).
+    static constexpr const char* layerName = "EditorHandle";
+};
+
+// A handle object that is pointed at the landmark point it moves (the landmark's select point, made
+// from "Editor/LandmarkPoint").
+class LandmarkHandle {
+public:
+    virtual ~LandmarkHandle() = default;
+    virtual void pointAt(engine::Component* landmark) = 0;
 };
 
 // What the landmark drag handle moves: a landmark point of a placed object (LandmarkPoint).

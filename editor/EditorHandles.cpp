@@ -71,7 +71,9 @@ void EditorHandleBase::onBeginDrag(PointerEventData& e) {
         return;
     }
     active_ = true;
-    beginAt(e.position);
+    // From where the button went down: the drag begins only once the pointer has moved past the
+    // threshold, and that first stretch belongs to the drag (the grabbed point stays under the pointer).
+    beginAt(e.pressPosition);
 }
 
 void EditorHandleBase::onDrag(PointerEventData& e) {

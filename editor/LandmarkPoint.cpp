@@ -4,7 +4,10 @@
 
 #include "editor/EditorSelection.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "engine/resources/Resources.h"
 
 using engine::Quaternion;
 using engine::Vector3;
@@ -59,3 +62,40 @@ void LandmarkPoint::apply() {
     transform()->setLocalPosition(safeTransform.position);
     transform()->setLocalRotation(safeTransform.rotation);
 }
+
+engine::Component* LandmarkPoint::ownerElement() const {
+    for (engine::Transform* t = transform()->parent(); t; t = t->parent())
+        for (const auto& c : t->gameObject()->components())
+            if (EditorElement::of(c.get())) return c.get();
+    return nullptr;
+}
+
+void LandmarkPoint::start() {
+    EditorObjectOption::start();
+    if (!EditorSelection::editorRunning() || selectPoint) return;
+    const auto* tpl = engine::Resources::load<engine::GameObject>(selectPointPath);
+    if (!tpl) {
+        engine::Log::error("No landmark select point ", selectPointPath);
+        return;
+    }
+    engine::GameObject* g = engine::instantiate(tpl, transform());
+    g->transform()->setLocalPosition({});
+    g->transform()->setLocalRotation(Quaternion::identity());
+    for (const auto& c : g->components())
+        if (auto* h = dynamic_cast<LandmarkHandle*>(c.get())) h->pointAt(this);
+    selectPoint = g;
+    g->setActive(false);
+    update();
+}
+
+void LandmarkPoint::showSelectPoint(bool on) {
+    engine::GameObject* g = selectPoint.get();
+    if (g && g->activeSelf() != on) g->setActive(on);
+}
+
+void LandmarkPoint::update() {
+    const EditorSelection* s = EditorSelection::instance;
+    showSelectPoint(s && s->isEditor && s->isSelected(ownerElement()));
+}
+
+void LandmarkPoint::onDisable() { showSelectPoint(false); }

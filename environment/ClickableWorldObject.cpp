@@ -8,18 +8,6 @@
 
 using engine::Vector3;
 
-void EditorPointerSelection::setHovered(ClickableWorldObject* o) { hovered_ = o; }
-
-void EditorPointerSelection::setDragged(ClickableWorldObject* o) { dragged_ = o; }
-
-void EditorPointerSelection::setFocused(ClickableWorldObject* o) {
-    ClickableWorldObject* previous = focused_.get();
-    if (previous == o) return;
-    if (previous) previous->unfocusView();
-    focused_ = o;
-    if (o) o->focusView();
-}
-
 void ClickableWorldObject::start() {
     if (!collider.get()) collider = getComponentInChildren<engine::Collider>();
     int layer = engine::LayerMask::nameToLayer("ClickableUI");

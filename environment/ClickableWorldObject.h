@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
-#include "engine/core/SingleInstance.h"
+#include "editor/EditorPointerSelection.h"
 #include "engine/math/Vector3.h"
 #include "engine/ui/EventHandlers.h"
 
@@ -9,36 +9,11 @@ namespace engine {
 class Collider;
 }
 
-class ClickableWorldObject;
-
-// What the pointer is over, dragging and has selected among the clickable world objects. Selecting
-// one glides the camera to its view and releases the previous object's view.
-class EditorPointerSelection : public engine::Cloneable<EditorPointerSelection>,
-                               public engine::SingleInstance<EditorPointerSelection> {
-public:
-    const char* typeName() const override { return "EditorPointerSelection"; }
-
-    ClickableWorldObject* hovered() const { return hovered_.get(); }
-    ClickableWorldObject* dragged() const { return dragged_.get(); }
-    ClickableWorldObject* focused() const { return focused_.get(); }
-    void setHovered(ClickableWorldObject* o);
-    void setDragged(ClickableWorldObject* o);
-    // Releases the previous object's view and focuses on the new one (none: nothing selected).
-    void setFocused(ClickableWorldObject* o);
-
-    void awake() override { claimInstance(); }
-    void onDestroy() override { releaseInstance(); }
-
-private:
-    engine::Ref<ClickableWorldObject> hovered_;
-    engine::Ref<ClickableWorldObject> dragged_;
-    engine::Ref<ClickableWorldObject> focused_;
-};
-
 // A world object that works like a button (the workshop's parts, the editor's objects): hovered
 // and dragged through the pointer selection, selected by a click that did not end a drag, and
 // then the camera glides to a viewpoint in front of it.
 class ClickableWorldObject : public engine::Cloneable<ClickableWorldObject>,
+                             public PointerFocusTarget,
                              public engine::PointerEnterHandler,
                              public engine::PointerExitHandler,
                              public engine::PointerDownHandler,
@@ -58,8 +33,8 @@ public:
 
     // The eye and where it looks for the current pose.
     engine::Vector3 viewPoint() const;
-    void focusView();
-    void unfocusView();
+    void focusView() override;
+    void unfocusView() override;
 
     void start() override;
     void onPointerEnter(engine::PointerEventData&) override;

@@ -10,6 +10,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "ui/ObjectIconRenderer.h"
 #include "world/terrain/TerrainBrush.h"
 #include "world/terrain/TerrainEditorPanel.h"
 
@@ -112,4 +113,8 @@ void EditorPaletteView::showTab(int index) {
         if (i < tabMarks.size())
             if (engine::GameObject* m = tabMarks[i].get()) m->setActive(static_cast<int>(i) == index);
     }
+}
+
+void PaletteEntryPicture::showObject(engine::GameObject* object) {
+    if (ObjectIconRenderer* i = icon.get()) i->o = object;
 }

@@ -4,12 +4,14 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SingleInstance.h"
+#include "world/sections/ObjectPalette.h"
 
 namespace engine {
 class GameObject;
 class Slider;
 class Text;
 }  // namespace engine
+class ObjectIconRenderer;
 class TerrainEditorPanel;
 
 // The drawn terrain panel over TerrainEditorPanel: one button per brush mode, the intensity and
@@ -66,4 +68,13 @@ public:
 
 private:
     int shown_ = -1;
+};
+
+// The picture of a palette entry: the entry's template drawn by the object picture beside it, made
+// when the entry is first shown and kept while the entry lives.
+class PaletteEntryPicture : public engine::Cloneable<PaletteEntryPicture>, public PalettePicture {
+public:
+    const char* typeName() const override { return "PaletteEntryPicture"; }
+    engine::Ref<ObjectIconRenderer> icon;
+    void showObject(engine::GameObject* object) override;
 };

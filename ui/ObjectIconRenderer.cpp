@@ -51,7 +51,7 @@ void ObjectIconRenderer::refresh() {
         Transform* t = object->transform();
         offset = t->right() * camOffset.x + t->up() * camOffset.y + t->forward() * camOffset.z;
     }
-    picture_ = renderObjectIcon(object, static_cast<int>(size.x), static_cast<int>(size.y), depthBits, offset, scale);
+    picture_ = renderObjectIcon(object, static_cast<int>(size.x), static_cast<int>(size.y), depthBits, offset, scale, showInactive);
     ++renderCount_;
     if (RawImage* img = image_.get()) img->setTexture(picture_);
     lastObject_ = object;
@@ -72,7 +72,8 @@ GameObject* ObjectIconRenderer::copyRenderable(GameObject* source) {
 }
 
 std::shared_ptr<Texture> ObjectIconRenderer::renderObjectIcon(GameObject* object, int width, int height,
-                                                              int depthBits, Vector3 offset, float scale) {
+                                                              int depthBits, Vector3 offset, float scale,
+                                                              bool includeInactive) {
     if (!object || width < 1 || height < 1) {
         // Transparent, so an empty picture shows nothing rather than a white square.
         auto empty = Texture2D::create(1, 1);
@@ -118,8 +119,8 @@ std::shared_ptr<Texture> ObjectIconRenderer::renderObjectIcon(GameObject* object
             if (auto* r = copy->getComponent<MeshRenderer>()) grow(r->bounds());
         }
     } else {
-        for (MeshRenderer* r : object->getComponentsInChildren<MeshRenderer>()) {
-            if (!r->enabled() || !r->gameObject()->activeInHierarchy()) continue;
+        for (MeshRenderer* r : object->getComponentsInChildren<MeshRenderer>(includeInactive)) {
+            if (!r->enabled() || (!includeInactive && !r->gameObject()->activeInHierarchy())) continue;
             GameObject* copy = copyRenderable(r->gameObject());
             if (!copy) continue;
             copy->transform()->setParent(root->transform(), true);

@@ -32,6 +32,8 @@ public:
     // `camOffset` is in the object's own axes (right, up, forward).
     bool localCameraOffset = false;
     int depthBits = 16;
+    // Also the object's switched-off parts (a variant that is not the chosen one).
+    bool showInactive = false;
 
     // Forgets the last picture: the next frame renders again.
     void invalidate() { lastObject_ = nullptr; }
@@ -41,7 +43,8 @@ public:
 
     // One picture of `object` (a 1x1 texture without an object or with an empty size).
     static std::shared_ptr<engine::Texture> renderObjectIcon(engine::GameObject* object, int width, int height,
-                                                             int depthBits, engine::Vector3 offset, float scale);
+                                                             int depthBits, engine::Vector3 offset, float scale,
+                                                             bool includeInactive = false);
     // A copy of the source's mesh on an object of its own at the source's world pose, or null when
     // the source draws no mesh.
     static engine::GameObject* copyRenderable(engine::GameObject* source);

@@ -17,6 +17,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "environment/traffic/TrafficLightGroup.h"
+#include "ui/OptionChoicePanels.h"
 #include "ui/traffic/TrafficLightPanels.h"
 #include "world/objects/Variants.h"
 #include "world/sections/WorldSection.h"
@@ -145,8 +146,14 @@ void ObjectInspectorPanel::showSection(int index) {
     if (index < 0 || index >= int(options_.size()) || !options_[std::size_t(index)]) return;
     shown_ = index;
     EditorObjectOption* o = options_[std::size_t(index)].get();
-    if (dynamic_cast<MaterialVariantObject*>(o)) show(materialsUI.get(), true);
-    if (dynamic_cast<VariantObject*>(o)) show(setsUI.get(), true);
+    if (auto* material = dynamic_cast<MaterialVariantObject*>(o); material && materialsUI) {
+        show(materialsUI.get(), true);
+        if (auto* panel = materialsUI->getComponentInChildren<MaterialSelectPanel>(true)) panel->bind(material);
+    }
+    if (auto* variant = dynamic_cast<VariantObject*>(o); variant && setsUI) {
+        show(setsUI.get(), true);
+        if (auto* panel = setsUI->getComponentInChildren<ObjectOptionsPanel>(true)) panel->bind(variant);
+    }
     if (auto* group = dynamic_cast<TrafficLightGroup*>(o); group && semaphoresUI) {
         show(semaphoresUI.get(), true);
         if (auto* panel = semaphoresUI->getComponentInChildren<TrafficLightOptionsPanel>(true)) panel->show(group);

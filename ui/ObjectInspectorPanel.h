@@ -58,6 +58,8 @@ public:
     static constexpr const char* sectionButtonPrefix = "Editor/SectionButtons/";
 
     engine::Ref<engine::InputField> xInput, yInput, zInput;
+    // The sub-panels: the material list (a MaterialSelectPanel in it), the traffic-light group's
+    // timings, the variant list (an ObjectOptionsPanel in it).
     engine::Ref<engine::GameObject> materialsUI, semaphoresUI, setsUI;
     engine::Ref<TextSignOptionsPanel> textUI;
     engine::Ref<engine::GameObject> sectionsView;

@@ -28,7 +28,9 @@
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "ui/EditorScreens.h"
 #include "ui/EditorToolsPanel.h"
+#include "ui/ObjectIconRenderer.h"
 #include "ui/ObjectInspectorPanel.h"
+#include "ui/OptionChoicePanels.h"
 #include "world/sections/ObjectPalette.h"
 #include "world/terrain/TerrainEditorPanel.h"
 
@@ -128,12 +130,19 @@ void palette(Transform* root) {
     GameObject* tabs = grid(box->transform(), "Tabs", {0, 200}, {224, 70}, {70, 30});
     tabs->getComponent<GridLayoutGroup>()->spacing = {6, 4};
 
-    // The entry template: a name on a button-coloured bar; the catalogue clones it per template.
+    // The entry template: a picture of the template and its name on a button-coloured bar; the
+    // catalogue clones it per template.
     RectTransform* holder = UIFactory::createNode(box->transform(), "EntryTemplates");
     holder->gameObject()->setActive(false);
-    Image* entry = UIFactory::createImage(holder->transform(), "Entry", uikit::kButton, {200, 36});
+    Image* entry = UIFactory::createImage(holder->transform(), "Entry", uikit::kButton, {200, 60});
     entry->gameObject()->addComponent<ObjectPaletteItem>();
-    Text* name = uikit::label(entry->transform(), "Name", "", 16, {190, 32});
+    RectTransform* pictureNode = UIFactory::createNode(entry->transform(), "Picture", {68, 54});
+    uikit::place(pictureNode, {-62, 0});
+    pictureNode->gameObject()->addComponent<RawImage>()->raycastTarget = false;
+    auto* picture = entry->gameObject()->addComponent<PaletteEntryPicture>();
+    picture->icon = pictureNode->gameObject()->addComponent<ObjectIconRenderer>();
+    Text* name = uikit::label(entry->transform(), "Name", "", 14, {124, 54}, {34, 0});
+    name->alignment = TextAnchor::MiddleLeft;
     name->raycastTarget = false;
 
     const std::pair<SectionKind, const char*> kinds[] = {{SectionKind::Connection, "editor_roads"},
@@ -166,6 +175,61 @@ void palette(Transform* root) {
         view->tabs.emplace_back(list->gameObject());
         ++index;
     }
+}
+
+// A picker button of the inspector's lists: a picture, the random view ("Random") and the check bar
+// of the current choice; the lists clone it per entry.
+Button* choiceItem(Transform* holder, const char* name, Vector2 size) {
+    Button* b = uikit::button(holder, name, "", size);
+    if (Text* stray = b->gameObject()->getComponentInChildren<Text>(true)) stray->gameObject()->setActive(false);
+    Text* random = uikit::label(b->transform(), "Random", Localization::translate("editor_section_Random"), 13, size);
+    random->raycastTarget = false;
+    random->gameObject()->setActive(false);
+    activeMark(b, "Check")->setActive(false);
+    return b;
+}
+
+// A choice list of the inspector, in the sub-panels' place and hidden: its `Panel` with the title,
+// the grid of entries and the hidden entry template (a picker button of the cell's size named
+// `itemName`, its `Entry` with the random view and the check), to which the caller adds the
+// entry's picture. Answers the template's entry; `node` is the list.
+template <class Panel, class Entry>
+Entry* choiceList(Transform* box, const char* name, const char* itemName, Vector2 cell, GameObject*& node) {
+    RectTransform* rt = UIFactory::createNode(box, name, {264, 200});
+    uikit::place(rt, {0, -100});
+    node = rt->gameObject();
+    node->setActive(false);
+    auto* panel = node->addComponent<Panel>();
+    panel->nameText = uikit::label(rt->transform(), "Name", "", 18, {260, 30}, {0, 80});
+    panel->view = grid(rt->transform(), "Items", {0, -20}, {264, 150}, cell);
+    RectTransform* holder = UIFactory::createNode(rt->transform(), "ItemTemplates");
+    holder->gameObject()->setActive(false);
+    Button* item = choiceItem(holder->transform(), itemName, cell);
+    auto* entry = item->gameObject()->addComponent<Entry>();
+    entry->randomView = item->transform()->find("Random")->gameObject();
+    entry->check = item->transform()->find("Check")->gameObject();
+    panel->baseItem = item->gameObject();
+    return entry;
+}
+
+// The material list: the option's name over a grid of its materials' textures (and the random one).
+GameObject* materialPanel(Transform* box) {
+    GameObject* node = nullptr;
+    auto* button = choiceList<MaterialSelectPanel, MaterialChoiceButton>(box, "MaterialOptions", "Material", {56, 56}, node);
+    RectTransform* image = UIFactory::createNode(button->transform(), "Image", {46, 46});
+    button->image = image->gameObject()->addComponent<RawImage>();
+    button->image->raycastTarget = false;
+    return node;
+}
+
+// The variant list: the choice's name over a grid of pictures of its variants (and random, none).
+GameObject* variantPanel(Transform* box) {
+    GameObject* node = nullptr;
+    auto* entry = choiceList<ObjectOptionsPanel, EditorPreviewItem>(box, "VariantOptions", "Variant", {80, 68}, node);
+    RectTransform* image = UIFactory::createNode(entry->transform(), "Picture", {72, 60});
+    image->gameObject()->addComponent<RawImage>()->raycastTarget = false;
+    entry->image = image->gameObject()->addComponent<ObjectIconRenderer>();
+    return node;
 }
 
 void inspector(Transform* root, EditorToolsPanel* tools) {
@@ -217,6 +281,9 @@ void inspector(Transform* root, EditorToolsPanel* tools) {
     });
     text->gameObject()->setActive(false);
     inspector->textUI = sign;
+
+    inspector->materialsUI = materialPanel(box->transform());
+    inspector->setsUI = variantPanel(box->transform());
 
     // A traffic-light group's timings, to the inspector's left while the group's section is shown.
     if (const GameObject* lights = Resources::load<GameObject>("Editor/TrafficLightOptions")) {

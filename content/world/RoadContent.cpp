@@ -269,7 +269,9 @@ std::string crossingLines(NavGraphKind kind) {
 }
 
 // Lights on the crossing's four ways in, at the stop line 2 m before it on the lane coming in: the
-// north-south pair and the east-west pair take turns (12 s green, 3 s yellow each).
+// north-south pair and the east-west pair take turns (12 s green, 3 s yellow each). The lights form a
+// group whose turns and green times the editor's inspector edits; a crossing stored before the group
+// existed has no values for it and keeps these, so it runs exactly as it always did.
 void addTrafficLights(GameObject* crossing) {
     const float h = RoadContent::crossingHalf;
     const std::vector<float> greens(4, 12.0f);
@@ -277,6 +279,15 @@ void addTrafficLights(GameObject* crossing) {
     const float yellow = 3.0f;
     const auto timings = TrafficLightGroup::computeTimings(greens, orders, yellow);
     GameObject* group = child(crossing, "TrafficLights");
+    auto* turns = group->addComponent<TrafficLightGroup>();
+    turns->uid = "TrafficLights";
+    turns->showName = "Traffic lights";
+    turns->yellow = yellow;
+    for (std::size_t i = 0; i < greens.size(); ++i) {
+        turns->greens[i] = greens[i];
+        turns->orders[i] = orders[i];
+    }
+    if (auto* owner = crossing->getComponent<WorldObject>()) owner->os.emplace_back(turns);
     for (int i = 0; i < 4; ++i) {
         const float yaw = 90.0f * float(i);
         const Quaternion q = Quaternion::euler(0, yaw, 0);
@@ -288,6 +299,9 @@ void addTrafficLights(GameObject* crossing) {
         WorldKit::part(pole, "Pole", PrimitiveType::Cube, {0, 1.6f, 0}, {0.15f, 3.2f, 0.15f}, WorldKit::material("Metal"), false);
         WorldKit::part(pole, "Head", PrimitiveType::Cube, {0, 3.0f, 0}, {0.35f, 1.0f, 0.3f}, WorldKit::material("Metal"), false);
         auto* tl = light->addComponent<TrafficLight>();
+        auto* phase = light->addComponent<TrafficLightPhase>();
+        phase->order = orders[std::size_t(i)];
+        phase->green = greens[std::size_t(i)];
         const Color colours[3] = {Color(1, 0.1f, 0.05f), Color(1, 0.7f, 0.0f), Color(0.1f, 1, 0.3f)};
         Ref<NightLightSwitch>* lamps[3] = {&tl->stopLight, &tl->waitLight, &tl->goLight};
         for (int k = 0; k < 3; ++k) {

@@ -33,7 +33,8 @@ const std::array<const char*, 32> kLayerNames = {
     "Vehicle",
     "Trailer",
     "Ignore",
-    "", "", "", "", "", "",
+    "EditorHandle",  // the world editor's handles, picked before what lies in front of them
+    "", "", "", "", "",
 };
 }  // namespace
 

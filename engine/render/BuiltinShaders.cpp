@@ -571,6 +571,14 @@ void registerBuiltinShaders() {
 
     Shader::registerShader(make("Unlit/Color", kUnlitColor, {color("_Color", white)}, {},
                                 [](const CpuFragmentInput&, const PropertyResolver& p) { return p.getColor("_Color"); }));
+    // The world editor's handles: one flat colour drawn over everything in the scene, so a handle
+    // inside or behind what it acts on stays in sight.
+    RenderState handles;
+    handles.zWrite = false;
+    handles.zTest = ZTest::Always;
+    handles.queue = 4000;
+    Shader::registerShader(make("Hidden/EditorHandle", kUnlitColor, {color("_Color", white)}, handles,
+                                [](const CpuFragmentInput&, const PropertyResolver& p) { return p.getColor("_Color"); }));
 
     Shader::registerShader(make("Unlit/Texture", kUnlitTexture, {texture("_MainTex"), color("_Color", white)}, {},
                                 [](const CpuFragmentInput& in, const PropertyResolver& p) {

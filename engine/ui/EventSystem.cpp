@@ -101,13 +101,15 @@ void uiHits(Vector2 p, bool firstOnly, std::vector<RaycastResult>& out) {
 
 // The world colliders' hits under `p`, nearest first.
 void worldHits(Vector2 p, std::vector<RaycastResult>& out) {
-    std::vector<RaycastResult> world;
+    std::vector<std::pair<int, RaycastResult>> world;
     for (PhysicsRaycaster* pr : PhysicsRaycaster::active()) {
         RaycastResult r;
-        if (pr->raycast(p, r)) world.push_back(r);
+        if (pr->raycast(p, r)) world.emplace_back(pr->priority, r);
     }
-    std::stable_sort(world.begin(), world.end(), [](const RaycastResult& a, const RaycastResult& b) { return a.distance < b.distance; });
-    out.insert(out.end(), world.begin(), world.end());
+    std::stable_sort(world.begin(), world.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first > b.first : a.second.distance < b.second.distance;
+    });
+    for (const auto& hit : world) out.push_back(hit.second);
 }
 }  // namespace
 

@@ -17,6 +17,9 @@ public:
     int32_t eventMask = -1;
     // Also hit trigger colliders.
     bool hitTriggers = true;
+    // A hit of a raycaster with a higher priority wins over nearer hits of lower ones (handles that
+    // must stay pickable inside or behind what they act on).
+    int priority = 0;
 
     Camera* eventCamera() const;
     // The nearest collider under the screen point; false when none (or the point is off this camera).

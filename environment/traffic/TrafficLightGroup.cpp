@@ -6,6 +6,7 @@
 
 #include "core/runtime/GameUtils.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "environment/traffic/TrafficLight.h"
 
 using namespace engine;
@@ -37,10 +38,16 @@ std::vector<TrafficLightGroup::Timing> TrafficLightGroup::computeTimings(const s
 }
 
 std::vector<TrafficLightPhase*> TrafficLightGroup::lights() const {
+    // The lights that are switched on below the group, whether or not the object itself is in the
+    // scene yet: a placed object is saved and read while it is still switched off, and its group
+    // must see its lights then too.
     std::vector<TrafficLightPhase*> out;
-    for (TrafficLightPhase* p : gameObject()->getComponentsInChildren<TrafficLightPhase>(false)) {
+    const engine::Transform* top = transform();
+    for (TrafficLightPhase* p : gameObject()->getComponentsInChildren<TrafficLightPhase>(true)) {
         if (out.size() >= std::size_t(maxLights)) break;
-        out.push_back(p);
+        bool on = p->enabled();
+        for (const engine::Transform* t = p->transform(); on && t && t != top; t = t->parent()) on = t->gameObject()->activeSelf();
+        if (on) out.push_back(p);
     }
     return out;
 }

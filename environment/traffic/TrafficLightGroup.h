@@ -34,7 +34,8 @@ public:
     void stripForPlay() override;
 
     void applyTimings();
-    // The group's active lights, in hierarchy order (at most eight).
+    // The group's lights that are switched on below it (also while the object itself is off), in
+    // hierarchy order, at most eight.
     std::vector<TrafficLightPhase*> lights() const;
 
     struct Timing {

@@ -4,10 +4,21 @@
 // "Main". The drawn tools screen works through its own buttons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/text/Localization.h"
 #include "editor/EditorCamera.h"
 #include "core/runtime/MapOrigin.h"
 #include "editor/EditorSelection.h"
+#include "editor/LandmarkPoint.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/RawImage.h"
+#include "ui/ObjectIconRenderer.h"
+#include "ui/OptionChoicePanels.h"
+#include "world/objects/Variants.h"
+#include "world/sections/ObjectPalette.h"
+#include "world/sections/WorldSection.h"
 #include "engine/render/Camera.h"
 #include "ui/EditorToolsPanel.h"
 #include "ui/ObjectInspectorPanel.h"
@@ -283,4 +294,232 @@ TEST(EditorSceneTest, TheToolBarPaletteTerrainPanelAndInspectorWorkThroughTheirC
     ASSERT_TRUE(ui.type("EditorTools/ObjectInspector/X", erase + "12.5", true));
     g.w().step();
     EXPECT_NEAR(MapOrigin::localToWorld(element->transform()->position()).x, 12.5, 0.01);
+}
+
+namespace {
+
+// An editor on a fresh map with a town house placed under the middle of the view.
+struct HouseInEditor {
+    test::Game g;
+    std::shared_ptr<MapInfo> map;
+    WorldSection* house = nullptr;
+    std::string houseId;
+    explicit HouseInEditor(const char* mapName) {
+        if (!g.waitFor([&] { return g.playing(); })) return;
+        map = MapCatalog::getInstance().createMapFolder(mapName);
+        MapCatalog::getInstance().editMap(map);
+        if (!g.waitFor(editorLoaded)) return;
+        settle();
+        WorldMapStore* store = WorldMapStore::instance;
+        // In the view, 20 m ahead of the rig: not under it (the rig would climb onto its roof).
+        engine::Transform* rig = EditorCamera::instance->transform();
+        engine::Vector3 ahead = rig->forward();
+        ahead.y = 0;
+        const engine::Vector3 site = engine::Vector3(rig->position().x, 0, rig->position().z) + ahead.normalized() * 20.0f;
+        house = dynamic_cast<WorldSection*>(store->placeNewObject(store->findTemplate("TownHouse"), site, engine::Quaternion::identity()));
+        if (house) houseId = house->id;
+        settle();
+    }
+    // Until the view stands still: the rig follows the ground, which the terrain streamer brings in
+    // on its own thread, so screen points are taken only once it rests.
+    void settle() {
+        engine::Vector3 last(1e9f, 0, 0);
+        int still = 0;
+        g.waitFor(
+            [&] {
+                const engine::Vector3 now = EditorCamera::instance ? EditorCamera::instance->transform()->position() : engine::Vector3();
+                still = engine::Vector3::distance(now, last) < 1e-4f ? still + 1 : 0;
+                last = now;
+                return still >= 10;
+            },
+            60.0);
+    }
+    engine::Vector2 screen(engine::Vector3 p) const {
+        const engine::Vector3 s = engine::Camera::main()->worldToScreenPoint(p);
+        return {s.x, s.y};
+    }
+    void save() {
+        g.w().input().pressKey(KeyCode::LeftControl);
+        g.tap(KeyCode::S);
+        g.w().input().releaseKey(KeyCode::LeftControl);
+    }
+    // The map opened again in the editor; the house as it came back.
+    WorldSection* reopen() {
+        MapCatalog::getInstance().editMap(map);
+        if (!g.waitFor([] { return !EditorCamera::instance || !editorLoaded(); }, 30.0) || !g.waitFor(editorLoaded)) return nullptr;
+        WorldSection* back = nullptr;
+        g.waitFor(
+            [&] {
+                auto it = WorldMapStore::instance->loadedObjects.find(houseId);
+                back = it == WorldMapStore::instance->loadedObjects.end() ? nullptr : dynamic_cast<WorldSection*>(it->second.get());
+                // Its record is read by the block worker: only a loaded object shows what was saved.
+                return back != nullptr && back->isLoaded();
+            },
+            30.0);
+        g.w().step(2);
+        return back;
+    }
+};
+
+}  // namespace
+
+// A building's landmark in the running editor: selecting the house shows the landmark's select point,
+// a click on it selects the landmark and puts the gizmo there, a drag on the gizmo's x arrow (picked
+// although the house lies around it) moves the landmark along x, and the landmark's new place comes
+// back with the saved map.
+TEST(EditorSceneTest, ALandmarkIsSelectedAndMovedWithTheGizmosArrowAndKeepsItsPlaceInTheMap) {
+    HouseInEditor e("Landmarks");
+    ASSERT_NE(e.house, nullptr);
+    test::UiDriver ui(e.g.w());
+    EditorSelection* selection = EditorSelection::instance;
+    LandmarkPoint* door = e.house->gameObject()->getComponentInChildren<LandmarkPoint>();
+    ASSERT_NE(door, nullptr);
+    ASSERT_TRUE(door->selectPoint) << "the editor gave the landmark its select point";
+    EXPECT_FALSE(door->selectPoint->activeInHierarchy());
+
+    ui.clickAt(e.screen(e.house->transform()->position() + engine::Vector3(0, 3, 0)));
+    e.g.w().step(2);
+    ASSERT_TRUE(selection->isSelected(e.house)) << "a click on the house selects it";
+    EXPECT_TRUE(door->selectPoint->activeInHierarchy());
+    EXPECT_FALSE(selection->gizmoShown()) << "a building is no pivot object";
+
+    ui.clickAt(e.screen(door->selectPoint->transform()->position() + engine::Vector3(0, 0.6f, 0)));
+    e.g.w().step(2);
+    ASSERT_EQ(selection->selectedLandmark.get(), door) << "a click on the select point selects the landmark";
+    ASSERT_TRUE(selection->gizmoShown());
+    EXPECT_LT(engine::Vector3::distance(selection->arrows->transform()->position(), door->transform()->position()), 1e-3f);
+
+    // The x arrow, by the middle of its shaft, dragged at least 4 m further along x (and far enough
+    // on screen to be a drag, whatever the view's size).
+    e.settle();
+    engine::Transform* arrow = selection->arrowsPos->transform()->find("X");
+    ASSERT_NE(arrow, nullptr);
+    const engine::Vector3 grip = arrow->localToWorldMatrix().multiplyPoint3x4({0, 1.4f, 0});
+    const engine::Vector3 start = door->transform()->position();
+    const float pixelsPerMetre = (e.screen(grip + engine::Vector3(1, 0, 0)) - e.screen(grip)).magnitude();
+    ASSERT_GT(pixelsPerMetre, 0.5f);
+    const float metres = std::max(4.0f, 80.0f / pixelsPerMetre);
+    ui.drag(e.screen(grip), e.screen(grip + engine::Vector3(metres, 0, 0)), 8);
+    e.g.w().step(2);
+    const engine::Vector3 moved = door->transform()->position() - start;
+    EXPECT_NEAR(moved.x, metres, 0.08f * metres);
+    EXPECT_NEAR(moved.y, 0.0f, 0.05f);
+    EXPECT_NEAR(moved.z, 0.0f, 0.05f);
+    EXPECT_TRUE(selection->isSelected(e.house)) << "the drag did not go to the viewport";
+    const engine::Vector3 local = door->transform()->localPosition();
+
+    e.save();
+    ASSERT_TRUE(e.g.w().logContains("Map saved"));
+    WorldSection* back = e.reopen();
+    ASSERT_NE(back, nullptr);
+    LandmarkPoint* again = back->gameObject()->getComponentInChildren<LandmarkPoint>();
+    ASSERT_NE(again, nullptr);
+    EXPECT_LT(engine::Vector3::distance(again->transform()->localPosition(), local), 0.01f);
+}
+
+// The inspector's material and variant lists on the running editor's house: the wall section lists
+// the random choice and each wall material (a picture of its texture each) and a press puts that
+// material on the walls; the roof section lists random, none and each roof with a picture of it, and
+// a press shows that roof alone; both choices come back with the saved map. The palette's entries
+// show pictures of their templates.
+TEST(EditorSceneTest, TheInspectorsMaterialAndVariantListsChooseTheLookAndThePaletteShowsPictures) {
+    HouseInEditor e("Looks");
+    ASSERT_NE(e.house, nullptr);
+    test::UiDriver ui(e.g.w());
+    EditorSelection::instance->selectElement(e.house);
+    e.g.w().step(2);
+    ASSERT_TRUE(EditorToolsPanel::instance->objectPanelShown());
+    ObjectInspectorPanel* inspector = EditorToolsPanel::instance->objectUI.get();
+    ASSERT_NE(inspector, nullptr);
+    EXPECT_EQ(inspector->sectionNames(), (std::vector<std::string>{"Random", "Wall", "Object"}))
+        << "the landmark has no section of its own";
+
+    auto* walls = e.house->gameObject()->getComponent<MaterialVariantObject>();
+    ASSERT_NE(walls, nullptr);
+    ASSERT_TRUE(ui.click("EditorTools/ObjectInspector/Sections/Wall"));
+    e.g.w().step();
+    engine::GameObject* materials = test::UiDriver::find("EditorTools/ObjectInspector/MaterialOptions/Items");
+    ASSERT_NE(materials, nullptr);
+    ASSERT_EQ(materials->transform()->childCount(), int(walls->group.materials.size()) + 1) << "random and each material";
+    auto* brick = materials->transform()->children()[2]->gameObject()->getComponent<MaterialChoiceButton>();
+    ASSERT_NE(brick, nullptr);
+    EXPECT_EQ(brick->index(), 1);
+    ASSERT_TRUE(brick->image);
+    EXPECT_EQ(brick->image->texture(), walls->group.materials[1]->mainTexture());
+    EXPECT_FALSE(brick->randomView->activeSelf());
+    EXPECT_TRUE(materials->transform()->children()[0]->gameObject()->getComponent<MaterialChoiceButton>()->randomView->activeSelf());
+    ui.clickAt(test::UiDriver::screenCentre(brick->gameObject()));
+    e.g.w().step();
+    EXPECT_EQ(walls->choice, 1);
+    auto* wallRenderer = e.house->transform()->find("Walls")->gameObject()->getComponent<engine::MeshRenderer>();
+    EXPECT_EQ(wallRenderer->sharedMaterials()[0], walls->group.materials[1]);
+    EXPECT_TRUE(brick->check->activeSelf());
+
+    auto* roofs = e.house->gameObject()->getComponentInChildren<VariantObject>();
+    ASSERT_NE(roofs, nullptr);
+    ASSERT_TRUE(ui.click("EditorTools/ObjectInspector/Sections/Object"));
+    e.g.w().step(2);
+    EXPECT_FALSE(test::UiDriver::find("EditorTools/ObjectInspector/MaterialOptions")) << "one sub-panel at a time";
+    engine::GameObject* variants = test::UiDriver::find("EditorTools/ObjectInspector/VariantOptions/Items");
+    ASSERT_NE(variants, nullptr);
+    ASSERT_EQ(variants->transform()->childCount(), int(roofs->os.size()) + 2) << "random, none and each roof";
+    auto* none = variants->transform()->children()[1]->gameObject()->getComponent<EditorPreviewItem>();
+    EXPECT_FALSE(none->image->gameObject()->activeSelf());
+    EXPECT_FALSE(none->randomView->activeSelf());
+    auto* tall = variants->transform()->children()[3]->gameObject()->getComponent<EditorPreviewItem>();
+    ASSERT_NE(tall, nullptr);
+    EXPECT_EQ(tall->index(), 1);
+    EXPECT_EQ(tall->image->o.get(), roofs->os[1].get());
+    EXPECT_GT(tall->image->renderCount(), 0) << "the switched-off roof is pictured all the same";
+    ASSERT_TRUE(tall->image->picture());
+    EXPECT_GT(tall->image->picture()->width(), 1);
+    ui.clickAt(test::UiDriver::screenCentre(tall->gameObject()));
+    e.g.w().step();
+    EXPECT_EQ(roofs->choice, 1);
+    EXPECT_TRUE(roofs->os[1]->activeSelf());
+    EXPECT_FALSE(roofs->os[0]->activeSelf());
+    EXPECT_TRUE(tall->check->activeSelf());
+
+    // The palette's buildings list: every entry's picture shows its template.
+    ASSERT_TRUE(ui.click("EditorTools/Palette/Tabs/editor_buildings"));
+    e.g.w().step(2);
+    engine::GameObject* list = test::UiDriver::find("EditorTools/Palette/Listeditor_buildings/Viewport/Content");
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->transform()->childCount(), 0);
+    for (engine::Transform* entry : list->transform()->children()) {
+        auto* picture = entry->gameObject()->getComponentInChildren<ObjectIconRenderer>();
+        ASSERT_NE(picture, nullptr);
+        auto* item = entry->gameObject()->getComponent<ObjectPaletteItem>();
+        ASSERT_TRUE(item && item->baseObject);
+        EXPECT_EQ(picture->o.get(), item->baseObject->gameObject());
+        EXPECT_EQ(picture->renderCount(), 1) << "made once";
+        ASSERT_TRUE(picture->picture());
+        EXPECT_GT(picture->picture()->width(), 1);
+    }
+    e.g.w().step(3);
+    EXPECT_EQ(list->transform()->children()[0]->gameObject()->getComponentInChildren<ObjectIconRenderer>()->renderCount(), 1)
+        << "and kept";
+
+    // A crossing's lights are a group: its section shows their timings.
+    WorldMapStore* store = WorldMapStore::instance;
+    WorldObject* crossing = store->placeNewObject(store->findTemplate("RoadCrossing"),
+                                                  e.house->transform()->position() + engine::Vector3(40, 0, 0), engine::Quaternion::identity());
+    ASSERT_NE(crossing, nullptr);
+    e.g.w().step(2);
+    EditorSelection::instance->selectElement(crossing);
+    e.g.w().step(2);
+    EXPECT_EQ(inspector->sectionNames(), (std::vector<std::string>{"Random", "Semaphore"}));
+    ASSERT_TRUE(ui.click("EditorTools/ObjectInspector/Sections/Semaphore"));
+    e.g.w().step();
+    ASSERT_TRUE(inspector->semaphoresUI);
+    EXPECT_TRUE(inspector->semaphoresUI->activeInHierarchy()) << "the lights panel shows";
+    EditorSelection::instance->selectElement(nullptr);
+
+    e.save();
+    ASSERT_TRUE(e.g.w().logContains("Map saved"));
+    WorldSection* back = e.reopen();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->gameObject()->getComponent<MaterialVariantObject>()->choice, 1);
+    EXPECT_EQ(back->gameObject()->getComponentInChildren<VariantObject>()->choice, 1);
+    EXPECT_TRUE(back->gameObject()->getComponentInChildren<VariantObject>()->os[1]->activeSelf());
 }

@@ -182,8 +182,9 @@ TEST(WindowScreenshotTest, DayDuskNightAndRainLookTheirPart) {
         for (int x = 0; x < lit.width; ++x, ++all)
             if (luminance(lit.at(x, y)) > luminance(dark.at(x, y)) + 25.0) ++brighter;
     // (The beams' pool falls mostly on the town road's dark asphalt, which it brightens less than
-    // the sand beside it: about 1 % of the lower half; none without the beams.)
-    EXPECT_GT(double(brighter) / all, 0.005) << "the low beams light the ground before the truck";
+    // the sand beside it, and partly under the on-screen walk stick's dark face: about 0.4-0.5 % of
+    // the lower half; none without the beams.)
+    EXPECT_GT(double(brighter) / all, 0.0025) << "the low beams light the ground before the truck";
     std::printf("headlights: %.3f of the lower half is lit by them\n", double(brighter) / all);
 }
 

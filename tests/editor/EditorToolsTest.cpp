@@ -286,6 +286,103 @@ TEST(EditorHandlesTest, MoveRotateAndScaleDragsActOnTheSelection) {
     EXPECT_LT(Vector3::distance(e->transform()->localScale(), {1, 1, 2}), 1e-3f);
 }
 
+// The gizmo's handles as the editor builds them (each handle's up along its axis, the rings turning
+// about their axis through the gizmo's root), seen at a slant so that no axis points at the camera:
+// on each axis a move drag of 3 m moves the element about 3 m along it and only along it, a ring drag
+// of a quarter turn about it turns the element a quarter turn about it, and a scale drag from 2 m to
+// 4 m along it about doubles the element's scale along it only.
+TEST(EditorHandlesTest, EachAxisMovesRotatesAndScalesAlongItself) {
+    EditorWorld ew;
+    ew.camera->transform()->setPositionAndRotation({18, 22, -26}, Quaternion::lookRotation(Vector3(-18, -22, 26).normalized()));
+    FakeElement* e = ew.element("E", {0, 0, 0});
+    ew.selection->selectElement(e);
+    GameObject* root = ew.w.create("Gizmo");
+    struct Axis {
+        const char* name;
+        Vector3 axis, across;
+    };
+    for (const Axis& a : {Axis{"X", {1, 0, 0}, {0, 0, 1}}, Axis{"Y", {0, 1, 0}, {1, 0, 0}}, Axis{"Z", {0, 0, 1}, {1, 0, 0}}}) {
+        SCOPED_TRACE(a.name);
+        e->transform()->setPositionAndRotation({}, Quaternion::identity());
+        e->transform()->setLocalScale({1, 1, 1});
+        GameObject* h = GameObject::create(a.name, root->transform());
+        h->transform()->setLocalRotation(Quaternion::fromToRotation(Vector3::up(), a.axis));
+
+        auto* move = h->addComponent<EditorMoveHandle>();
+        move->beginAt(ew.screenOf({}));
+        move->dragTo(ew.screenOf(a.axis * 3.0f));
+        move->endAt(ew.screenOf(a.axis * 3.0f));
+        // Exactly along the axis; the length as the handle's pixels per metre read it (the view's
+        // perspective shortens the far end a little).
+        const Vector3 moved = e->transform()->position();
+        EXPECT_LT(Vector3::distance(moved, a.axis * Vector3::dot(moved, a.axis)), 1e-4f);
+        EXPECT_NEAR(Vector3::dot(moved, a.axis), 3.0f, 0.15f);
+        e->transform()->setPosition({});
+
+        auto* ring = h->addComponent<RotateHandle>();
+        ring->center = root;
+        ring->plane = a.axis;
+        const Vector3 from = a.across * 3.0f, to = Quaternion::angleAxis(90, a.axis) * from;
+        ring->beginAt(ew.screenOf(from));
+        ring->dragTo(ew.screenOf(to));
+        ring->endAt(ew.screenOf(to));
+        EXPECT_NEAR(Quaternion::angle(e->transform()->rotation(), Quaternion::angleAxis(90, a.axis)), 0.0f, 0.5f);
+        EXPECT_LT(Vector3::distance(e->transform()->position(), {}), 1e-3f) << "turned about its own place";
+        e->transform()->setRotation(Quaternion::identity());
+
+        auto* scale = h->addComponent<ScaleHandle>();
+        scale->beginAt(ew.screenOf(a.axis * 2.0f));
+        scale->dragTo(ew.screenOf(a.axis * 4.0f));
+        scale->endAt(ew.screenOf(a.axis * 4.0f));
+        const Vector3 scaled = e->transform()->localScale();
+        EXPECT_LT(Vector3::distance(scaled - a.axis * Vector3::dot(scaled, a.axis), Vector3(1, 1, 1) - a.axis), 1e-4f)
+            << "the other axes keep their scale";
+        EXPECT_NEAR(Vector3::dot(scaled, a.axis), 2.0f, 0.1f);
+    }
+}
+
+// A landmark point in the editor carries a select point (a copy of "Editor/LandmarkPoint") pointed at
+// it, shown only while the landmark's element is selected; a click on it selects the landmark, which
+// keeps the element selected and puts the gizmo on the landmark.
+TEST(EditorOptionsTest, ALandmarksSelectPointShowsWithItsElementAndSelectsTheLandmark) {
+    EditorWorld ew;
+    GameObject* gizmo = ew.w.create("Gizmo");
+    ew.selection->arrows = gizmo;
+    FakeElement* house = ew.element("House", {10, 0, 0});
+    house->pivot = false;
+    GameObject* spot = GameObject::create("Door", house->transform());
+    spot->transform()->setLocalPosition({0, 0, 5});
+    auto* landmark = spot->addComponent<LandmarkPoint>();
+    ew.w.step(2);
+    ASSERT_TRUE(landmark->selectPoint);
+    EXPECT_EQ(landmark->selectPoint->transform()->parent(), spot->transform());
+    EXPECT_FALSE(landmark->selectPoint->activeSelf()) << "hidden while its element is not selected";
+    EXPECT_EQ(landmark->ownerElement(), house);
+    LandmarkHandle* handle = nullptr;
+    LandmarkTarget* pointed = nullptr;
+    for (const auto& c : landmark->selectPoint->components())
+        if ((handle = dynamic_cast<LandmarkHandle*>(c.get()))) break;
+    ASSERT_NE(handle, nullptr);
+
+    ew.selection->selectElement(house);
+    ew.w.step(1);
+    EXPECT_TRUE(landmark->selectPoint->activeSelf());
+    EXPECT_FALSE(ew.selection->gizmoShown()) << "the house is no pivot object";
+    landmark->selectLandmark();
+    EXPECT_EQ(ew.selection->selectedLandmark.get(), landmark);
+    EXPECT_TRUE(ew.selection->isSelected(house));
+    EXPECT_TRUE(ew.selection->gizmoShown());
+    EXPECT_LT(Vector3::distance(gizmo->transform()->position(), {10, 0, 5}), 1e-4f);
+    pointed = dynamic_cast<LandmarkTarget*>(landmark);
+    pointed->moveBy({2, 0, 0});
+    EXPECT_LT(Vector3::distance(gizmo->transform()->position(), {12, 0, 5}), 1e-4f) << "the gizmo follows it";
+
+    ew.selection->selectElement(nullptr);
+    ew.w.step(1);
+    EXPECT_FALSE(landmark->selectPoint->activeSelf());
+    EXPECT_EQ(ew.selection->selectedLandmark.get(), nullptr);
+}
+
 // An element's own handle: a click selects the element, a left drag moves it over the level plane at
 // its height (a pointer above the horizon leaves it), in scale mode scales it evenly; the height
 // reads with two decimals.

@@ -16,6 +16,7 @@ class PointerEventData;
 // button, and every drag while the editor is in edit mode 2, go to the editor camera instead.
 class EditorDragHandle : public engine::Cloneable<EditorDragHandle>,
                          public EditorHandleMarker,
+                         public LandmarkHandle,
                          public engine::PointerClickHandler,
                          public engine::BeginDragHandler,
                          public engine::DragHandler,
@@ -33,6 +34,7 @@ public:
     static CameraEvents& cameraEvents();
 
     const char* typeName() const override { return "EditorDragHandle"; }
+    void pointAt(engine::Component* landmark) override { o = landmark; }
 
     void onPointerClick(engine::PointerEventData& e) override;
     void onBeginDrag(engine::PointerEventData& e) override;

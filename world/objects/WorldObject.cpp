@@ -5,6 +5,7 @@
 #include "core/components/BehaviourToggle.h"
 #include "core/runtime/GameUtils.h"
 #include "world/terrain/ElevationSkirt.h"
+#include "editor/EditorSelection.h"
 #include "editor/ResourceObjectSpawner.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/BinaryReader.h"
@@ -96,7 +97,8 @@ void WorldObject::writeObjectTransform(engine::BinaryWriter& w) {
     worldPos = map;
     worldBounds = engine::Bounds(p, engine::Vector3());
     for (engine::MeshRenderer* r : gameObject()->getComponentsInChildren<engine::MeshRenderer>(false)) {
-        if (!r->enabled()) continue;
+        // The editor's handles on the object (road knobs, landmark points) are no part of its extent.
+        if (!r->enabled() || EditorSelection::isEditorHandle(r->transform())) continue;
         engine::Bounds b = r->bounds();
         worldBounds.encapsulate(MapOrigin::localToWorld(b.min()).toVector3());
         worldBounds.encapsulate(MapOrigin::localToWorld(b.max()).toVector3());

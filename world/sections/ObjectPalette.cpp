@@ -129,6 +129,8 @@ void EditorObjectCatalog::fill() {
         if (auto* p = item->getComponent<ObjectPaletteItem>()) p->baseObject = object;
         // A drawn entry shows the template's name.
         if (auto* label = item->getComponentInChildren<engine::Text>(true)) label->setText(g->name());
+        for (engine::Component* c : item->getComponentsInChildren<engine::Component>(true))
+            if (auto* picture = dynamic_cast<PalettePicture*>(c)) picture->showObject(g);
         item->setActive(true);
     }
 }

@@ -49,8 +49,15 @@ private:
     engine::Ref<WorldObject> element_;
 };
 
+// The picture on a palette entry: shows the template it is given (the game's object picture).
+class PalettePicture {
+public:
+    virtual ~PalettePicture() = default;
+    virtual void showObject(engine::GameObject* object) = 0;
+};
+
 // One tab of the palette: every template under "Editor/Objects" of its section kind, an entry each
-// (a clone of `baseItem` under `view`), filled when it starts. Plain placed objects, which have no
+// (a clone of `baseItem` under `view`, its picture given the template), filled when it starts. Plain placed objects, which have no
 // section, are listed under Others.
 class EditorObjectCatalog : public engine::Cloneable<EditorObjectCatalog> {
 public:

@@ -9,6 +9,14 @@
 #include "core/runtime/MainThreadDispatcher.h"
 #include "editor/EditorSelection.h"
 #include "engine/core/GameObject.h"
+#include "engine/io/BinaryReader.h"
+#include "engine/io/BinaryWriter.h"
+#include "engine/io/MemoryStream.h"
+#include "editor/LandmarkPoint.h"
+#include "engine/render/MeshRenderer.h"
+#include "environment/traffic/TrafficLight.h"
+#include "world/objects/Variants.h"
+#include "environment/traffic/TrafficLightGroup.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "tests/support/TestWorld.h"
@@ -249,4 +257,99 @@ TEST(RoadSkirtTest, ARoadAlongAHillsideBringsTheGroundBesideItToItsHeight) {
         EXPECT_NEAR(heightAt(column, 15), want, 0.3f) << "downhill beside the road at x = " << x;
     }
     EXPECT_NEAR(heightAt(16, 32), 30.0f, 0.5f) << "50 m away the ground keeps its own height";
+}
+
+// The crossing's lights form a group the inspector edits. A crossing stored before the group existed
+// (its record holds no values for it) runs its lights exactly as it always did: north-south and
+// east-west take turns, 12 s green and 3 s yellow each, the second pair starting 15 s in. Values
+// the group stored come back with the record.
+TEST(CrossingLightsTest, ARecordWithoutTheGroupKeepsTheOldTimingsAndTheGroupsOwnValuesComeBack) {
+    PlacementWorld pw;
+    WorldSection* a = pw.place("RoadCrossing", {0, 0, 0});
+    ASSERT_NE(a, nullptr);
+    auto* group = a->gameObject()->getComponentInChildren<TrafficLightGroup>();
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->getIcon(), OptionIcon::Semaphore) << "the inspector gives it its section";
+    ASSERT_EQ(group->lights().size(), 4u);
+    auto record = [](WorldSection* s) {
+        auto m = std::make_shared<MemoryStream>();
+        BinaryWriter writer(*m);
+        s->save(writer, nullptr);
+        m->seek(0);
+        return m;
+    };
+    // The record an older game wrote: the same crossing without the group among its options.
+    auto options = a->os;
+    std::erase_if(a->os, [&](const auto& o) { return o.get() == group; });
+    auto old = record(a);
+    a->os = options;
+
+    struct Expected {
+        float go, wait, stop, base;
+    };
+    const Expected before[4] = {{12, 3, 15, 0}, {12, 3, 15, 15}, {12, 3, 15, 0}, {12, 3, 15, 15}};
+    auto lightsOf = [](WorldSection* s) { return s->gameObject()->getComponentsInChildren<TrafficLight>(); };
+    WorldSection* b = pw.place("RoadCrossing", {200, 0, 0});
+    ASSERT_NE(b, nullptr);
+    // Placed (its record written and read back while it is still switched off) and then loaded
+    // from the old record, the crossing runs the old timings.
+    {
+        BinaryReader reader(*old);
+        b->load(reader);
+    }
+    b->activate();
+    const auto lights = lightsOf(b);
+    ASSERT_EQ(lights.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FLOAT_EQ(lights[i]->goDuration, before[i].go);
+        EXPECT_FLOAT_EQ(lights[i]->waitDuration, before[i].wait);
+        EXPECT_FLOAT_EQ(lights[i]->stopDuration, before[i].stop);
+        EXPECT_FLOAT_EQ(lights[i]->baseTime, before[i].base);
+    }
+
+    // A longer green for the north-south pair, stored by the group, comes back: its turn lasts 23 s,
+    // so the other pair waits that long.
+    group->lights()[0]->green = 20.0f;
+    group->lights()[2]->green = 20.0f;
+    auto stored = record(a);
+    {
+        BinaryReader reader(*stored);
+        b->load(reader);
+    }
+    b->activate();
+    EXPECT_FLOAT_EQ(lights[0]->goDuration, 20.0f);
+    EXPECT_FLOAT_EQ(lights[1]->stopDuration, 23.0f);
+    EXPECT_FLOAT_EQ(lights[1]->baseTime, 23.0f);
+}
+
+// The town house's looks and its door's landmark go into its record and come back from it.
+TEST(TownHouseTest, TheChosenWallsRoofAndDoorPlaceComeBackWithTheRecord) {
+    PlacementWorld pw;
+    WorldSection* a = pw.place("TownHouse", {0, 0, 0});
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->section, SectionKind::Building);
+    auto* walls = a->gameObject()->getComponentInChildren<MaterialVariantObject>();
+    auto* roofs = a->gameObject()->getComponentInChildren<VariantObject>();
+    auto* door = a->gameObject()->getComponentInChildren<LandmarkPoint>();
+    ASSERT_TRUE(walls && roofs && door);
+    walls->choose(2);
+    roofs->choose(1, true);
+    door->moveBy({3, 0, 0});
+    auto m = std::make_shared<MemoryStream>();
+    BinaryWriter writer(*m);
+    a->save(writer, nullptr);
+    m->seek(0);
+
+    WorldSection* b = pw.place("TownHouse", {100, 0, 0});
+    ASSERT_NE(b, nullptr);
+    BinaryReader reader(*m);
+    b->load(reader);
+    b->activate();
+    EXPECT_EQ(b->gameObject()->getComponentInChildren<MaterialVariantObject>()->choice, 2);
+    EXPECT_EQ(b->gameObject()->getComponentInChildren<VariantObject>()->choice, 1);
+    EXPECT_LT(Vector3::distance(b->gameObject()->getComponentInChildren<LandmarkPoint>()->transform()->localPosition(), {3, 0, 5.5f}),
+              1e-3f);
+    auto* renderer = b->transform()->find("Walls")->gameObject()->getComponent<MeshRenderer>();
+    EXPECT_EQ(renderer->sharedMaterials()[0], walls->group.materials[2]);
 }
