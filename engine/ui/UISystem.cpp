@@ -200,7 +200,9 @@ bool forChildrenInClip(GameObject* go, const UINodeComponents& n, const Camera* 
             auto [lo0, hi0] = along(i0);
             auto [lo1, hi1] = along(i1);
             const float direction = (lo1 + hi1) - (lo0 + hi0);  // the way the rows run on screen
-            const auto [cmin, cmax] = extent(clip, axis);
+            // Plain copies: clang before 16 cannot capture a structured binding in a lambda.
+            const auto clipExtent = extent(clip, axis);
+            const float cmin = clipExtent.first, cmax = clipExtent.second;
             auto before = [&](int i) {
                 auto [lo, hi] = along(i);
                 return direction > 0 ? hi < cmin : lo > cmax;
