@@ -47,11 +47,34 @@ void QualityManager::configureStandard(QualityManager& m) {
     };
 }
 
+namespace {
+// The screen's own size and the size a manager last scaled it to. Every scene brings its own
+// manager; one that wakes on a screen an earlier manager scaled must scale from the same native
+// size, or each scene loaded would shrink the picture (and a window) by the level's factor again.
+struct NativeScreen {
+    int width = 0, height = 0;
+    int scaledWidth = -1, scaledHeight = -1;
+};
+NativeScreen& nativeScreen() {
+    static NativeScreen n;
+    return n;
+}
+}  // namespace
+
 void QualityManager::awake() {
     claimInstance();
     if (!configs.empty() && !configs[0].levels.empty()) QualityLevels::setConfig(configs[0].levels[0]);
-    nativeWidth_ = engine::Screen::width();
-    nativeHeight_ = engine::Screen::height();
+    NativeScreen& n = nativeScreen();
+    const int w = engine::Screen::width(), h = engine::Screen::height();
+    // Any other size is new (a first start, or the player resized the window): it is the native one.
+    if (n.width <= 0 || w != n.scaledWidth || h != n.scaledHeight) {
+        n.width = w;
+        n.height = h;
+        n.scaledWidth = w;
+        n.scaledHeight = h;
+    }
+    nativeWidth_ = n.width;
+    nativeHeight_ = n.height;
 }
 
 void QualityManager::onEnable() { listen(true); }
@@ -122,6 +145,9 @@ void QualityManager::applyScreenSettings(TypedTextStore& settings) {
         if (w > 0 && h > 0 && (w != engine::Screen::width() || h != engine::Screen::height())) {
             Log::info("Set Resolution: ", w, ", ", h);
             engine::Screen::setResolution(w, h, engine::Screen::fullScreen());
+            // What the screen became (a window manager may give another size).
+            nativeScreen().scaledWidth = engine::Screen::width();
+            nativeScreen().scaledHeight = engine::Screen::height();
         }
     }
     int a = settings.getInt("AA", 0);

@@ -13,6 +13,7 @@
 #include "engine/core/Transform.h"
 #include "engine/io/FileSystem.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "tests/app/GameFixture.h"
 #include "tests/app/RoadDriving.h"
 #include "tests/support/UiDriver.h"
@@ -146,6 +147,7 @@ bool playsAfterYes(test::Game& g, test::UiDriver& ui) {
 TEST(EditorEndToEndTest, AMapMadeInTheEditorIsSavedPlayedAndItsNewRoadDriven) {
     test::Game g;
     ASSERT_TRUE(g.waitFor([&] { return g.playing(); }));
+    const int width = engine::Screen::width(), height = engine::Screen::height();
 
     auto map = MapCatalog::getInstance().createMapFolder("Editor made");
     MapCatalog::getInstance().editMap(map);
@@ -167,6 +169,10 @@ TEST(EditorEndToEndTest, AMapMadeInTheEditorIsSavedPlayedAndItsNewRoadDriven) {
     EXPECT_FALSE(EditorSelection::editorRunning());
     EXPECT_EQ(MapCatalog::getInstance().currentMap, map);
     EXPECT_EQ(WorldMapStore::instance->preObjects.size(), records) << "every placed object was saved";
+    // Each scene's quality manager scales the screen from its native size: the round trip through
+    // the editor leaves the picture as large as it was.
+    EXPECT_EQ(engine::Screen::width(), width);
+    EXPECT_EQ(engine::Screen::height(), height);
     driveTheNewRoad(g);
 }
 

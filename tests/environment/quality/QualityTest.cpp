@@ -149,6 +149,30 @@ TEST(QualityManager, ResolutionLevelScalesTheNativeScreen) {
     EXPECT_EQ(engine::Screen::height(), 900);
 }
 
+// Every scene brings its own manager: one woken on the screen an earlier one scaled scales from the
+// same native size (the picture does not shrink again with each scene); a size nobody asked for is
+// the new native size.
+TEST(QualityManager, AManagerWokenAgainScalesFromTheSameNativeScreen) {
+    engine::Screen::updateFromWindow(2400, 1080, 96.0f, false);
+    struct Step {
+        int level;
+        int width, height;
+    } steps[] = {{2, 2000, 900}, {2, 2000, 900}, {0, 1200, 540}, {3, 2400, 1080}};
+    for (const Step& s : steps) {
+        QualityWorld t;
+        t.settings->setValue("ResolutionLevel", s.level);
+        t.w.step();
+        EXPECT_EQ(engine::Screen::width(), s.width) << "level " << s.level;
+        EXPECT_EQ(engine::Screen::height(), s.height) << "level " << s.level;
+    }
+    engine::Screen::updateFromWindow(1600, 900, 96.0f, false);  // the player resized the window
+    QualityWorld t;
+    t.settings->setValue("ResolutionLevel", 0);
+    t.w.step();
+    EXPECT_EQ(engine::Screen::width(), 800);
+    EXPECT_EQ(engine::Screen::height(), 450);
+}
+
 // The main camera renders with table 0 and its far clip scaled for the render only; a mirror camera
 // renders with table 1 and puts table 0 back.
 TEST(CameraFogClip, MainAndOtherCamerasRenderWithTheirTables) {
