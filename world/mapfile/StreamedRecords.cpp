@@ -16,6 +16,22 @@ void StreamedRecords::addWaiting(const RecordPtr& record) {
     tiles_[tileOf(record->pos.toVector3())].push_back(record);
 }
 
+void StreamedRecords::addWaiting(std::span<const RecordPtr> records) {
+    if (records.empty()) return;
+    std::lock_guard<std::mutex> guard(tileLock_);
+    std::vector<RecordPtr>* list = nullptr;
+    engine::Vector2Int last;
+    for (const RecordPtr& record : records) {
+        if (!record) continue;
+        const engine::Vector2Int tile = tileOf(record->pos.toVector3());
+        if (!list || tile != last) {
+            list = &tiles_[tile];
+            last = tile;
+        }
+        list->push_back(record);
+    }
+}
+
 void StreamedRecords::removeWaiting(const RecordPtr& record) {
     if (!record) return;
     std::lock_guard<std::mutex> guard(tileLock_);
