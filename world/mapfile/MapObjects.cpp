@@ -120,10 +120,7 @@ engine::Vector2Int WorldMapStore::cellOf(engine::Vector3 p) {
     return {engine::Mathf::floorToInt(p.x / mapStep), engine::Mathf::floorToInt(p.z / mapStep)};
 }
 
-void WorldMapStore::fileInCellIndex(const RecordPtr& record) {
-    std::lock_guard<std::mutex> guard(cellIndexLock_);
-    cellIndex_[cellOf(record->pos.toVector3())].push_back(record);
-}
+void WorldMapStore::fileInCellIndex(const RecordPtr& record) { fileInCellIndex(std::span<const RecordPtr>(&record, 1)); }
 
 void WorldMapStore::fileInCellIndex(std::span<const RecordPtr> records) {
     std::lock_guard<std::mutex> guard(cellIndexLock_);

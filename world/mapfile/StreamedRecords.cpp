@@ -10,11 +10,7 @@ engine::Vector2Int StreamedRecords::tileOf(engine::Vector3 p) const {
     return {engine::Mathf::floorToInt(p.x / tileSize), engine::Mathf::floorToInt(p.z / tileSize)};
 }
 
-void StreamedRecords::addWaiting(const RecordPtr& record) {
-    if (!record) return;
-    std::lock_guard<std::mutex> guard(tileLock_);
-    tiles_[tileOf(record->pos.toVector3())].push_back(record);
-}
+void StreamedRecords::addWaiting(const RecordPtr& record) { addWaiting(std::span<const RecordPtr>(&record, 1)); }
 
 void StreamedRecords::addWaiting(std::span<const RecordPtr> records) {
     if (records.empty()) return;
