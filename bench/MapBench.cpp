@@ -129,12 +129,15 @@ double msSince(Stopwatch::time_point start) {
 
 void BM_OpenMap100kRecords64Tiles(benchmark::State& state) {
     MapFiles& f = files();
-    double total = 0.0;
+    double total = 0.0, sceneMs = 0.0, loadMs = 0.0;
     for (auto _ : state) {
         // Timed from the scene's first frame to every tile showing; the teardown is not the open.
         auto start = Stopwatch::now();
         auto s = std::make_unique<Scene>(f.big, false, tileSide * 250.0f);
+        sceneMs += msSince(start);
+        auto loadStart = Stopwatch::now();
         if (!s->store->loadMap()) state.SkipWithError("the map did not load");
+        loadMs += msSince(loadStart);
         while (!s->allShown()) s->rt->runFrame();
         benchmark::DoNotOptimize(s->store->preObjects.size());
         double ms = msSince(start);
@@ -143,6 +146,11 @@ void BM_OpenMap100kRecords64Tiles(benchmark::State& state) {
         s.reset();
     }
     gOpenMs = total / static_cast<double>(state.iterations());
+    // Where an open goes: the scene's first frame (the tile pool), the loading routine (header,
+    // records, sections) and the frames until every tile shows (reads, decoding, applies).
+    state.counters["scene ms"] = sceneMs / static_cast<double>(state.iterations());
+    state.counters["routine ms"] = loadMs / static_cast<double>(state.iterations());
+    state.counters["tiles ms"] = (total - sceneMs - loadMs) / static_cast<double>(state.iterations());
     state.counters["records"] = double(recordCount);
     state.counters["tiles"] = double(tileSide * tileSide);
     state.counters["MB"] = double(f.bigBytes) / 1e6;

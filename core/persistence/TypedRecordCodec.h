@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -26,45 +27,47 @@ public:
     using Entry = std::pair<std::string, T>;
 
     const T* find(std::string_view key) const {
-        auto it = index_.find(key);
-        return it == index_.end() ? nullptr : &entries_[it->second].second;
+        std::size_t at = slotOf(key, hashOf(key));
+        return slots_.empty() || slots_[at] == 0 ? nullptr : &entries_[slots_[at] - 1].second;
     }
     T* find(std::string_view key) {
-        auto it = index_.find(key);
-        return it == index_.end() ? nullptr : &entries_[it->second].second;
+        std::size_t at = slotOf(key, hashOf(key));
+        return slots_.empty() || slots_[at] == 0 ? nullptr : &entries_[slots_[at] - 1].second;
     }
-    bool contains(std::string_view key) const { return index_.find(key) != index_.end(); }
+    bool contains(std::string_view key) const { return find(key) != nullptr; }
     // Inserts at the end, or replaces the value in place when the key is there already.
     T& put(std::string_view key, T value) {
         if (T* existing = find(key)) {
             *existing = std::move(value);
             return *existing;
         }
-        index_.emplace(std::string(key), entries_.size());
-        entries_.emplace_back(std::string(key), std::move(value));
-        return entries_.back().second;
+        return append(std::string(key), std::move(value));
     }
     // A key known not to be in the map yet, moved in.
     T& append(std::string key, T value) {
-        index_.emplace(key, entries_.size());
+        if ((entries_.size() + 1) * 2 > slots_.size()) rehash(std::max<std::size_t>(16, slots_.size() * 2));
+        const std::size_t h = hashOf(key);
         entries_.emplace_back(std::move(key), std::move(value));
+        slots_[slotOf(entries_.back().first, h)] = static_cast<std::uint32_t>(entries_.size());
         return entries_.back().second;
     }
     // Room in the index for this many keys, so filling it does not rehash.
-    void reserve(std::size_t keys) { index_.reserve(keys); }
+    void reserve(std::size_t keys) {
+        std::size_t want = 16;
+        while (want < keys * 2) want *= 2;
+        if (want > slots_.size()) rehash(want);
+    }
     void clear() {
         entries_.clear();
-        index_.clear();
+        slots_.clear();
     }
     // Removes the key; the others keep their order. False when it was not there.
     bool erase(std::string_view key) {
-        auto it = index_.find(key);
-        if (it == index_.end()) return false;
-        std::size_t at = it->second;
-        index_.erase(it);
-        entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(at));
-        for (auto& [k, i] : index_)
-            if (i > at) --i;
+        if (slots_.empty()) return false;
+        std::size_t at = slotOf(key, hashOf(key));
+        if (slots_[at] == 0) return false;
+        entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(slots_[at] - 1));
+        rehash(slots_.size());  // the later entries moved up by one
         return true;
     }
     bool empty() const { return entries_.empty(); }
@@ -74,12 +77,28 @@ public:
     auto end() const { return entries_.end(); }
 
 private:
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
+    // The index is an open-addressed table of entry numbers (1-based, 0 free), at most half full,
+    // probed linearly: a key is stored once, in its entry, and a lookup compares against that.
+    static std::size_t hashOf(std::string_view s) { return std::hash<std::string_view>{}(s); }
+    // The slot that holds the key, or the free slot where it would go.
+    std::size_t slotOf(std::string_view key, std::size_t h) const {
+        if (slots_.empty()) return 0;
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t at = h & mask;
+        while (slots_[at] != 0 && entries_[slots_[at] - 1].first != key) at = (at + 1) & mask;
+        return at;
+    }
+    void rehash(std::size_t slotCount) {
+        slots_.assign(slotCount, 0);
+        const std::size_t mask = slotCount - 1;
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            std::size_t at = hashOf(entries_[i].first) & mask;
+            while (slots_[at] != 0) at = (at + 1) & mask;
+            slots_[at] = static_cast<std::uint32_t>(i + 1);
+        }
+    }
     std::vector<Entry> entries_;
-    std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>> index_;
+    std::vector<std::uint32_t> slots_;
 };
 
 // The value kinds of the typed record streams; the order matches the alternatives of RecordValue.

@@ -173,6 +173,14 @@ void TerrainData::setAlphamaps(int x, int y, const Array3D<float>& maps) {
         Log::warning("TerrainData.setAlphamaps: the terrain has no layers");
         return;
     }
+    if (x == 0 && y == 0 && maps.rows() == alphaRes_ && maps.cols() == alphaRes_ && maps.layers() == L) {
+        // The whole map at once (a streamed tile's paint): one pass over the values.
+        const std::vector<float>& in = maps.data();
+        for (std::size_t k = 0; k < in.size(); ++k) alphas_[k] = std::isfinite(in[k]) ? Mathf::clamp01(in[k]) : 0.0f;
+        ++alphaVersion_;
+        ++version_;
+        return;
+    }
     for (int j = 0; j < maps.rows(); ++j)
         for (int i = 0; i < maps.cols(); ++i) {
             int sx = x + i, sy = y + j;

@@ -35,6 +35,7 @@ struct Registry {
     std::map<std::type_index, LoaderEntry> loaders;
     std::vector<fs::path> roots;
     bool builtinLoaders = false;
+    std::uint64_t templateGeneration = 0;
 };
 
 std::shared_ptr<void> readText(const fs::path& file) {
@@ -179,6 +180,7 @@ void Resources::registerTemplate(std::string_view path, TemplateBuilder builder)
     auto& r = registry();
     std::lock_guard lock(r.mutex);
     r.templates[*n] = std::move(builder);
+    ++r.templateGeneration;
 }
 
 void Resources::registerLoaderErased(std::type_index type, std::vector<std::string> exts, ErasedLoader l) {
@@ -283,18 +285,26 @@ GameObject* Resources::loadTemplate(std::string_view path) {
     return made;
 }
 
-std::vector<GameObject*> Resources::loadAllTemplates(std::string_view folder) {
+std::vector<std::string> Resources::templatePaths(std::string_view folder) {
     auto n = checked(folder);
-    std::vector<GameObject*> out;
-    if (!n) return out;
     std::vector<std::string> paths;
-    {
-        auto& r = registry();
-        std::lock_guard lock(r.mutex);
-        for (auto& [p, b] : r.templates)
-            if (underFolder(p, *n)) paths.push_back(p);
-    }
-    for (auto& p : paths)
+    if (!n) return paths;
+    auto& r = registry();
+    std::lock_guard lock(r.mutex);
+    for (auto& [p, b] : r.templates)
+        if (underFolder(p, *n)) paths.push_back(p);
+    return paths;
+}
+
+std::uint64_t Resources::templateGeneration() {
+    auto& r = registry();
+    std::lock_guard lock(r.mutex);
+    return r.templateGeneration;
+}
+
+std::vector<GameObject*> Resources::loadAllTemplates(std::string_view folder) {
+    std::vector<GameObject*> out;
+    for (auto& p : templatePaths(folder))
         if (auto* g = loadTemplate(p)) out.push_back(g);
     return out;
 }
@@ -344,6 +354,7 @@ void Resources::clearRegistrations() {
     std::lock_guard lock(r.mutex);
     r.assets.clear();
     r.templates.clear();
+    ++r.templateGeneration;
 }
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -39,6 +40,11 @@ public:
                              [l = std::move(loader)](const std::filesystem::path& f) -> std::shared_ptr<void> { return l(f); });
     }
     static bool isRegistered(std::string_view path);
+    // Paths of the templates registered under a folder (and its sub-folders), ordered.
+    static std::vector<std::string> templatePaths(std::string_view folder);
+    // Grows whenever a template is registered or the registrations are cleared: what a caller learnt
+    // from building the registered templates holds while it stays the same.
+    static std::uint64_t templateGeneration();
 
     template <class T>
     static T* load(std::string_view path) {

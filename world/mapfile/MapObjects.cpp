@@ -2,6 +2,9 @@
 // catalogue templates, editing operations, and the block worker.
 #include <algorithm>
 #include <exception>
+#include <map>
+#include <mutex>
+#include <optional>
 #include <set>
 
 #include "core/runtime/GameUtils.h"
@@ -38,6 +41,43 @@ WorldObject* copyTemplate(WorldObject* tpl) {
     source->setActive(wasActive);
     return copy->getComponent<WorldObject>();
 }
+// Where each kind's template is registered, per catalogue folder, learnt by building the folder's
+// templates once. Templates belong to a runtime but their kinds to the registrations, so a later
+// runtime (the next game, each open in a tool or a test) builds only the kinds its map names, until
+// a template is registered again.
+class KindIndex {
+public:
+    // The registered path of the kind's template; `known` tells whether the index is current for
+    // the registrations (a kind it does not list then has no template).
+    static std::optional<std::string> pathOf(const std::string& folder, const std::string& uid, bool& known) {
+        std::lock_guard<std::mutex> guard(lock());
+        auto f = folders().find(folder);
+        known = f != folders().end() && f->second.generation == engine::Resources::templateGeneration();
+        if (!known) return std::nullopt;
+        auto p = f->second.paths.find(uid);
+        if (p == f->second.paths.end()) return std::nullopt;
+        return p->second;
+    }
+    // What building the folder's templates showed, while the registrations were at `generation`.
+    static void learn(const std::string& folder, std::uint64_t generation, std::unordered_map<std::string, std::string> paths) {
+        std::lock_guard<std::mutex> guard(lock());
+        folders()[folder] = {generation, std::move(paths)};
+    }
+
+private:
+    struct Folder {
+        std::uint64_t generation = 0;
+        std::unordered_map<std::string, std::string> paths;
+    };
+    static std::mutex& lock() {
+        static std::mutex m;
+        return m;
+    }
+    static std::map<std::string, Folder>& folders() {
+        static std::map<std::string, Folder> f;
+        return f;
+    }
+};
 }  // namespace
 
 WorldMapStore::~WorldMapStore() {
@@ -80,9 +120,20 @@ engine::Vector2Int WorldMapStore::cellOf(engine::Vector3 p) {
     return {engine::Mathf::floorToInt(p.x / mapStep), engine::Mathf::floorToInt(p.z / mapStep)};
 }
 
-void WorldMapStore::fileInCellIndex(const RecordPtr& record) {
+void WorldMapStore::fileInCellIndex(const RecordPtr& record) { fileInCellIndex(std::span<const RecordPtr>(&record, 1)); }
+
+void WorldMapStore::fileInCellIndex(std::span<const RecordPtr> records) {
     std::lock_guard<std::mutex> guard(cellIndexLock_);
-    cellIndex_[cellOf(record->pos.toVector3())].push_back(record);
+    std::vector<RecordPtr>* list = nullptr;
+    engine::Vector2Int last;
+    for (const RecordPtr& record : records) {
+        const engine::Vector2Int cell = cellOf(record->pos.toVector3());
+        if (!list || cell != last) {
+            list = &cellIndex_[cell];
+            last = cell;
+        }
+        list->push_back(record);
+    }
 }
 
 void WorldMapStore::removeFromIndex(const RecordPtr& record) {
@@ -128,21 +179,40 @@ std::vector<RecordPtr> WorldMapStore::objectsInArea(engine::Vector3D min, engine
 
 RecordPtr WorldMapStore::getRecord(const std::string& id) const { return id.empty() ? nullptr : preObjects.get(id); }
 
-void WorldMapStore::takeRecord(const RecordPtr& record) {
-    fileInCellIndex(record);
-    WorldObject* tpl = findTemplate(record->uid);
-    preObjects.put(record);
-    if (recordLoaded) recordLoaded(*record);
-    if (isPlaying) {
-        if (tpl && tpl->important) instantiateFromPre(record, false);
-        else streamed_->addWaiting(record);
-        return;
+void WorldMapStore::takeRecords(std::span<const RecordPtr> records) {
+    // The whole run goes into the cell index under one taking of its lock (neighbouring records
+    // mostly share their cell); the records that only wait for the streamer are handed to it
+    // together at the end. Each record is otherwise taken in file order, as one at a time would be.
+    fileInCellIndex(records);
+    std::vector<RecordPtr> waiting;
+    if (isPlaying) waiting.reserve(records.size());
+    const std::string* lastUid = nullptr;
+    WorldObject* tpl = nullptr;
+    for (const RecordPtr& record : records) {
+        if (!lastUid || *lastUid != record->uid) {
+            tpl = findTemplate(record->uid);
+            lastUid = &record->uid;
+        }
+        preObjects.put(record);
+        if (recordLoaded) recordLoaded(*record);
+        if (isPlaying) {
+            if (tpl && tpl->important) {
+                // What it reads at once may look up the records before it: those are in place.
+                streamed_->addWaiting(waiting);
+                waiting.clear();
+                instantiateFromPre(record, false);
+            } else {
+                waiting.push_back(record);
+            }
+            continue;
+        }
+        if (WorldObject* o = instantiateFromPre(record, false)) {
+            objectsValues.emplace_back(o);
+            objectsKeys.push_back(record->id);
+            preobjectValues.push_back(*record);
+        }
     }
-    if (WorldObject* o = instantiateFromPre(record, false)) {
-        objectsValues.emplace_back(o);
-        objectsKeys.push_back(record->id);
-        preobjectValues.push_back(*record);
-    }
+    streamed_->addWaiting(waiting);
 }
 
 void WorldMapStore::readPrebuiltState() {
@@ -163,17 +233,40 @@ void WorldMapStore::readPrebuiltState() {
 // ---- instances ----
 
 WorldObject* WorldMapStore::findTemplate(const std::string& uid) {
-    if (!templatesLoaded_) {
-        templatesLoaded_ = true;
-        const char* folderName = isEditorMode() ? "Editor/Objects" : "Editor/Final";
-        for (engine::GameObject* g : engine::Resources::loadAll<engine::GameObject>(folderName))
-            if (WorldObject* w = g->getComponent<WorldObject>()) {
+    if (auto it = templatesByUid_.find(uid); it != templatesByUid_.end()) return it->second.get();
+    const std::string folderName = isEditorMode() ? "Editor/Objects" : "Editor/Final";
+    WorldObject* found = nullptr;
+    bool known = false;
+    if (auto path = KindIndex::pathOf(folderName, uid, known)) {
+        engine::GameObject* g = engine::Resources::load<engine::GameObject>(*path);
+        WorldObject* w = g ? g->getComponent<WorldObject>() : nullptr;
+        if (w && w->uid == uid) {
+            w->original = w;
+            found = w;
+        } else {
+            known = false;  // the template no longer is what the index says: learn the folder again
+        }
+    }
+    if (!known) {
+        // Every template of the folder is built, in path order (a later one of the same kind
+        // replaces an earlier), and the index remembers where each kind is for later runtimes.
+        std::unordered_map<std::string, std::string> paths;
+        const std::uint64_t generation = engine::Resources::templateGeneration();
+        for (const std::string& path : engine::Resources::templatePaths(folderName)) {
+            engine::GameObject* g = engine::Resources::load<engine::GameObject>(path);
+            if (WorldObject* w = g ? g->getComponent<WorldObject>() : nullptr) {
                 w->original = w;
                 templatesByUid_[w->uid] = w;
+                paths[w->uid] = path;
             }
+        }
+        KindIndex::learn(folderName, generation, std::move(paths));
+        auto it = templatesByUid_.find(uid);
+        found = it == templatesByUid_.end() ? nullptr : it->second.get();
     }
-    auto it = templatesByUid_.find(uid);
-    return it == templatesByUid_.end() ? nullptr : it->second.get();
+    // A kind the catalogue lacks is remembered as missing too: records name it again and again.
+    templatesByUid_[uid] = found;
+    return found;
 }
 
 WorldObject* WorldMapStore::instantiate(WorldObject* tpl, std::string id) {

@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -32,6 +33,8 @@ public:
 
     // ---- waiting records ----
     void addWaiting(const RecordPtr& record);
+    // The same for a run of records, in order, under one taking of the lock.
+    void addWaiting(std::span<const RecordPtr> records);
     // Removes the record's first occurrence from its tile.
     void removeWaiting(const RecordPtr& record);
     bool isWaiting(const RecordPtr& record) const;

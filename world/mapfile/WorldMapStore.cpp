@@ -2,6 +2,7 @@
 
 #include "world/mapfile/MapLoadHost.h"
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 
@@ -185,12 +186,20 @@ engine::Generator<std::string> WorldMapStore::openMapProgress() {
         co_yield std::string("Loading Free Blocks");
 
         std::int32_t count = 0;
+        // The rest of the main block is read in one go and the records are parsed from memory: a
+        // map holds 100 000 of them, and a file read for each string costs more than its bytes.
+        std::vector<std::uint8_t> rest;
+        std::int64_t restStart = 0;
         if (!attempt([&] {
                 file->readFreeList();
                 count = r.readLength(minRecordSize);
                 Log::info("Loading Objects ", count);
+                restStart = r.position();
+                rest = r.readBytes(std::max<std::int64_t>(0, file->mainBlock.end() + 1 - restStart));
             }))
             co_return;
+        engine::MemoryStream restStream = engine::MemoryStream::readOnly(rest);
+        engine::BinaryReader records(restStream);
         const auto clock = loadClock ? loadClock : [] {
             return std::int64_t(std::chrono::duration_cast<std::chrono::milliseconds>(
                                     std::chrono::steady_clock::now().time_since_epoch())
@@ -205,26 +214,47 @@ engine::Generator<std::string> WorldMapStore::openMapProgress() {
                 batch = std::make_shared<std::vector<EditorPreObject>>();
                 batch->reserve(static_cast<std::size_t>(std::min<std::int32_t>(count - i, 4096)));
             }
-            batch->push_back(EditorPreObject::readRecord(r, file->fileVersion));
+            batch->push_back(EditorPreObject::readRecord(records, file->fileVersion));
             return RecordPtr(batch, &batch->back());
         };
         if (count > 0) co_yield std::string("Loading Object 0 (0 %)");
+        // Records are taken a run at a time (one lock of the index and of the streamer's tiles per
+        // run); a run never outlasts its slice, and what was read before a damaged record is kept.
+        constexpr std::size_t runLength = 256;
+        std::vector<RecordPtr> run;
+        run.reserve(runLength);
         while (i < count) {
             // About half a second of records per frame, so the loading screen keeps drawing; at
             // least one, so a slow clock still moves on.
             const std::int64_t started = clock();
             if (!attempt([&] {
-                    do {
-                        takeRecord(nextRecord());
-                        ++i;
-                    } while (i < count && clock() - started <= 499);
+                    try {
+                        do {
+                            run.push_back(nextRecord());
+                            ++i;
+                            if (run.size() == runLength) {
+                                takeRecords(run);
+                                run.clear();
+                            }
+                        } while (i < count && clock() - started <= 499);
+                    } catch (...) {
+                        takeRecords(run);
+                        run.clear();
+                        throw;
+                    }
+                    takeRecords(run);
+                    run.clear();
                 }))
                 co_return;
             if (i < count) co_yield Log::concat("Loading Object ", i, " (", std::int64_t(i) * 100 / count, " %)");
         }
         co_yield std::string("Loading Terrains");
 
-        if (!attempt([&] { readTerrainSection(r, file->fileVersion); })) co_return;
+        if (!attempt([&] {
+                r.seek(restStart + records.position());
+                readTerrainSection(r, file->fileVersion);
+            }))
+            co_return;
         co_yield std::string("Loading Camera");
 
         if (!attempt([&] { readCameraSection(r, file->fileVersion); })) co_return;

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -154,12 +155,15 @@ public:
     // inner, filing order within a cell): a superset of the records in the box. Any thread.
     std::vector<RecordPtr> objectsInArea(engine::Vector3D min, engine::Vector3D max);
     void fileInCellIndex(const RecordPtr& record);
+    // The same for a run of records, in order, under one taking of the index lock.
+    void fileInCellIndex(std::span<const RecordPtr> records);
     // Null for an empty or unknown id.
     RecordPtr getRecord(const std::string& id) const;
 
     // ---- instances ----
     // The catalogue template of a kind ("Editor/Objects" in the editor, "Editor/Final" otherwise),
-    // loaded on first use.
+    // built on first use. Once the folder's kinds are known (from an earlier open in this process,
+    // while no template was registered since) only the kinds the map names are built.
     WorldObject* findTemplate(const std::string& uid);
     // A new, switched-off copy of the template registered under `id` (a new uid when empty); null
     // when the template is missing or the id has an instance already.
@@ -241,8 +245,9 @@ private:
     void saveSteps();
     bool saveRecordData(EditorPreObject& record, const std::function<void(engine::BinaryWriter&)>& writeData,
                         const std::function<void()>& written, const std::string& name);
-    // One record of the object section: filed, and instantiated or handed to the streamer.
-    void takeRecord(const RecordPtr& record);
+    // A run of records of the object section, in file order: each filed, and instantiated or handed
+    // to the streamer.
+    void takeRecords(std::span<const RecordPtr> records);
     void readPrebuiltState();
     void optimiseObjects();
     void mergeRoadMeshes();
@@ -269,8 +274,8 @@ private:
     std::mutex cellIndexLock_;
     std::unordered_map<engine::Vector2Int, std::vector<RecordPtr>> cellIndex_;
 
-    bool templatesLoaded_ = false;
-    std::map<std::string, engine::Ref<WorldObject>> templatesByUid_;
+    // The kinds looked up so far (a kind without a template maps to null).
+    std::unordered_map<std::string, engine::Ref<WorldObject>> templatesByUid_;
 
     std::mutex poolLock_;
     std::map<std::string, engine::Ref<WorldObject>> instancePool_;

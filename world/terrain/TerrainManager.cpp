@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 #include "core/persistence/GameSettings.h"
 #include "core/components/AppHost.h"
@@ -31,11 +32,17 @@ TerrainManager::TerrainManager() : dirtyRegion(emptyBox()) {}
 TerrainManager::TerrainManager(const TerrainManager& o)
     : Cloneable<TerrainManager>(o), version(o.version), viewDistance(o.viewDistance), elevationWidth(o.elevationWidth),
       autoPaint(o.autoPaint), treeHeightVar(o.treeHeightVar), authoring(o.authoring), poolSize(o.poolSize),
-      dirtyRegion(emptyBox()), templateObject(o.templateObject) {}
+      readWorkers(o.readWorkers), dirtyRegion(emptyBox()), templateObject(o.templateObject) {}
 
 TerrainManager::~TerrainManager() {
     isDestroyed_ = true;
-    if (worker_) worker_->stop();
+    for (auto& w : workers_) w->stop();
+}
+
+int TerrainManager::defaultReadWorkers() {
+    // Half the machine, at most four: the frame thread and the block worker keep their cores.
+    const unsigned hw = std::thread::hardware_concurrency();
+    return std::clamp(static_cast<int>(hw / 2), 1, 4);
 }
 
 Bounds TerrainManager::emptyBox() {
@@ -120,9 +127,12 @@ void TerrainManager::start() {
                 disableTile(*t);
                 tilePool.push_back(t);
             }
-    worker_ = std::make_unique<WorkerThread>("TerrainWorker");
-    worker_->addWake(queueSignal_);
-    worker_->start([this](WorkerThread::Context&) { streamingWorker(); });
+    for (int i = 0; i < std::max(1, readWorkers); ++i) {
+        auto w = std::make_unique<WorkerThread>("TerrainWorker");
+        w->addWake(queueSignal_);
+        w->start([this](WorkerThread::Context& context) { streamingWorker(context); });
+        workers_.push_back(std::move(w));
+    }
 }
 
 void TerrainManager::onEnable() {
@@ -142,9 +152,9 @@ void TerrainManager::onDisable() {
 
 void TerrainManager::onDestroy() {
     isDestroyed_ = true;
-    if (worker_) {
-        worker_->stop();
-        worker_->removeWake(queueSignal_);
+    for (auto& w : workers_) {
+        w->stop();
+        w->removeWake(queueSignal_);
     }
     releaseInstance();
 }
@@ -297,19 +307,24 @@ std::size_t TerrainManager::queuedReads() {
     return readQueue_.size();
 }
 
-void TerrainManager::streamingWorker() {
-    auto stopped = [this] { return isDestroyed_.load() || (worker_ && worker_->stopRequested()); };
+void TerrainManager::streamingWorker(WorkerThread::Context& context) {
+    auto stopped = [this, &context] { return isDestroyed_.load() || context.stopRequested(); };
     while (!stopped()) {
         std::optional<TileReadRequest> next;
         bool enabled = false;
+        bool more = false;
         {
             std::lock_guard<std::mutex> lock(queueLock_);
             enabled = workerEnabled_;
             if (enabled && !readQueue_.empty()) {
                 next = std::move(readQueue_.front());
                 readQueue_.pop_front();
+                more = !readQueue_.empty();
             }
         }
+        // The signal wakes one worker: one that leaves reads behind wakes the next, so every
+        // worker joins in when many tiles are queued at once.
+        if (more) queueSignal_.set();
         if (!enabled) {
             queueSignal_.waitFor(std::chrono::milliseconds(100));
             continue;

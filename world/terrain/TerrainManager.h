@@ -20,6 +20,7 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/Arrays.h"
 #include "engine/threading/AutoResetEvent.h"
+#include "engine/threading/WorkerThread.h"
 #include "core/persistence/FileBlock.h"
 #include "world/terrain/AutoPaintData.h"
 #include "world/terrain/TerrainTile.h"
@@ -31,7 +32,6 @@ class Camera;
 class GameObject;
 class RenderTexture;
 class Terrain;
-class WorkerThread;
 }  // namespace engine
 class ElevationSkirt;
 class MapFile;
@@ -50,7 +50,7 @@ struct TileRegion {
 // The streamed ground: a grid of square tiles made from the template "Editor/Terrain", pooled and
 // shown around the camera, each with its stored block in the map file (listed in the terrain section
 // of the main block: int32 count, then per cell int32 x, int32 y, int64 block pos, int64 length).
-// Tile blocks are read on the terrain worker and applied on the frame thread. In the editor it also
+// Tile blocks are read on the terrain workers and applied on the frame thread. In the editor it also
 // shapes the ground under placed objects from their rendered elevation, answers height queries, and
 // paints and plants by brush and by rule.
 class TerrainManager : public engine::Cloneable<TerrainManager>, public engine::SingleInstance<TerrainManager> {
@@ -73,6 +73,10 @@ public:
     bool authoring = false;
     // Tiles made at start (the pool grows by one whenever it runs dry).
     int poolSize = initialPoolSize;
+    // Terrain workers started with the component: each takes the next queued tile, reads its block
+    // under the map file's lock and decodes it on its own; the frame thread applies every result.
+    int readWorkers = defaultReadWorkers();
+    static int defaultReadWorkers();
 
     // ---- grid ----
     std::set<engine::Vector2Int, CellLess> map;
@@ -166,7 +170,7 @@ public:
     void onDestroy() override;
 
 private:
-    void streamingWorker();
+    void streamingWorker(engine::WorkerThread::Context& context);
     bool anyLoading(engine::Vector2Int a, engine::Vector2Int b) const;
     // The shown tiles of the cell range that can be edited now (ensured, elevation current, marked
     // changed).
@@ -177,7 +181,7 @@ private:
     void disableTile(TerrainTile& tile);
 
     std::shared_ptr<MapFile> file_;
-    std::unique_ptr<engine::WorkerThread> worker_;
+    std::vector<std::unique_ptr<engine::WorkerThread>> workers_;
     std::mutex queueLock_;
     std::deque<TileReadRequest> readQueue_;
     engine::AutoResetEvent queueSignal_;

@@ -342,3 +342,69 @@ TEST(MapLoadingTest, AuthoringMergesRoadMeshesPerCell) {
     EXPECT_EQ(world.store->preobjectValues[3].id, world.store->objectsKeys[3]);
     EXPECT_TRUE(world.w.logContains("needs the main GPS and road graphs"));
 }
+
+// The catalogue's kinds are learnt once: a later open (a new runtime) builds only the kinds its map
+// names, and a template registered again (its content changed) is built anew with what it now says.
+TEST(TemplateCacheTest, LaterOpensBuildOnlyTheMapsKindsUntilATemplateChanges) {
+    test::TempDir dir;
+    test::makeMap(dir.path(), {{"a", "CacheKind", {4, 0, 4}}});
+    static int kindBuilt = 0, otherBuilt = 0;
+    kindBuilt = otherBuilt = 0;
+    auto kind = [](bool important) {
+        return [important]() -> GameObject* {
+            ++kindBuilt;
+            GameObject* g = GameObject::createTemplate("CacheKind");
+            auto* w = g->addComponent<WorldObject>();
+            w->uid = "CacheKind";
+            w->important = important;
+            return g;
+        };
+    };
+    Resources::registerTemplate("Editor/Final/CacheKind", kind(false));
+    Resources::registerTemplate("Editor/Final/CacheOther", []() -> GameObject* {
+        ++otherBuilt;
+        GameObject* g = GameObject::createTemplate("CacheOther");
+        g->addComponent<WorldObject>()->uid = "CacheOther";
+        return g;
+    });
+    // A game scene without the test worlds' registrations, which would count as a change each time.
+    struct Open {
+        test::TestWorld w;
+        WorldMapStore* store = nullptr;
+        explicit Open(const std::filesystem::path& folder) {
+            GameObject* root = w.create("Root");
+            root->setActive(false);
+            root->addComponent<MainThreadDispatcher>();
+            root->addComponent<EditorSelection>()->isEditor = false;
+            store = root->addComponent<WorldMapStore>();
+            store->folder = folder;
+            root->setActive(true);
+            w.step(1);
+        }
+    };
+    {
+        Open first(dir.path());
+        ASSERT_TRUE(first.store->loadMap());
+        EXPECT_EQ(first.store->loadedObjects.count("a"), 0u);  // it waits for the streamer
+        EXPECT_EQ(kindBuilt, 1);
+        EXPECT_EQ(otherBuilt, 1);  // the first open learns the whole folder
+    }
+    {
+        Open second(dir.path());
+        ASSERT_TRUE(second.store->loadMap());
+        EXPECT_EQ(second.store->loadedObjects.count("a"), 0u);
+        EXPECT_EQ(kindBuilt, 2);   // this runtime's own copy of the kind its map names
+        EXPECT_EQ(otherBuilt, 1);  // and nothing else
+        EXPECT_EQ(second.store->findTemplate("Nowhere"), nullptr);
+        EXPECT_EQ(otherBuilt, 1);
+    }
+    // The kind's template changes: it now comes with the map.
+    Resources::registerTemplate("Editor/Final/CacheKind", kind(true));
+    {
+        Open third(dir.path());
+        ASSERT_TRUE(third.store->loadMap());
+        EXPECT_EQ(third.store->loadedObjects.count("a"), 1u);
+        EXPECT_EQ(kindBuilt, 3);
+        EXPECT_EQ(otherBuilt, 2);  // the folder is learnt again
+    }
+}

@@ -147,3 +147,60 @@ TEST(TerrainStreamingTest, NeighboursAreLinkedBothWaysAndReachTheEngineTerrain) 
     EXPECT_EQ(a->terrain()->topNeighbor(), c->terrain());
     EXPECT_EQ(b->terrain()->leftNeighbor(), a->terrain());
 }
+
+// Several terrain workers decode tiles side by side; every tile still shows exactly its own cell's
+// heights and paint, as with one worker.
+TEST(TerrainStreamingTest, SeveralWorkersShowTheSameGroundAsOne) {
+    using Ground = std::map<std::pair<int, int>, std::pair<std::vector<float>, std::vector<float>>>;
+    auto load = [](int workers) {
+        test::TerrainWorld t(false, 250.0f, 4, workers);
+        const int H = 33, S = 16, L = 2;
+        for (int x = -3; x <= 3; ++x)
+            for (int y = -3; y <= 3; ++y) {
+                // Heights and weights that differ per sample and per cell.
+                auto w2 = t.file->beginBlockRewrite({});
+                BinaryWriter& bw = w2->writer;
+                bw.writeInt32(1);
+                bw.writeInt32(H);
+                for (int i = 0; i < H * H; ++i) bw.writeFloat(cellHeight(x, y) + 0.0001f * float(i % 97));
+                for (int i = 0; i < H * H; ++i) bw.writeFloat(0.0f);
+                bw.writeInt32(S);
+                bw.writeInt32(L);
+                for (int i = 0; i < S * S; ++i) {
+                    const float a = float((i * 7 + x * 13 + y * 5 + 400) % 11) / 10.0f;
+                    bw.writeFloat(a);
+                    bw.writeFloat(1.0f - a);
+                }
+                for (int i = 0; i < S * S * L; ++i) bw.writeFloat(0.0f);
+                bw.writeInt32(0);
+                bw.writeInt32(0);
+                bw.writeInt32(0);
+                t.manager->map.insert({x, y});
+                t.manager->blocks[{x, y}] = t.file->writeBlock(*w2);
+            }
+        t.cameraAt({50, 10, 50});
+        t.w.step(1);
+        EXPECT_TRUE(t.settle());
+        Ground out;
+        for (auto& [cell, tile] : t.manager->loadedTiles) {
+            if (!tile) continue;
+            Array2D<float> h = tile->data()->getHeights(0, 0, H, H);
+            Array3D<float> a = tile->data()->getAlphamaps(0, 0, S, S);
+            out[{cell.x, cell.y}] = {std::vector<float>(h.data().begin(), h.data().end()),
+                                     std::vector<float>(a.data().begin(), a.data().end())};
+        }
+        return out;
+    };
+    const Ground one = load(1);
+    const Ground four = load(4);
+    ASSERT_GE(one.size(), 25u) << "r = 250 over 100 m tiles: at least the 5 x 5 square";
+    EXPECT_EQ(four.size(), one.size());
+    for (const auto& [cell, ground] : one) {
+        auto it = four.find(cell);
+        ASSERT_NE(it, four.end()) << cell.first << ", " << cell.second;
+        EXPECT_EQ(it->second.first, ground.first) << "heights of " << cell.first << ", " << cell.second;
+        EXPECT_EQ(it->second.second, ground.second) << "paint of " << cell.first << ", " << cell.second;
+        // And they are the cell's own stored values.
+        EXPECT_FLOAT_EQ(ground.first[5], cellHeight(cell.first, cell.second) + 0.0005f);
+    }
+}

@@ -30,7 +30,8 @@ struct TerrainWorld {
     engine::Camera* camera = nullptr;
     std::shared_ptr<MapFile> file = std::make_shared<MapFile>();
 
-    explicit TerrainWorld(bool editor, float viewDistance = -1.0f, int pool = 4) {
+    // `workers`: how many terrain workers read the tiles (0: the manager's own choice).
+    explicit TerrainWorld(bool editor, float viewDistance = -1.0f, int pool = 4, int workers = 0) {
         root = w.create("Root");
         root->addComponent<MainThreadDispatcher>();
         root->addComponent<TimeSlicedUpdater>();
@@ -52,6 +53,7 @@ struct TerrainWorld {
         s.layers = 2;
         manager->templateObject = TerrainTemplate::build(s);
         manager->poolSize = pool;
+        if (workers > 0) manager->readWorkers = workers;
         manager->viewDistance = viewDistance;
         manager->setMapFile(file);
         t->setActive(true);
