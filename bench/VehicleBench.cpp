@@ -4,6 +4,7 @@
 // Allocations are counted by replacing the global operator new of this program.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,7 @@
 #include "engine/physics/HeightfieldCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
 #include "engine/resources/Resources.h"
 #include "vehicles/unit/AntiRollBar.h"
 #include "vehicles/unit/DrivableVehicle.h"
@@ -166,8 +168,11 @@ void BM_FullStepWithPhysics(benchmark::State& state) {
     gCounting = false;
     report(state, "whole fixed step", gAllocations.load());
     state.SetLabel("us per step: the above and the engine's physics step");
-    std::printf("combination at %.1f km/h, engine %.0f rpm in gear %d\n", c.tractor->s->getFloat("Speed", 0), c.tractor->controller->rpm,
-                c.tractor->controller->currentGear());
+    int substeps = 0;
+    for (auto* w : c.wheels)
+        if (w->collider) substeps = std::max(substeps, w->collider->lastSubsteps());
+    std::printf("combination at %.1f km/h, engine %.0f rpm in gear %d, %d tyre sub-steps\n", c.tractor->s->getFloat("Speed", 0),
+                c.tractor->controller->rpm, c.tractor->controller->currentGear(), substeps);
 }
 BENCHMARK(BM_FullStepWithPhysics)->Unit(benchmark::kMicrosecond);
 
