@@ -19,6 +19,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/io/Paths.h"
 #include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/ForceWheel.h"
 #include "engine/physics/HeightfieldCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -28,6 +29,7 @@
 #include "vehicles/unit/DrivableVehicle.h"
 #include "vehicles/unit/SimpleVehicleController.h"
 #include "vehicles/unit/SuspendedWheel.h"
+#include "vehicles/unit/VehicleWheel.h"
 
 namespace {
 std::atomic<bool> gCounting{false};
@@ -169,8 +171,11 @@ void BM_FullStepWithPhysics(benchmark::State& state) {
     report(state, "whole fixed step", gAllocations.load());
     state.SetLabel("us per step: the above and the engine's physics step");
     int substeps = 0;
-    for (auto* w : c.wheels)
+    for (auto* w : c.wheels) {
         if (w->collider) substeps = std::max(substeps, w->collider->lastSubsteps());
+        if (auto* vw = dynamic_cast<VehicleWheel*>(w); vw && vw->physicsWheel)
+            substeps = std::max(substeps, vw->physicsWheel->lastSubsteps());
+    }
     std::printf("combination at %.1f km/h, engine %.0f rpm in gear %d, %d tyre sub-steps\n", c.tractor->s->getFloat("Speed", 0),
                 c.tractor->controller->rpm, c.tractor->controller->currentGear(), substeps);
 }
