@@ -66,10 +66,12 @@ int TyreModel::substepsNeeded(const Input& in, float vF, float vS, float omega, 
     // Half the stick speed: a step's own acceleration cannot carry the contact onto the curves.
     if (std::sqrt(vF * vF + vS * vS) < 0.5f * stickSpeed) return groundedSubsteps;
     // The curves' steepest slope is at zero slip: 2 x extremum / extremum slip (a step curve is as
-    // stiff as it gets).
+    // stiff as it gets, a curve without grip not stiff at all).
     auto slope = [](const WheelFrictionCurve& c, float grip) {
+        float top = std::max(0.0f, c.extremumValue * c.stiffness) * std::max(0.0f, grip);
+        if (!(top > 0.0f)) return 0.0f;
         if (!(c.extremumSlip > 0.0f)) return std::numeric_limits<float>::infinity();
-        return 2.0f * std::max(0.0f, c.extremumValue * c.stiffness) * std::max(0.0f, grip) / c.extremumSlip;
+        return 2.0f * top / c.extremumSlip;
     };
     float mF = in.massForward > 0.0f ? in.massForward : 0.0f, mS = in.massSide > 0.0f ? in.massSide : 0.0f;
     float rateF = 0.0f, rateS = 0.0f;

@@ -63,6 +63,9 @@ TEST(TyreSubsteps, FollowTheSpinModesStiffnessAndHoldAtRestWithAFewPasses) {
     step.extremumSlip = 0.0f;
     TyreModel::Input stiff = truckTyre(step, side, 19620.0f);
     EXPECT_EQ(TyreModel::substepsNeeded(stiff, 20.0f, 0.0f, 40.0f, 0.02f), 64);
+    TyreModel::Input twin = stiff;  // a twin tyre: no grip of its own
+    twin.forwardGrip = twin.sideGrip = 0.0f;
+    EXPECT_EQ(TyreModel::substepsNeeded(twin, 20.0f, 0.0f, 40.0f, 0.02f), TyreModel::groundedSubsteps);
     in.inertia = 0.0f;
     EXPECT_EQ(TyreModel::substepsNeeded(in, 5.0f, 0.0f, 10.0f, 0.02f), 1);
 }
