@@ -47,7 +47,7 @@ public:
     // `groundedSubsteps`, the passes over the body's wheels that let them share the load. A wheel
     // without load needs one.
     static int substepsNeeded(const Input& in, float vForward, float vSide, float omega, float dt);
-    static constexpr int groundedSubsteps = 4;
+    static constexpr int groundedSubsteps = 2;
 };
 
 }  // namespace engine
