@@ -9,6 +9,7 @@
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -88,14 +89,15 @@ void BM_StepEngineWheels(benchmark::State& state) {
     auto start = std::chrono::steady_clock::now();
     for (auto _ : state) world.simulate(0.02f);
     gStepUs[0][static_cast<int>(state.range(0))] = usPerIteration(state, std::chrono::steady_clock::now() - start);
-    int grounded = 0, wheels = 0;
+    int grounded = 0, wheels = 0, substeps = 0;
     for (auto* w : findObjectsOfType<WheelCollider>()) {
         ++wheels;
         grounded += w->isGrounded() ? 1 : 0;
+        substeps = std::max(substeps, w->lastSubsteps());
     }
     state.counters["grounded"] = grounded;
     state.SetLabel("us per step, " + std::to_string(state.range(0)) + " ten-wheel vehicles, " + std::to_string(grounded) +
-                   "/" + std::to_string(wheels) + " wheels grounded");
+                   "/" + std::to_string(wheels) + " wheels grounded, " + std::to_string(substeps) + " tyre sub-steps");
 }
 BENCHMARK(BM_StepEngineWheels)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMicrosecond);
 

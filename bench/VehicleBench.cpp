@@ -4,6 +4,7 @@
 // Allocations are counted by replacing the global operator new of this program.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -18,14 +19,17 @@
 #include "engine/core/Runtime.h"
 #include "engine/io/Paths.h"
 #include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/ForceWheel.h"
 #include "engine/physics/HeightfieldCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
 #include "engine/resources/Resources.h"
 #include "vehicles/unit/AntiRollBar.h"
 #include "vehicles/unit/DrivableVehicle.h"
 #include "vehicles/unit/SimpleVehicleController.h"
 #include "vehicles/unit/SuspendedWheel.h"
+#include "vehicles/unit/VehicleWheel.h"
 
 namespace {
 std::atomic<bool> gCounting{false};
@@ -166,8 +170,14 @@ void BM_FullStepWithPhysics(benchmark::State& state) {
     gCounting = false;
     report(state, "whole fixed step", gAllocations.load());
     state.SetLabel("us per step: the above and the engine's physics step");
-    std::printf("combination at %.1f km/h, engine %.0f rpm in gear %d\n", c.tractor->s->getFloat("Speed", 0), c.tractor->controller->rpm,
-                c.tractor->controller->currentGear());
+    int substeps = 0;
+    for (auto* w : c.wheels) {
+        if (w->collider) substeps = std::max(substeps, w->collider->lastSubsteps());
+        if (auto* vw = dynamic_cast<VehicleWheel*>(w); vw && vw->physicsWheel)
+            substeps = std::max(substeps, vw->physicsWheel->lastSubsteps());
+    }
+    std::printf("combination at %.1f km/h, engine %.0f rpm in gear %d, %d tyre sub-steps\n", c.tractor->s->getFloat("Speed", 0),
+                c.tractor->controller->rpm, c.tractor->controller->currentGear(), substeps);
 }
 BENCHMARK(BM_FullStepWithPhysics)->Unit(benchmark::kMicrosecond);
 

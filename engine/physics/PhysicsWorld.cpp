@@ -118,6 +118,10 @@ PhysicsWorld::Impl::Impl(PhysicsWorld* o)
     world.getSolverInfo().m_numIterations = 10;
     world.getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
     world.getDispatchInfo().m_useContinuous = false;
+    pairsNow.resize(kReservedPairs);
+    for (auto& p : pairsNow) p.contacts.reserve(kReservedPoints);
+    events.reserve(2 * kReservedPairs);
+    spareNodes.reserve(kReservedPairs);
 }
 
 PhysicsWorld::Impl::~Impl() = default;

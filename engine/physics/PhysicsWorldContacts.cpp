@@ -126,6 +126,23 @@ void deliver(PhysicsWorld::Impl& impl, const ContactEvent& e) {
 
 }  // namespace
 
+PhysicsWorld::Impl::PairMap::iterator PhysicsWorld::Impl::beginPair(PairMap& pairs, PairMap::iterator hint,
+                                                                    std::pair<uint64_t, uint64_t> key) {
+    if (spareNodes.empty()) return pairs.emplace_hint(hint, key, PairState{});
+    PairMap::node_type node = std::move(spareNodes.back());
+    spareNodes.pop_back();
+    node.key() = key;
+    return pairs.insert(hint, std::move(node));
+}
+
+PhysicsWorld::Impl::PairMap::iterator PhysicsWorld::Impl::endPair(PairMap& pairs, PairMap::iterator it) {
+    auto next = std::next(it);
+    PairMap::node_type node = pairs.extract(it);
+    node.mapped() = {};  // lets go of the colliders
+    if (spareNodes.size() < spareNodes.capacity()) spareNodes.push_back(std::move(node));
+    return next;
+}
+
 void PhysicsWorld::dispatchContacts() {
     // The pairs touching now, in a buffer kept from step to step (taken, so a nested delivery that
     // steps again cannot reach it).
@@ -150,7 +167,10 @@ void PhysicsWorld::dispatchContacts() {
             auto it = std::find_if(now.begin(), now.begin() + static_cast<std::ptrdiff_t>(count),
                                    [&](const Impl::PairNow& p) { return p.key == key; });
             if (it == now.begin() + static_cast<std::ptrdiff_t>(count)) {
-                if (count == now.size()) now.emplace_back();
+                if (count == now.size()) {
+                    now.emplace_back();
+                    now.back().contacts.reserve(Impl::kReservedPoints);
+                }
                 it = now.begin() + static_cast<std::ptrdiff_t>(count++);
                 it->key = key;
                 it->a = a;
@@ -174,9 +194,12 @@ void PhysicsWorld::dispatchContacts() {
     std::vector<ContactEvent> events;
     events.swap(impl_->events);
     events.clear();
+    events.reserve(count + pairs_.size());
     for (size_t i = 0; i < count; ++i) {
         auto& p = now[i];
-        auto [it, fresh] = pairs_.try_emplace(p.key);
+        auto it = pairs_.lower_bound(p.key);
+        bool fresh = it == pairs_.end() || it->first != p.key;
+        if (fresh) it = impl_->beginPair(pairs_, it, p.key);
         it->second.a = p.a;
         it->second.b = p.b;
         it->second.trigger = p.trigger;
@@ -187,7 +210,7 @@ void PhysicsWorld::dispatchContacts() {
     for (auto it = pairs_.begin(); it != pairs_.end();) {
         if (it->second.seenStep != stepCount_) {
             events.push_back({Phase::Exit, it->second.trigger, it->second.a, it->second.b, nullptr, {}});
-            it = pairs_.erase(it);
+            it = impl_->endPair(pairs_, it);
         } else {
             ++it;
         }
@@ -203,7 +226,7 @@ void PhysicsWorld::endPairsOf(Collider* c) {
     for (auto it = pairs_.begin(); it != pairs_.end();) {
         if (it->first.first == c->serial_ || it->first.second == c->serial_) {
             events.push_back({Phase::Exit, it->second.trigger, it->second.a, it->second.b, nullptr, {}});
-            it = pairs_.erase(it);
+            it = impl_->endPair(pairs_, it);
         } else {
             ++it;
         }

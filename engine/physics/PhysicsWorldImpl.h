@@ -81,10 +81,24 @@ struct PhysicsWorld::Impl {
     std::vector<PairNow> pairsNow;
     std::vector<ContactEvent> events;
     std::vector<SendBuffers> sendPool;
+    // Nodes of pairs that ended, reused for pairs that begin: a contact coming and going (a body
+    // brushing another) allocates nothing.
+    using PairMap = decltype(PhysicsWorld::pairs_);
+    using PairState = PhysicsWorld::PairState;
+    std::vector<PairMap::node_type> spareNodes;
+    PairMap::iterator beginPair(PairMap& pairs, PairMap::iterator hint, std::pair<uint64_t, uint64_t> key);
+    PairMap::iterator endPair(PairMap& pairs, PairMap::iterator it);
+    static constexpr size_t kReservedPairs = 64;   // pairs touching at once before a buffer grows
+    static constexpr size_t kReservedPoints = 16;  // contact points of one pair (a few manifolds)
 
     // Wheels: one body's contacts, sprung-mass split and the tyre solve's per-wheel constants.
     struct WheelSolve {
         btVector3 r, forward, side;  // contact lever from the centre of mass, tyre directions
+        // What a sub-step needs of the lever: the contact's speed along forward / side is
+        // v . dir + w . (r x dir), and a unit impulse along dir turns the body by invI (r x dir).
+        btVector3 rForward, rSide, turnForward, turnSide;
+        float sumForward = 0.0f, sumSide = 0.0f;  // the tyre's impulses over the step
+        TyreModel::Result last;                   // the last sub-step's slips, for the ground hit
         TyreModel::Input tyre;       // with load and effective masses
         bool enabled = false;
         bool movingGround = false;   // the ground is a body whose velocity counts

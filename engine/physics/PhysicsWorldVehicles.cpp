@@ -95,7 +95,10 @@ void PhysicsWorld::stepVehicles(float dt) {
         for (auto* w : b->wheels_) local.push_back(fromBt(comInv * toBt(w->transform()->position())));
         splitMass(b->mass_, local, sprung);
         for (size_t i = 0; i < b->wheels_.size(); ++i) b->wheels_[i]->sprungMass_ = sprung[i];
-        if (asleep) continue;
+        if (asleep) {
+            for (auto* wb : b->wheels_) wb->lastSubsteps_ = 0;
+            continue;
+        }
 
         contacts.assign(b->wheels_.size(), {});
         size_t count = std::min<size_t>(b->wheels_.size(), 64);
@@ -128,37 +131,51 @@ void PhysicsWorld::stepVehicles(float dt) {
 
         // What stays the same through the sub-steps: the body's pose, hence each contact's lever and
         // effective masses, and the tyre's inputs.
+        btVector3 v0 = v + dv, w0 = w + dw;
+        int needed = 1;
         for (size_t i = 0; i < count; ++i) {
             auto& c = contacts[i];
             auto& ws = solve[i];
             ws.tyre = c.tyre;
+            ws.sumForward = ws.sumSide = 0.0f;
             if (!ws.enabled || !c.active) continue;
             ws.r = toBt(c.applyAt) - com;
             ws.forward = toBt(c.forward);
             ws.side = toBt(c.side);
+            ws.rForward = ws.r.cross(ws.forward);
+            ws.rSide = ws.r.cross(ws.side);
+            ws.turnForward = invI * ws.rForward;
+            ws.turnSide = invI * ws.rSide;
             ws.tyre.load = c.load;
             ws.tyre.massForward = effectiveMass(invMass, invI, ws.r, ws.forward);
             ws.tyre.massSide = effectiveMass(invMass, invI, ws.r, ws.side);
             ws.movingGround = c.groundBody && PhysicsAccess::bullet(c.groundBody);
             ws.pushGround = ws.movingGround && !c.groundBody->isKinematic();
+            btVector3 vel = v0 + w0.cross(ws.r);
+            if (ws.movingGround) vel -= toBt(c.groundBody->getPointVelocity(c.point));
+            needed = std::max(needed, TyreModel::substepsNeeded(ws.tyre, vel.dot(ws.forward), vel.dot(ws.side),
+                                                                b->wheels_[i]->omega_, dt));
         }
 
-        // Sub-steps: more of them at low speed, where the tyres are stiffest.
-        float speed = (v + dv).length();
-        int steps = 1;
+        // Sub-steps: as many as the stiffest tyre needs now, never more than the wheels ask for (more
+        // of them at low speed, where the tyres are stiffest).
+        float speed = v0.length();
+        int most = 1;
         for (size_t i = 0; i < count; ++i) {
             auto* wb = b->wheels_[i];
-            steps = std::max(steps, speed < wb->substepThreshold_ ? wb->stepsBelow_ : wb->stepsAbove_);
+            most = std::max(most, speed < wb->substepThreshold_ ? wb->stepsBelow_ : wb->stepsAbove_);
         }
-        steps = std::clamp(steps, 1, 64);
+        int steps = std::clamp(std::min(needed, most), 1, 64);
+        for (auto* wb : b->wheels_) wb->lastSubsteps_ = steps;
         float h = dt / static_cast<float>(steps);
         // The step will add gravity and the accumulated forces; the tyres see the velocity they lead to.
         btVector3 external = (b->useGravity_ ? rb->getGravity() : btVector3(0, 0, 0)) + rb->getTotalForce() * invMass;
         btVector3 externalAngular = invI * rb->getTotalTorque();
-        btVector3 pv(0, 0, 0), pw(0, 0, 0);  // predicted change from outside forces
+        const btVector3 pv = external * h, pw = externalAngular * h;
+        btVector3 vs = v0, wsum = w0;  // the body's velocity as the sub-steps see it
         for (int s = 0; s < steps; ++s) {
-            pv += external * h;
-            pw += externalAngular * h;
+            vs += pv;
+            wsum += pw;
             for (size_t i = 0; i < count; ++i) {
                 auto& ws = solve[i];
                 if (!ws.enabled) continue;
@@ -168,23 +185,33 @@ void PhysicsWorld::stepVehicles(float dt) {
                     TyreModel::spinFree(ws.tyre, h, wb->omega_);
                     continue;
                 }
-                const btVector3& r = ws.r;
-                btVector3 vel = (v + dv + pv) + (w + dw + pw).cross(r);
-                if (ws.movingGround) vel -= toBt(c.groundBody->getPointVelocity(c.point));
-                TyreModel::Result res = TyreModel::step(ws.tyre, vel.dot(ws.forward), vel.dot(ws.side), h, wb->omega_);
-                btVector3 j = ws.forward * res.forwardImpulse + ws.side * res.sideImpulse;
-                btVector3 rj = r.cross(j);
-                impulse += j;
-                angularImpulse += rj;
-                dv += j * invMass;
-                dw += invI * rj;
-                wb->hit_.forwardSlip = res.forwardSlip;
-                wb->hit_.sidewaysSlip = res.sideSlip;
+                float vF = vs.dot(ws.forward) + wsum.dot(ws.rForward);
+                float vS = vs.dot(ws.side) + wsum.dot(ws.rSide);
+                if (ws.movingGround) {
+                    btVector3 g = toBt(c.groundBody->getPointVelocity(c.point));
+                    vF -= g.dot(ws.forward);
+                    vS -= g.dot(ws.side);
+                }
+                TyreModel::Result res = TyreModel::step(ws.tyre, vF, vS, h, wb->omega_);
+                float jF = res.forwardImpulse, jS = res.sideImpulse;
+                vs += (ws.forward * jF + ws.side * jS) * invMass;
+                wsum += ws.turnForward * jF + ws.turnSide * jS;
+                ws.sumForward += jF;
+                ws.sumSide += jS;
+                ws.last = res;
                 if (ws.pushGround) {
                     btRigidBody* g = PhysicsAccess::bullet(c.groundBody);
-                    g->applyImpulse(-j, toBt(c.point) - g->getCenterOfMassPosition());
+                    g->applyImpulse(-(ws.forward * jF + ws.side * jS), toBt(c.point) - g->getCenterOfMassPosition());
                 }
             }
+        }
+        for (size_t i = 0; i < count; ++i) {
+            auto& ws = solve[i];
+            if (!ws.enabled || !contacts[i].active) continue;
+            impulse += ws.forward * ws.sumForward + ws.side * ws.sumSide;
+            angularImpulse += ws.rForward * ws.sumForward + ws.rSide * ws.sumSide;
+            b->wheels_[i]->hit_.forwardSlip = ws.last.forwardSlip;
+            b->wheels_[i]->hit_.sidewaysSlip = ws.last.sideSlip;
         }
         if (impulse.fuzzyZero() && angularImpulse.fuzzyZero()) continue;
         if (!std::isfinite(impulse.length2()) || !std::isfinite(angularImpulse.length2())) continue;

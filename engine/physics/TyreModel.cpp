@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/math/Mathf.h"
 
@@ -52,6 +53,36 @@ void TyreModel::spinFree(const Input& in, float h, float& omega) {
     omega += in.motorTorque / in.inertia * h;
     brakeAndDamp(in, h, omega);
     omega = finiteOr(omega, 0.0f);
+}
+
+int TyreModel::substepsNeeded(const Input& in, float vF, float vS, float omega, float dt) {
+    constexpr int most = 64;
+    if (!(in.inertia > 0.0f) || !(in.radius > 0.0f) || !in.forward || !in.sideways || !(dt > 0.0f)) return 1;
+    if (!(in.load > 0.0f) || !std::isfinite(in.load)) return 1;
+    vF = finiteOr(vF, 0.0f);
+    vS = finiteOr(vS, 0.0f);
+    omega = finiteOr(omega, 0.0f);
+    const float R = in.radius;
+    // Half the stick speed: a step's own acceleration cannot carry the contact onto the curves.
+    if (std::sqrt(vF * vF + vS * vS) < 0.5f * stickSpeed) return groundedSubsteps;
+    // The curves' steepest slope is at zero slip: 2 x extremum / extremum slip (a step curve is as
+    // stiff as it gets, a curve without grip not stiff at all).
+    auto slope = [](const WheelFrictionCurve& c, float grip) {
+        float top = std::max(0.0f, c.extremumValue * c.stiffness) * std::max(0.0f, grip);
+        if (!(top > 0.0f)) return 0.0f;
+        if (!(c.extremumSlip > 0.0f)) return std::numeric_limits<float>::infinity();
+        return 2.0f * top / c.extremumSlip;
+    };
+    float mF = in.massForward > 0.0f ? in.massForward : 0.0f, mS = in.massSide > 0.0f ? in.massSide : 0.0f;
+    float rateF = 0.0f, rateS = 0.0f;
+    if (mF > 0.0f) {
+        float denom = std::max({std::fabs(vF), std::fabs(omega * R), 0.1f});
+        rateF = in.load * slope(*in.forward, in.forwardGrip) * (R * R / in.inertia + 1.0f / mF) / denom;
+    }
+    if (mS > 0.0f) rateS = in.load * slope(*in.sideways, in.sideGrip) / (mS * std::max(std::fabs(vF), 0.1f));
+    float n = std::ceil(std::max(rateF, rateS) * dt);
+    if (!(n < static_cast<float>(most))) return most;  // also NaN and infinity
+    return std::max(groundedSubsteps, static_cast<int>(n));
 }
 
 TyreModel::Result TyreModel::step(const Input& in, float vF, float vS, float h, float& omega) {

@@ -38,6 +38,16 @@ public:
     static void spinFree(const Input& in, float h, float& omega);
     // Below this speed the tyre holds like static friction.
     static constexpr float stickSpeed = 0.5f;
+
+    // How many sub-steps of `dt` this tyre needs now (vForward, vSide and omega as for `step`). On the
+    // slip curves the wheel's spin and the contact follow a stiff mode (load x the curve's slope x
+    // (R^2 / I + 1 / effective mass) / slip speed); an explicit sub-step follows it faithfully while it
+    // moves that mode by no more than its own size, so the count is that rate x dt. A tyre nearly at
+    // rest holds by its stop-limited impulse, which is implicit and needs no fine cut: it gets
+    // `groundedSubsteps`, the passes over the body's wheels that let them share the load. A wheel
+    // without load needs one.
+    static int substepsNeeded(const Input& in, float vForward, float vSide, float omega, float dt);
+    static constexpr int groundedSubsteps = 2;
 };
 
 }  // namespace engine

@@ -34,6 +34,9 @@ public:
     // Sub-steps of the tyre solve: stepsBelow below speedThreshold (m/s), stepsAbove above it.
     // Applies to the whole body the wheel drives (the largest request of its wheels wins).
     void configureVehicleSubsteps(float speedThreshold, int stepsBelow, int stepsAbove);
+    // The sub-steps the body's tyres took in the last step: what the stiffest of them needed, within
+    // the count configured above (0 before the first step or while the body sleeps).
+    int lastSubsteps() const { return lastSubsteps_; }
 
     void onEnable() override;
     void onDisable() override;
@@ -85,6 +88,7 @@ private:
     float substepThreshold_ = 5.0f;
     int stepsBelow_ = 8;
     int stepsAbove_ = 4;
+    int lastSubsteps_ = 0;
     float lastInputs_[3] = {0, 0, 0};
 };
 

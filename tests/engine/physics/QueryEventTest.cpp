@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/Layers.h"
 #include "engine/physics/HeightfieldCollider.h"
 #include "engine/physics/SphereCollider.h"
@@ -49,6 +51,32 @@ TEST(PhysicsEvents, TriggerReportsEnterAndExitOnceForABodyPassingThrough) {
     EXPECT_GT(log->stays, 5);
     EXPECT_EQ(bodyLog->enters, 1);
     EXPECT_EQ(bodyLog->exits, 1);
+}
+
+// A pair that ends hands its bookkeeping to the next that begins: a body passing a row of triggers,
+// each touched while the one before lets go, gets every enter and exit once, from the right trigger,
+// and a trigger touched again later begins afresh.
+TEST(PhysicsEvents, PairsEndingAndBeginningInARowEachReportOnce) {
+    test::TestWorld w;
+    PhysicsWorld::get().setGravity({0, 0, 0});
+    std::vector<TriggerLog*> logs;
+    for (int i = 0; i < 6; ++i) logs.push_back(trigger({3.0f * static_cast<float>(i), 0, 0}, {2, 2, 2})->addComponent<TriggerLog>());
+    Rigidbody* rb = box({-4, 0, 0}, {0.5f, 0.5f, 0.5f});
+    auto* bodyLog = rb->gameObject()->addComponent<TriggerLog>();
+    rb->setVelocity({6, 0, 0});
+    w.stepSeconds(4.0);
+    for (size_t i = 0; i < logs.size(); ++i) {
+        EXPECT_EQ(logs[i]->enters, 1) << i;
+        EXPECT_EQ(logs[i]->exits, 1) << i;
+        EXPECT_GT(logs[i]->stays, 2) << i;
+    }
+    EXPECT_EQ(bodyLog->enters, 6);
+    EXPECT_EQ(bodyLog->exits, 6);
+    rb->setVelocity({-6, 0, 0});
+    w.stepSeconds(1.5);
+    EXPECT_EQ(logs.back()->enters, 2);
+    EXPECT_EQ(logs.back()->exits, 2);
+    EXPECT_EQ(logs[4]->enters, 2) << "reached the one before";
 }
 
 TEST(PhysicsEvents, DisabledOrDestroyedColliderSendsItsExits) {
