@@ -61,6 +61,19 @@ struct RigWorld {
 
 Vector3 camPos(RigWorld& r) { return r.cam->transform()->position(); }
 
+// The box round a vehicle's solid colliders; `any` false when it has none.
+engine::Bounds solidBounds(GameObject* vehicle, bool& any) {
+    engine::Bounds shell;
+    any = false;
+    for (auto* c : vehicle->getComponentsInChildren<engine::Collider>())
+        if (!c->isTrigger()) {
+            if (!any) shell = c->bounds();
+            else shell.encapsulate(c->bounds());
+            any = true;
+        }
+    return shell;
+}
+
 }  // namespace
 
 TEST(CameraRigTest, OneRigIsActiveAtATimeAndTheCameraKeepsItsWorldPoseOnTheSwitch) {
@@ -338,14 +351,8 @@ TEST(CameraRigTest, ACameraPointInsideTheFollowedVehicleLeavesItAwayFromTheAncho
     float toMiddle = Vector3::distance(orbit->anchor()->position(), truck->transform()->position() + Vector3(0, 3.6f, 0));
     orbit->setOrbit(180.0f, 0.0f, toMiddle);
     r.w.step();
-    engine::Bounds shell;
     bool any = false;
-    for (auto* c : truck->getComponentsInChildren<engine::Collider>())
-        if (!c->isTrigger()) {
-            if (!any) shell = c->bounds();
-            else shell.encapsulate(c->bounds());
-            any = true;
-        }
+    const engine::Bounds shell = solidBounds(truck, any);
     ASSERT_TRUE(any);
     Vector3 at = camPos(r);
     EXPECT_FALSE(shell.contains(at)) << "outside the truck";
@@ -372,14 +379,8 @@ TEST(CameraRigTest, AWallBehindTheFollowedTruckPullsTheCameraInFrontOfIt) {
     const Vector3 open = camPos(r);
     const float reach = Vector3::distance(anchor, open);
     ASSERT_GT(reach, 6.0f);
-    engine::Bounds shell;
     bool any = false;
-    for (auto* c : truck->getComponentsInChildren<engine::Collider>())
-        if (!c->isTrigger()) {
-            if (!any) shell = c->bounds();
-            else shell.encapsulate(c->bounds());
-            any = true;
-        }
+    const engine::Bounds shell = solidBounds(truck, any);
     ASSERT_TRUE(any);
     ASSERT_FALSE(shell.contains(open)) << "the open view is outside the truck";
     // A wall square to the view, four fifths of the way out.
