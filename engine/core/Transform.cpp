@@ -1,8 +1,10 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/HierarchyChanges.h"
 
 namespace engine {
 
@@ -134,7 +136,15 @@ int Transform::siblingIndex() const {
     return gameObject() ? gameObject()->rootIndex() : 0;
 }
 
+namespace {
+std::atomic<std::uint64_t> gHierarchyChanges{1};
+void hierarchyChanged() { gHierarchyChanges.fetch_add(1, std::memory_order_relaxed); }
+}  // namespace
+
+std::uint64_t hierarchyChanges() { return gHierarchyChanges.load(std::memory_order_relaxed); }
+
 void Transform::setSiblingIndex(int index) {
+    hierarchyChanged();
     if (!parent_) {
         if (gameObject()) gameObject()->setRootIndex(index);
         return;
@@ -171,11 +181,13 @@ Transform* Transform::find(std::string_view path) const {
 }
 
 void Transform::attachChild(Transform* child, int index) {
+    hierarchyChanged();
     if (index < 0 || index > childCount()) children_.push_back(child);
     else children_.insert(children_.begin() + index, child);
 }
 
 void Transform::detachChild(Transform* child) {
+    hierarchyChanged();
     children_.erase(std::remove(children_.begin(), children_.end(), child), children_.end());
 }
 

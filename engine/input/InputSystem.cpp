@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -169,9 +171,22 @@ struct InputSystem::Devices {
     }
 };
 
-InputSystem::InputSystem() : devices_(std::make_unique<Devices>()) { ensureNativeHandler(); }
+namespace {
+// Input is read many times a frame, and the runtime's table of systems is a hash lookup: find()
+// keeps its last answer per thread while this count, which grows whenever an input system is made
+// or destroyed, says it still holds (a later runtime may sit where an earlier one was).
+std::atomic<std::uint64_t> gInputSystemChanges{1};
+}  // namespace
 
-InputSystem::~InputSystem() { shutdown(); }
+InputSystem::InputSystem() : devices_(std::make_unique<Devices>()) {
+    ensureNativeHandler();
+    gInputSystemChanges.fetch_add(1, std::memory_order_acq_rel);
+}
+
+InputSystem::~InputSystem() {
+    shutdown();
+    gInputSystemChanges.fetch_add(1, std::memory_order_acq_rel);
+}
 
 void InputSystem::shutdown() {
     if (!devices_) return;
@@ -185,8 +200,18 @@ void InputSystem::shutdown() {
 }
 
 InputSystem* InputSystem::find() {
+    thread_local const Runtime* cachedRuntime = nullptr;
+    thread_local InputSystem* cachedSystem = nullptr;
+    thread_local std::uint64_t cachedChanges = 0;
     Runtime* rt = Runtime::currentOrNull();
-    return rt ? rt->findSystem<InputSystem>() : nullptr;
+    const std::uint64_t changes = gInputSystemChanges.load(std::memory_order_acquire);
+    // A runtime without one yet is asked again each time: the system is made on first use.
+    if (!cachedSystem || rt != cachedRuntime || changes != cachedChanges) {
+        cachedSystem = rt ? rt->findSystem<InputSystem>() : nullptr;
+        cachedRuntime = rt;
+        cachedChanges = changes;
+    }
+    return cachedSystem;
 }
 
 InputSystem& InputSystem::get() { return Runtime::current().system<InputSystem>(); }

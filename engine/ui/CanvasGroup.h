@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Behaviour.h"
+#include "engine/ui/UIHitState.h"
 
 namespace engine {
 
@@ -15,13 +16,18 @@ public:
     float alpha() const { return alpha_; }
     void setAlpha(float a);
     bool interactable = true;
-    bool blocksRaycasts = true;
-    bool ignoreParentGroups = false;
+    HitSwitch blocksRaycasts = true;
+    HitSwitch ignoreParentGroups = false;
 
     // The combined effect of the enabled groups on `go` and above it.
     static float alphaOf(const GameObject* go);
     static bool allowsInteraction(const GameObject* go);
     static bool allowsRaycasts(const GameObject* go);
+
+protected:
+    // A group switched on or off changes what pointers pass.
+    void onEnable() override { UIHitState::changed(); }
+    void onDisable() override { UIHitState::changed(); }
 
 private:
     float alpha_ = 1.0f;

@@ -39,6 +39,7 @@ void EventSystem::onDisable() {
     std::erase(systems(), this);
     // Pointers over or pressing something hear nothing more from this system.
     pointers_.clear();
+    mouseHitValid_ = false;
 }
 
 bool EventSystem::usable(const Component* c) {
@@ -160,7 +161,18 @@ void EventSystem::processMouse() {
     left.position = pos;
     left.scrollDelta = Input::mouseScrollDelta();
     left.button = PointerEventData::InputButton::Left;
-    left.pointerCurrentRaycast = raycast(pos);
+    // The walk is skipped when neither the pointer nor anything it could hit has changed; world
+    // colliders move without telling the UI, so with a world raycaster it always runs.
+    UISystem::get().hitStamp(stampScratch_);
+    const bool same = !created && mouseHitValid_ && pos == mouseHitPosition_ && stampScratch_ == mouseStamp_ &&
+                      PhysicsRaycaster::active().empty();
+    if (!same) {
+        left.pointerCurrentRaycast = raycast(pos);
+        ++mouseHitTests_;
+        mouseStamp_.swap(stampScratch_);
+        mouseHitPosition_ = pos;
+        mouseHitValid_ = true;
+    }
     PointerEventData* buttons[3] = {&left, nullptr, nullptr};
     for (int b = 1; b < 3; ++b) {
         PointerEventData& d = data(-1 - b, created);

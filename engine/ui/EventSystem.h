@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
@@ -42,6 +43,9 @@ public:
     std::vector<RaycastResult> raycastAll(Vector2 screenPosition) const;
     // The top-most hit (invalid when nothing is there).
     RaycastResult raycast(Vector2 screenPosition) const;
+    // How many times the mouse pointer was hit-tested; a still pointer over an unchanged UI (and no
+    // world raycaster) keeps its last hit instead.
+    std::uint64_t mouseHitTests() const { return mouseHitTests_; }
     // The live record of a pointer (null when it has none yet).
     std::shared_ptr<PointerEventData> pointerData(int pointerId) const;
 
@@ -96,6 +100,11 @@ private:
     void deselectIfSelectionChanged(GameObject* over);
 
     std::map<int, std::shared_ptr<PointerEventData>> pointers_;
+    // What the mouse's last hit test saw (see UISystem::hitStamp); valid while `mouseHitValid_`.
+    std::vector<std::uint64_t> mouseStamp_, stampScratch_;
+    Vector2 mouseHitPosition_;
+    bool mouseHitValid_ = false;
+    std::uint64_t mouseHitTests_ = 0;
     Ref<GameObject> selected_;
     bool selecting_ = false;
 };

@@ -3,6 +3,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
+#include "engine/ui/UIHitState.h"
 
 namespace engine {
 
@@ -26,7 +27,7 @@ public:
     void setColor(Color c);
     float alpha() const { return color_.a; }
     void setAlpha(float a);
-    bool raycastTarget = true;
+    HitSwitch raycastTarget = true;
     // Kept for callers that set shader values on it (the UI's ImGui drawing uses none of its shader).
     const std::shared_ptr<Material>& material() const { return material_; }
     void setMaterial(std::shared_ptr<Material> m) { material_ = std::move(m); }

@@ -73,6 +73,22 @@ Vector2 RectTransformUtility::worldToScreenPoint(const Camera* camera, Vector3 w
 
 Rect RectTransformUtility::screenRect(const RectTransform* rect, const Camera* camera) {
     if (!rect) return {};
+    if (const Transform* t = camera ? nullptr : rect->transform()) {
+        // An overlay's screen is its world plane. Each corner's x (and y) is a sum of one term per
+        // rect edge, so the least and greatest come from the least and greatest terms, summed in the
+        // corners' own order: the same floats as the four corners, for half the work of a hit test.
+        const Rect r = rect->rect();
+        const auto& m = t->localToWorldMatrix().m;
+        auto lo = [](float a, float b) { return std::min(a, b); };
+        auto hi = [](float a, float b) { return std::max(a, b); };
+        const float z = m[8] * 0.0f, w = m[9] * 0.0f;
+        const float x0 = lo(m[0] * r.xMin(), m[0] * r.xMax()) + lo(m[4] * r.yMin(), m[4] * r.yMax()) + z + m[12];
+        const float x1 = hi(m[0] * r.xMin(), m[0] * r.xMax()) + hi(m[4] * r.yMin(), m[4] * r.yMax()) + z + m[12];
+        const float y0 = lo(m[1] * r.xMin(), m[1] * r.xMax()) + lo(m[5] * r.yMin(), m[5] * r.yMax()) + w + m[13];
+        const float y1 = hi(m[1] * r.xMin(), m[1] * r.xMax()) + hi(m[5] * r.yMin(), m[5] * r.yMax()) + w + m[13];
+        if (std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) && std::isfinite(y1))
+            return Rect::minMaxRect(x0, y0, x1, y1);
+    }
     auto c = rect->getWorldCorners();
     Vector2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
     for (auto& w : c) {

@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/HierarchyChanges.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -133,7 +134,10 @@ void UISystem::registerCanvas(Canvas* c) {
     }
 }
 
-void UISystem::unregisterCanvas(Canvas* c) { std::erase(canvases_, c); }
+void UISystem::unregisterCanvas(Canvas* c) {
+    std::erase(canvases_, c);
+    UIHitState::changed();
+}
 
 std::vector<Canvas*> UISystem::canvasesInDrawOrder() const {
     std::vector<Canvas*> out;
@@ -304,6 +308,34 @@ void UISystem::visitHitCandidates(Vector2 p, const std::function<bool(const Grap
     const std::vector<Canvas*> canvases = canvasesInDrawOrder();
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
         if (hitWalk((*it)->gameObject(), *it, (*it)->eventCamera(), true, false, {}, p, visit)) return;
+}
+
+void UISystem::hitStamp(std::vector<std::uint64_t>& out) const {
+    auto bits = [](float f) {
+        std::uint32_t u;
+        std::memcpy(&u, &f, sizeof u);
+        return std::uint64_t(u);
+    };
+    out.clear();
+    out.push_back(RectTransform::layoutVersion());
+    out.push_back(UIHitState::version());
+    out.push_back(hierarchyChanges());
+    out.push_back(std::uint64_t(std::uint32_t(Screen::width())) << 32 | std::uint32_t(Screen::height()));
+    for (const Canvas* c : canvases_) {
+        out.push_back(std::uint64_t(reinterpret_cast<std::uintptr_t>(c)));
+        out.push_back(std::uint64_t(c->isActiveAndEnabled()) | std::uint64_t(c->overrideSorting()) << 1 |
+                      std::uint64_t(c->renderMode()) << 2 | std::uint64_t(std::uint32_t(c->sortingOrder())) << 32);
+        out.push_back(c->transform()->changeVersion());
+        const Camera* cam = c->eventCamera();
+        out.push_back(std::uint64_t(reinterpret_cast<std::uintptr_t>(cam)));
+        if (!cam) continue;
+        out.push_back(cam->transform()->changeVersion());
+        const Rect r = cam->pixelRect();
+        out.push_back(bits(r.x) << 32 | bits(r.y));
+        out.push_back(bits(r.width) << 32 | bits(r.height));
+        const Matrix4x4 m = cam->projectionMatrix();
+        for (int i = 0; i < 16; i += 2) out.push_back(bits(m.m[i]) << 32 | bits(m.m[i + 1]));
+    }
 }
 
 void UISystem::beginFrame() {

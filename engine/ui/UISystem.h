@@ -55,6 +55,10 @@ public:
     // row's contents stay in the row); a long list laid out in order is searched by halving, so a
     // hit test costs about the same whether or not the UI changed since the last one.
     void visitHitCandidates(Vector2 p, const std::function<bool(const GraphicEntry&)>& visit) const;
+    // Everything besides the point that decides what a hit test finds: the rects', hit switches' and
+    // hierarchy's versions, the screen size, and each canvas's order, mode, pose and camera. Two equal stamps find
+    // the same hits at the same point.
+    void hitStamp(std::vector<std::uint64_t>& out) const;
 
     // Sizes root canvases and rebuilds every layout now.
     void refreshLayout();

@@ -41,7 +41,7 @@ void Pedestrian::start() {
     started_ = true;
 }
 
-bool Pedestrian::groundBelow(Vector3 from, Vector3& hitPoint) const {
+bool Pedestrian::groundBelow(Vector3 from, Vector3& hitPoint, Vector3* normal, Collider** collider) const {
     PhysicsWorld* world = PhysicsWorld::find();
     if (!world) return false;
     const Collider* own = collider_.get();
@@ -50,9 +50,46 @@ bool Pedestrian::groundBelow(Vector3 from, Vector3& hitPoint) const {
         if (hit.collider == own) continue;
         if (hit.collider && hit.collider->getComponentInParent<Pedestrian>(true) == this) continue;
         hitPoint = hit.point;
+        if (normal) *normal = hit.normal;
+        if (collider) *collider = hit.collider;
         return true;
     }
     return false;
+}
+
+bool Pedestrian::groundForStep(Vector3 from, Vector3& hitPoint) {
+    // Far enough for a walk to reach a kerb or a change of slope; few enough steps that a ground
+    // changed in place (a height edited, something set down) is found within a fraction of a second.
+    constexpr float kReach = 0.25f;
+    constexpr int kMaxAge = 8;
+    GroundCache& c = groundCache_;
+    const Vector3 moved = from - c.from;
+    bool reuse = c.valid && ++c.age < kMaxAge && moved.x * moved.x + moved.z * moved.z < kReach * kReach &&
+                 std::fabs(moved.y) < kReach;
+    if (reuse && c.found) {
+        const Collider* hit = c.collider.get();
+        reuse = hit && hit->isActiveAndEnabled() && hit->transform()->changeVersion() == c.colliderPose &&
+                c.normal.y > 0.2f;
+    }
+    if (reuse) {
+        if (!c.found) return false;
+        // On the plane found last time, under the point asked about now.
+        const Vector3 d = from - c.point;
+        hitPoint = {from.x, c.point.y - (c.normal.x * d.x + c.normal.z * d.z) / c.normal.y, from.z};
+        return true;
+    }
+    Collider* hit = nullptr;
+    Vector3 point, normal = Vector3::up();
+    c.found = groundBelow(from, point, &normal, &hit);
+    c.valid = true;
+    c.age = 0;
+    c.from = from;
+    c.point = point;
+    c.normal = normal;
+    c.collider = hit;
+    c.colliderPose = hit ? hit->transform()->changeVersion() : 0;
+    if (c.found) hitPoint = point;
+    return c.found;
 }
 
 void Pedestrian::placeAt(Vector3 position, Vector3 heading) {
@@ -60,6 +97,7 @@ void Pedestrian::placeAt(Vector3 position, Vector3 heading) {
     forward = heading;
     if (flat(heading).sqrMagnitude() > 1e-6f) transform()->setRotation(Quaternion::lookRotation(flat(heading), Vector3::up()));
     Vector3 hit;
+    groundCache_.valid = false;
     if (groundBelow(position + Vector3::up() * footOffset_, hit)) {
         transform()->setPosition({position.x, hit.y - footOffset_, position.z});
         ground_ = transform()->position();
@@ -81,7 +119,7 @@ void Pedestrian::fixedUpdate() {
     const Vector3 f = Vector3::lerpUnclamped(transform()->forward(), flat(forward), 0.1f);
     if (flat(f).sqrMagnitude() > 1e-6f) transform()->setRotation(Quaternion::lookRotation(flat(f), Vector3::up()));
     Vector3 hit;
-    if (groundBelow(p + Vector3::up() * (footOffset_ + 1.0f), hit)) {
+    if (groundForStep(p + Vector3::up() * (footOffset_ + 1.0f), hit)) {
         ground_ = ground_ + (hit - ground_) / 3.0f;
         next.y = std::max(next.y, ground_.y - footOffset_);
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -56,7 +57,14 @@ public:
     engine::CapsuleCollider* capsule() const { return collider_.get(); }
 
 private:
-    bool groundBelow(engine::Vector3 from, engine::Vector3& hitPoint) const;
+    // The nearest ground within 2 m below `from` that is not this person; with `normal` and
+    // `collider` (may be null) of what was hit.
+    bool groundBelow(engine::Vector3 from, engine::Vector3& hitPoint, engine::Vector3* normal = nullptr,
+                     engine::Collider** collider = nullptr) const;
+    // The same for the walk's step: a person who has not gone far from its last test, over the same
+    // collider that has not moved, stands on the plane found there; every few steps it looks again
+    // (the ground may have changed under it without moving).
+    bool groundForStep(engine::Vector3 from, engine::Vector3& hitPoint);
     // The skeleton's bodies take over; false when it has none.
     bool becomeRagdoll();
     engine::Ref<engine::CapsuleCollider> collider_;
@@ -65,6 +73,15 @@ private:
     float footOffset_ = 0.0f;
     engine::Vector3 ground_;
     bool started_ = false;
+    // The step's last ground test (see groundForStep).
+    struct GroundCache {
+        bool valid = false;
+        bool found = false;
+        engine::Vector3 from, point, normal;
+        engine::Ref<engine::Collider> collider;
+        std::uint64_t colliderPose = 0;
+        int age = 0;
+    } groundCache_;
 };
 
 // Walks a pedestrian along the pedestrian graph, crossing to the other side where a lane runs beside

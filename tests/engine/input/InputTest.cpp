@@ -436,3 +436,17 @@ TEST(KeyCodes, NamesRoundTrip) {
     EXPECT_TRUE(KeyCodes::isKeyboard(KeyCode::Space));
     EXPECT_FALSE(KeyCodes::isKeyboard(KeyCode::Mouse0));
 }
+
+// Input reads go to the input system of the runtime running now: one world after another (the later
+// one may be made where the earlier one was), each sees its own keys and none of the last one's.
+TEST(Input, EachWorldReadsItsOwnInputSystem) {
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        test::TestWorld w;
+        EXPECT_FALSE(Input::getKey(KeyCode::B)) << "nothing left from the world before";
+        w.input().pressKey(KeyCode::B);
+        w.step();
+        EXPECT_TRUE(Input::getKey(KeyCode::B));
+    }
+    EXPECT_FALSE(Input::getKey(KeyCode::B)) << "no world: no input";
+}

@@ -9,6 +9,8 @@
 #include "engine/ui/VerticalLayoutGroup.h"
 #include <imgui/imgui.h>
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include "engine/ui/InputField.h"
 #include "engine/ui/PhysicsRaycaster.h"
 #include "engine/ui/RectTransformUtility.h"
@@ -472,4 +474,79 @@ TEST_F(UiTest, AScrolledLongListHitsTheRowUnderThePointerAndDrawsOnlyTheRowsInVi
     ASSERT_GT(loose.yMax(), 60.0f);
     ASSERT_LT(loose.yMin(), 660.0f);
     EXPECT_EQ(hitRow(std::clamp(loose.center().y, 70.0f, 650.0f)), 205);
+}
+
+// A still pointer keeps its last hit only while nothing it could hit changed: each change below,
+// made with the mouse held still, must give the enter and exit a moving pointer would.
+TEST_F(UiTest, AStillPointerSeesEveryChangeOfTheUiUnderIt) {
+    const Vector2 at{640, 360};
+    Image* under = image("Under", {0, 0}, {200, 200});
+    auto* underRec = under->gameObject()->addComponent<Recorder>();
+    Image* mover = image("Mover", {400, 0}, {100, 100});
+    auto* moverRec = mover->gameObject()->addComponent<Recorder>();
+    w.input().moveMouse(at);
+    w.step(2);
+    ASSERT_EQ(underRec->log, std::vector<std::string>{"enter"});
+    EventSystem* es = EventSystem::current();
+
+    // Nothing changes: the hit test is not run again and nothing is sent.
+    const std::uint64_t tests = es->mouseHitTests();
+    w.step(5);
+    EXPECT_EQ(es->mouseHitTests(), tests);
+    EXPECT_EQ(underRec->log.size(), 1u);
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        const char* moverGets;  // what the mover is sent after the change
+        const char* underGets;  // what the image below it is sent
+    };
+    CanvasGroup* group = nullptr;
+    Canvas* front = nullptr;
+    const std::vector<Change> changes = {
+        {"moves under the pointer", [&] { mover->rectTransform()->setAnchoredPosition({0, 0}); }, "enter", "exit"},
+        {"moves away", [&] { mover->rectTransform()->setAnchoredPosition({400, 0}); }, "exit", "enter"},
+        {"grows under it", [&] { mover->rectTransform()->setSizeDelta({900, 100}); }, "enter", "exit"},
+        {"stops being a target", [&] { mover->raycastTarget = false; }, "exit", "enter"},
+        {"is a target again", [&] { mover->raycastTarget = true; }, "enter", "exit"},
+        {"a group lets the pointer through",
+         [&] {
+             group = mover->gameObject()->addComponent<CanvasGroup>();
+             group->blocksRaycasts = false;
+         },
+         "exit", "enter"},
+        {"the group is switched off", [&] { group->setEnabled(false); }, "enter", "exit"},
+        // A hidden object hears nothing; what it uncovers is entered.
+        {"is hidden", [&] { mover->gameObject()->setActive(false); }, "", "enter"},
+        {"shows again", [&] { mover->gameObject()->setActive(true); }, "enter", "exit"},
+        {"goes behind its sibling", [&] { mover->transform()->setAsFirstSibling(); }, "exit", "enter"},
+        {"comes in front again", [&] { mover->transform()->setAsLastSibling(); }, "enter", "exit"},
+        {"a canvas in front appears",
+         [&] {
+             front = UIFactory::createCanvas("Front");
+             front->setSortingOrder(5);
+             UIFactory::createImage(front->transform(), "Cover", Color::white(), {300, 300});
+         },
+         "exit", ""},
+        {"the canvas goes behind", [&] { front->setSortingOrder(-5); }, "enter", ""},
+        {"and in front again", [&] { front->setSortingOrder(5); }, "exit", ""},
+        {"the canvas is destroyed", [&] { destroyImmediate(front->gameObject()); }, "enter", ""},
+    };
+    auto since = [](const Recorder* r, std::size_t from) {
+        std::string s;
+        for (std::size_t i = from; i < r->log.size(); ++i) s += (s.empty() ? "" : " ") + r->log[i];
+        return s;
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        const std::size_t m = moverRec->log.size(), u = underRec->log.size();
+        c.make();
+        w.step(2);
+        EXPECT_EQ(since(moverRec, m), c.moverGets);
+        EXPECT_EQ(since(underRec, u), c.underGets);
+    }
+    // And still again afterwards.
+    const std::uint64_t later = es->mouseHitTests();
+    w.step(3);
+    EXPECT_EQ(es->mouseHitTests(), later);
 }

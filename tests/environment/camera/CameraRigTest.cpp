@@ -61,6 +61,19 @@ struct RigWorld {
 
 Vector3 camPos(RigWorld& r) { return r.cam->transform()->position(); }
 
+// The box round a vehicle's solid colliders; `any` false when it has none.
+engine::Bounds solidBounds(GameObject* vehicle, bool& any) {
+    engine::Bounds shell;
+    any = false;
+    for (auto* c : vehicle->getComponentsInChildren<engine::Collider>())
+        if (!c->isTrigger()) {
+            if (!any) shell = c->bounds();
+            else shell.encapsulate(c->bounds());
+            any = true;
+        }
+    return shell;
+}
+
 }  // namespace
 
 TEST(CameraRigTest, OneRigIsActiveAtATimeAndTheCameraKeepsItsWorldPoseOnTheSwitch) {
@@ -338,18 +351,47 @@ TEST(CameraRigTest, ACameraPointInsideTheFollowedVehicleLeavesItAwayFromTheAncho
     float toMiddle = Vector3::distance(orbit->anchor()->position(), truck->transform()->position() + Vector3(0, 3.6f, 0));
     orbit->setOrbit(180.0f, 0.0f, toMiddle);
     r.w.step();
-    engine::Bounds shell;
     bool any = false;
-    for (auto* c : truck->getComponentsInChildren<engine::Collider>())
-        if (!c->isTrigger()) {
-            if (!any) shell = c->bounds();
-            else shell.encapsulate(c->bounds());
-            any = true;
-        }
+    const engine::Bounds shell = solidBounds(truck, any);
     ASSERT_TRUE(any);
     Vector3 at = camPos(r);
     EXPECT_FALSE(shell.contains(at)) << "outside the truck";
     // Its own truck never pulls the camera in towards the anchor, as an obstacle would.
     EXPECT_GE(Vector3::distance(at, orbit->anchor()->position()), toMiddle - 0.05f);
     EXPECT_GT(orbit->lastRaises(), 0) << "lifted clear of the cab";
+}
+
+// Following a truck, the camera still keeps out of what stands between the truck and it: a wall
+// across the view behind the truck pulls the camera to the wall's near side.
+TEST(CameraRigTest, AWallBehindTheFollowedTruckPullsTheCameraInFrontOfIt) {
+    RigWorld r;
+    GameObject* truck = vehicle_test::spawn("Tractor4x2", {0, 50, 0});
+    ASSERT_NE(truck, nullptr);
+    r.w.step();
+    auto* unit = truck->getComponent<VehicleUnit>();
+    ASSERT_NE(unit, nullptr);
+    auto* orbit = unit->viewCamera->getComponent<OrbitCamera>();
+    ASSERT_NE(orbit, nullptr);
+    CameraRig::activate(orbit->gameObject());
+    orbit->resetView();
+    r.w.step();
+    const Vector3 anchor = orbit->anchor()->position();
+    const Vector3 open = camPos(r);
+    const float reach = Vector3::distance(anchor, open);
+    ASSERT_GT(reach, 6.0f);
+    bool any = false;
+    const engine::Bounds shell = solidBounds(truck, any);
+    ASSERT_TRUE(any);
+    ASSERT_FALSE(shell.contains(open)) << "the open view is outside the truck";
+    // A wall square to the view, four fifths of the way out.
+    const Vector3 dir = (open - anchor).normalized();
+    const float wallAt = reach * 0.8f;
+    GameObject* wall = r.w.create("Wall");
+    wall->transform()->setPositionAndRotation(anchor + dir * wallAt, Quaternion::lookRotation(dir, Vector3::up()));
+    wall->addComponent<engine::BoxCollider>()->setSize({30, 30, 0.2f});
+    r.w.step();
+    const float now = Vector3::distance(orbit->anchor()->position(), camPos(r));
+    EXPECT_LT(now, wallAt - 0.1f) << "in front of the wall, not behind it";
+    // Its sphere touches the wall's near face (the wall is 0.2 m thick).
+    EXPECT_GT(now, wallAt - 0.1f - orbit->radius - 0.5f) << "at the wall, not pulled further in";
 }

@@ -7,7 +7,9 @@
 
 #include "content/vehicles/TrafficContent.h"
 #include "engine/core/Runtime.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/HeightfieldCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/resources/Resources.h"
@@ -173,4 +175,66 @@ TEST(PassengerCrowdTest, PeopleWaitWhileThePlayerIsOnFoot) {
     stopObject->setActive(false);
     w.step(1);
     EXPECT_TRUE(crowd->walkers().empty()) << "the people go with the stop";
+}
+
+// A person keeps to the ground however it changes under it: moved, replaced, edited in place (the
+// collider's pose stays the same) or left behind by walking off it.
+TEST(PedestrianTest, APersonStaysOnTheGroundWhenItChangesUnderIt) {
+    test::TestWorld w;
+    GameObject* field = vehicle_test::ground(0.0f, 100.0f);
+    auto box = [](float top) {
+        GameObject* b = GameObject::create("Platform");
+        b->transform()->setPosition({0, top - 0.25f, 0});
+        b->addComponent<BoxCollider>()->setSize({6, 0.5f, 6});
+        return b;
+    };
+    GameObject* platform = box(0.5f);
+    Pedestrian* who = person();
+    who->placeAt({0, 2, 0}, {0, 0, 1});
+    who->halt();
+    w.stepSeconds(1.0);
+    // Where the feet are: the transform's height over the ground it stands on, taken on the field.
+    const float onField = [&] {
+        Pedestrian* probe = person();
+        probe->placeAt({30, 2, 30}, {0, 0, 1});
+        probe->halt();
+        w.stepSeconds(1.0);
+        return probe->transform()->position().y;
+    }();
+    auto feet = [&] { return who->transform()->position().y - onField; };
+    ASSERT_NEAR(feet(), 0.5f, 0.05f) << "on the platform";
+
+    platform->transform()->setPosition({0, 1.0f - 0.25f, 0});
+    w.stepSeconds(1.0);
+    EXPECT_NEAR(feet(), 1.0f, 0.05f) << "the platform rose under the person";
+
+    destroyImmediate(platform);
+    platform = box(0.3f);
+    w.stepSeconds(1.0);
+    EXPECT_NEAR(feet(), 0.3f, 0.05f) << "a lower platform in its place";
+
+    destroyImmediate(platform);
+    w.stepSeconds(1.0);
+    EXPECT_NEAR(feet(), 0.0f, 0.05f) << "on the field once the platform went";
+
+    // The field's heights raised by 0.4 m where it stands, the collider's pose unchanged.
+    constexpr int n = 61;
+    auto heights = std::make_shared<std::vector<float>>(n * n, 0.4f);
+    field->getComponent<HeightfieldCollider>()->setHeights(n, 100.0f, 100.0f, heights);
+    w.stepSeconds(1.0);
+    EXPECT_NEAR(feet(), 0.4f, 0.05f) << "the ground edited in place";
+
+    // Walking onto a platform and off its far edge again.
+    platform = box(0.7f);
+    platform->transform()->setPosition({0, 0.7f - 0.25f, 4.5f});
+    who->walk();
+    float highest = 0.0f;
+    for (int i = 0; i < 3000 && who->transform()->position().z < 12.0f; ++i) {
+        w.step();
+        highest = std::max(highest, feet());
+    }
+    ASSERT_GT(who->transform()->position().z, 12.0f) << "walked past the platform";
+    EXPECT_NEAR(highest, 0.7f, 0.1f) << "up onto it";
+    w.stepSeconds(0.5);
+    EXPECT_NEAR(feet(), 0.4f, 0.05f) << "and down off it";
 }
