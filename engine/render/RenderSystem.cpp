@@ -92,7 +92,9 @@ void renderSunShadows(const RenderContext& ctx, const std::vector<RenderItem>& i
         Shader::setGlobalVector("_ShadowParams", {0, 0, 0, 0});
         return;
     }
-    const int size = QualitySettings::shadowResolution() == ShadowResolution::Low ? 1024 : 2048;
+    // A software rasteriser clears and fills every texel of the map each frame: half the side there.
+    const int size = (QualitySettings::shadowResolution() == ShadowResolution::Low ? 1024 : 2048) /
+                     (QualitySettings::softwareRenderer() ? 2 : 1);
     if (!map || map->width() != size) {
         if (map) map->release();
         map = RenderTexture::create(size, size, 24, RenderTextureFormat::ARGBFloat);
