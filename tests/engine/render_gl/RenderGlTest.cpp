@@ -45,6 +45,26 @@ std::vector<Color> readBack(const std::shared_ptr<RenderTexture>& rt) {
 bool near(Color a, Color b, float eps) {
     return std::fabs(a.r - b.r) < eps && std::fabs(a.g - b.g) < eps && std::fabs(a.b - b.b) < eps;
 }
+
+// A cube of one lit colour.
+GameObject* colouredBox(Vector3 at, Vector3 size, Color c) {
+    GameObject* box = Primitives::create(PrimitiveType::Cube, "Box");
+    box->transform()->setPosition(at);
+    box->transform()->setLocalScale(size);
+    auto m = Material::create("Standard");
+    m->setColor(c);
+    box->getComponent<MeshRenderer>()->setSharedMaterial(m);
+    return box;
+}
+
+// A Dear ImGui context over the whole screen with its fonts ready.
+bool startImGui() {
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(float(Screen::width()), float(Screen::height()));
+    io.IniFilename = nullptr;
+    return ImGuiOverlay::prepareFonts() != nullptr;
+}
 }  // namespace
 
 class RenderGlTest : public ::testing::Test {
@@ -90,18 +110,9 @@ TEST_F(RenderGlTest, LitBoxOnFoggyTerrainWithOverlayInAScreenshot) {
     tg->transform()->setPosition({-200, 0, -200});
     tg->addComponent<Terrain>()->setTerrainData(data);
 
-    GameObject* box = Primitives::create(PrimitiveType::Cube, "Box");
-    box->transform()->setPosition({0, 2.5f, 0});
-    box->transform()->setLocalScale({3, 3, 3});
-    auto red = Material::create("Standard");
-    red->setColor({0.9f, 0.1f, 0.1f, 1});
-    box->getComponent<MeshRenderer>()->setSharedMaterial(red);
+    colouredBox({0, 2.5f, 0}, {3, 3, 3}, {0.9f, 0.1f, 0.1f, 1});
 
-    ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.DisplaySize = ImVec2(float(Screen::width()), float(Screen::height()));
-    io.IniFilename = nullptr;
-    ASSERT_NE(ImGuiOverlay::prepareFonts(), nullptr);
+    ASSERT_TRUE(startImGui());
     bool pressed = false;
     auto& rs = w.runtime().system<RenderSystem>();
     rs.setOverlay([&]() -> const ImDrawData* {
@@ -375,23 +386,10 @@ TEST_F(RenderGlTest, RenderScaleDrawsTheWorldSmallerAndTheOverlayAtFullSize) {
     auto* cam = camObj->addComponent<Camera>();
     cam->setClearFlags(CameraClearFlags::SolidColor);
     cam->setBackgroundColor(kFog);
-    GameObject* ground = Primitives::create(PrimitiveType::Cube, "Ground");
-    ground->transform()->setLocalScale({30, 0.2f, 30});
-    auto grey = Material::create("Standard");
-    grey->setColor({0.6f, 0.6f, 0.6f, 1});
-    ground->getComponent<MeshRenderer>()->setSharedMaterial(grey);
-    GameObject* box = Primitives::create(PrimitiveType::Cube, "Box");
-    box->transform()->setPosition({0, 1.5f, 0});
-    box->transform()->setLocalScale({2.5f, 2.5f, 2.5f});
-    auto red = Material::create("Standard");
-    red->setColor({0.9f, 0.1f, 0.1f, 1});
-    box->getComponent<MeshRenderer>()->setSharedMaterial(red);
+    colouredBox({0, 0, 0}, {30, 0.2f, 30}, {0.6f, 0.6f, 0.6f, 1});
+    colouredBox({0, 1.5f, 0}, {2.5f, 2.5f, 2.5f}, {0.9f, 0.1f, 0.1f, 1});
 
-    ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.DisplaySize = ImVec2(float(Screen::width()), float(Screen::height()));
-    io.IniFilename = nullptr;
-    ASSERT_NE(ImGuiOverlay::prepareFonts(), nullptr);
+    ASSERT_TRUE(startImGui());
     auto& rs = w.runtime().system<RenderSystem>();
     rs.setOverlay([&]() -> const ImDrawData* {
         ImGui::NewFrame();
