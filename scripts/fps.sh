@@ -3,7 +3,7 @@
 # software OpenGL), beside the floor of the same run: glxgears on the same kind of screen. The
 # machine may be shared and busy, so read the game's figure against the floor's. Prints figures;
 # asserts nothing.
-# Usage: scripts/fps.sh [BUILD_FOLDER] [FRAMES] [extra game options, e.g. --time 22 --headlights]
+# Usage: [RUNS=N] scripts/fps.sh [BUILD_FOLDER] [FRAMES] [extra game options, e.g. --time 22 --headlights]
 set -e
 build=${1:-build}
 frames=${2:-150}
@@ -17,5 +17,13 @@ if command -v glxgears >/dev/null 2>&1; then
 else
     echo "floor: no glxgears (Debian package mesa-utils)"
 fi
-xvfb-run -a -s "$screen" "$build/openhaul" --data "$data" --screenshot "$data/shot.png" --measure-fps "$frames" "$@" 2>/dev/null |
-    grep "frames per second" || echo "the game gave no figure (see $data/Logs/openhaul.log)"
+# RUNS=3 measures three times, each from a fresh data folder (a first start).
+runs=${RUNS:-1}
+i=0
+while [ "$i" -lt "$runs" ]; do
+    i=$((i + 1))
+    rm -rf "$data" && mkdir -p "$data"
+    xvfb-run -a -s "$screen" "$build/openhaul" --data "$data" --screenshot "$data/shot.png" --measure-fps "$frames" "$@" 2>/dev/null |
+        grep "frames per second" || echo "the game gave no figure (see $data/Logs/openhaul.log)"
+    grep -m1 "Render scale" "$data/Logs/openhaul.log" 2>/dev/null | sed 's/^.* Render scale/  render scale/' || true
+done

@@ -1,11 +1,13 @@
 #include "engine/core/Runtime.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <limits>
 #include <map>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/FixedStepBudget.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -486,6 +488,16 @@ void Runtime::runFrame() {
     time_.fixedAccumulator += time_.deltaTime;
     if (time_.timeScale > 0.0f) {
         const double step = time_.fixedDeltaTime;
+        const double due = std::floor((time_.fixedAccumulator + 1e-9) / step);
+        const int most = maximumFixedStepsPerFrame(step, time_.timeScale);
+        if (due > double(most)) {
+            // The backlog beyond the budget is dropped from the accumulator and the game clock alike
+            // (time stays fixed time plus what is left to step).
+            const double dropped = (due - double(most)) * step;
+            time_.fixedAccumulator -= dropped;
+            time_.time -= dropped;
+            time_.deltaTime = std::max(0.0f, time_.deltaTime - static_cast<float>(dropped));
+        }
         while (time_.fixedAccumulator >= step - 1e-9) {
             time_.fixedAccumulator -= step;
             time_.fixedTime += step;

@@ -56,10 +56,13 @@ void main() {
     wet = max(wet, pool);
     albedo.rgb *= mix(1.0, 0.6, wet);
     vec3 viewDir = normalize(engine_CameraPos - v_World);
+    vec3 c = albedo.rgb * lit + _EmissionColor.rgb;
+#ifdef SPECULAR_ON
     vec3 h = normalize(engine_SunDir.xyz + viewDir);
     float gloss = clamp(_Glossiness + wet * 0.4, 0.0, 1.0);
     float specular = pow(max(dot(n, h), 0.0), mix(8.0, 128.0, gloss)) * gloss;
-    vec3 c = albedo.rgb * lit + specular * (_SpecColor.rgb + vec3(wet * 0.3)) * engine_SunColor.rgb + _EmissionColor.rgb;
+    c += specular * (_SpecColor.rgb + vec3(wet * 0.3)) * engine_SunColor.rgb;
+#endif
     c = wetReflection(c, n, viewDir, wet, pool);
     out_Color = vec4(applyFog(c, v_World), albedo.a);
 }

@@ -17,6 +17,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Shader.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
@@ -24,7 +25,8 @@ namespace engine {
 namespace {
 
 // The prelude's optional parts (wet ground, the sun's shadow map, the light-pool texture) are
-// compiled in only while they can show: WET_ON, SHADOWS_ON and LIGHT_TEX_ON are chosen per draw from
+// compiled in only while they can show: WET_ON, SHADOWS_ON, LIGHT_TEX_ON (and a shader's own
+// SPECULAR_ON) are chosen per draw from
 // the properties in force, and LIGHT_COUNT is the number of lights that reach the draw (see
 // `Impl::variant`). A software rasteriser runs both sides of every
 // branch, so a part switched off by a uniform alone would still cost every pixel its full price.
@@ -99,7 +101,7 @@ vec3 wetReflection(vec3 c, vec3 n, vec3 viewDir, float wet, float pool) {
     return mix(c, engine_FogColor.rgb * 0.8, k);
 }
 // How much of the sun reaches p: 1 in the open, down to 1 - strength in the sun's shadow map (four
-// taps, fading out towards the map's edges).
+// taps for soft shadows, one for hard ones, fading out towards the map's edges).
 float sunShadow(vec3 p, vec3 n) {
 #ifndef SHADOWS_ON
     return 1.0;
@@ -110,11 +112,16 @@ float sunShadow(vec3 p, vec3 n) {
     if (q.x <= 0.0 || q.y <= 0.0 || q.x >= 1.0 || q.y >= 1.0 || q.z >= 1.0) return 1.0;
     float t = _ShadowParams.z;
     float bias = 0.0008 + 0.002 * (1.0 - clamp(dot(n, engine_SunDir.xyz), 0.0, 1.0));
+#ifdef SOFT_SHADOWS_ON
     float lit = 0.0;
     lit += q.z - bias <= texture(_ShadowMapTex, q.xy + vec2(-0.5, -0.5) * t).r ? 1.0 : 0.0;
     lit += q.z - bias <= texture(_ShadowMapTex, q.xy + vec2(0.5, -0.5) * t).r ? 1.0 : 0.0;
     lit += q.z - bias <= texture(_ShadowMapTex, q.xy + vec2(-0.5, 0.5) * t).r ? 1.0 : 0.0;
     lit += q.z - bias <= texture(_ShadowMapTex, q.xy + vec2(0.5, 0.5) * t).r ? 1.0 : 0.0;
+#else
+    // Hard shadows: one tap.
+    float lit = q.z - bias <= texture(_ShadowMapTex, q.xy).r ? 4.0 : 0.0;
+#endif
     vec2 edge = min(q.xy, 1.0 - q.xy);
     float fade = clamp(min(edge.x, edge.y) * 10.0, 0.0, 1.0);
     return 1.0 - (1.0 - lit * 0.25) * _ShadowParams.x * fade;
@@ -305,7 +312,11 @@ struct GLRenderDevice::Impl {
     // The defines of the prelude's optional parts this draw needs (see kPrelude), and for the terrain
     // whether its second set of four layers is in use.
     std::string variant(const Shader& shader, const PropertyResolver& props, int lightCount);
-    std::unordered_map<uint64_t, std::pair<bool, bool>> shaderUses;  // per shader: lit prelude, layer count
+    // Per shader: the lit prelude, the terrain's layer count, a specular highlight that can be left out.
+    struct Uses {
+        bool lit = false, layers = false, specular = false;
+    };
+    std::unordered_map<uint64_t, Uses> shaderUses;
     GLMesh& mesh(const Mesh& m);
     GLuint texture(Texture* t, GLenum& target);
     GLTarget& renderTarget(RenderTexture& rt);
@@ -392,18 +403,30 @@ std::string GLRenderDevice::Impl::variant(const Shader& shader, const PropertyRe
         const std::string& src = shader.source();
         it->second = {src.find("worldLight") != std::string::npos || src.find("puddleMask") != std::string::npos ||
                           src.find("wetReflection") != std::string::npos,
-                      src.find("_LayerCount") != std::string::npos};
+                      src.find("_LayerCount") != std::string::npos, src.find("SPECULAR_ON") != std::string::npos};
     }
     std::string defines;
-    if (it->second.first) {
-        if (props.getFloat("weat") > 0.0f || props.getFloat("puddle") > 0.0f) defines += "#define WET_ON\n";
-        if (props.getVector("_ShadowParams").y >= 0.5f) defines += "#define SHADOWS_ON\n";
+    const bool wet = props.getFloat("weat") > 0.0f || props.getFloat("puddle") > 0.0f;
+    if (it->second.specular) {
+        // The sun's highlight shows only in sunlight, on a glossy surface with a specular colour or a
+        // wet one; the lowest quality level leaves it out altogether.
+        const bool glossy = props.getFloat("_Glossiness") > 0.0f && props.getColor("_SpecColor").maxColorComponent() > 0.0f;
+        if (!QualitySettings::cheapShading() && camera.sunColor.maxColorComponent() > 0.0f && (glossy || wet))
+            defines += "#define SPECULAR_ON\n";
+    }
+    if (it->second.lit) {
+        if (wet) defines += "#define WET_ON\n";
+        if (props.getVector("_ShadowParams").y >= 0.5f) {
+            defines += "#define SHADOWS_ON\n";
+            // Soft shadows filter four taps of the map; hard ones take one.
+            if (QualitySettings::shadows() == ShadowQuality::All) defines += "#define SOFT_SHADOWS_ON\n";
+        }
         auto pool = props.getTexture("_LightTex");
         // "_LightTexBlank": its owner knows the texture holds no light just now.
         if (pool && pool != Texture2D::blackTexture() && props.getFloat("_LightTexBlank") < 0.5f) defines += "#define LIGHT_TEX_ON\n";
         defines += "#define LIGHT_COUNT " + std::to_string(lightCount) + "\n";
     }
-    if (it->second.second && props.getFloat("_LayerCount") > 4.0f) defines += "#define MORE_LAYERS_ON\n";
+    if (it->second.layers && props.getFloat("_LayerCount") > 4.0f) defines += "#define MORE_LAYERS_ON\n";
     return defines;
 }
 

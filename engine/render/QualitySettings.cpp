@@ -1,6 +1,7 @@
 #include "engine/render/QualitySettings.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace engine {
 
@@ -14,6 +15,9 @@ struct State {
     int antiAliasing = 0;
     int vSync = 1;
     int pixelLights = 4;
+    float renderScale = 1.0f;
+    bool software = false;
+    bool cheapShading = false;
 } gQ;
 }  // namespace
 
@@ -33,5 +37,20 @@ int QualitySettings::vSyncCount() { return gQ.vSync; }
 void QualitySettings::setVSyncCount(int n) { gQ.vSync = std::max(n, 0); }
 int QualitySettings::pixelLightCount() { return gQ.pixelLights; }
 void QualitySettings::setPixelLightCount(int n) { gQ.pixelLights = std::clamp(n, 0, 4); }
+float QualitySettings::renderScale() { return gQ.renderScale; }
+void QualitySettings::setRenderScale(float s) {
+    // NaN (a broken settings value) counts as full size.
+    gQ.renderScale = s == s ? std::clamp(s, 0.25f, 1.0f) : 1.0f;
+}
+bool QualitySettings::cheapShading() { return gQ.cheapShading; }
+void QualitySettings::setCheapShading(bool c) { gQ.cheapShading = c; }
+bool QualitySettings::softwareRenderer() { return gQ.software; }
+void QualitySettings::setSoftwareRenderer(bool s) { gQ.software = s; }
+bool QualitySettings::isSoftwareRendererName(const char* r) {
+    if (!r) return false;
+    for (const char* name : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+        if (std::strstr(r, name)) return true;
+    return false;
+}
 
 }  // namespace engine

@@ -26,6 +26,19 @@ public:
     static void setVSyncCount(int n);
     static int pixelLightCount();
     static void setPixelLightCount(int n);
+    // Share of the screen's width and height (0.25 .. 1) at which the cameras that draw to the screen
+    // draw; their picture is then scaled up to the screen, and the UI is drawn over it at full size.
+    static float renderScale();
+    static void setRenderScale(float scale);
+    // The lowest quality level: shaders leave out what costs every pixel and shows little (the sun's
+    // specular highlight).
+    static bool cheapShading();
+    static void setCheapShading(bool cheap);
+    // The OpenGL in use draws on the CPU (Mesa's llvmpipe or softpipe), where every pixel is dear.
+    static bool softwareRenderer();
+    static void setSoftwareRenderer(bool software);
+    // Whether a GL_RENDERER string names a software rasteriser.
+    static bool isSoftwareRendererName(const char* glRenderer);
 };
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/CommandBuffer.h"
 #include "engine/render/GL.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/LODGroup.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -91,7 +92,9 @@ void renderSunShadows(const RenderContext& ctx, const std::vector<RenderItem>& i
         Shader::setGlobalVector("_ShadowParams", {0, 0, 0, 0});
         return;
     }
-    const int size = QualitySettings::shadowResolution() == ShadowResolution::Low ? 1024 : 2048;
+    // A software rasteriser clears and fills every texel of the map each frame: half the side there.
+    const int size = (QualitySettings::shadowResolution() == ShadowResolution::Low ? 1024 : 2048) /
+                     (QualitySettings::softwareRenderer() ? 2 : 1);
     if (!map || map->width() != size) {
         if (map) map->release();
         map = RenderTexture::create(size, size, 24, RenderTextureFormat::ARGBFloat);
@@ -283,10 +286,33 @@ RenderStats RenderSystem::frameStats() const {
     return {s.drawCalls, s.triangles, frameCameras_};
 }
 
+RenderTexture* RenderSystem::scaledScreen(const RenderDevice& dev) {
+    const float s = QualitySettings::renderScale();
+    if (dev.isNull() || s >= 0.999f || gScreenOverride) {
+        if (scaledScreen_) scaledScreen_->release();
+        scaledScreen_.reset();
+        return nullptr;
+    }
+    const int w = std::max(1, int(std::lround(float(Screen::width()) * s)));
+    const int h = std::max(1, int(std::lround(float(Screen::height()) * s)));
+    if (!scaledScreen_ || scaledScreen_->width() != w || scaledScreen_->height() != h) {
+        if (scaledScreen_) scaledScreen_->release();
+        scaledScreen_ = RenderTexture::create(w, h, 24);
+        scaledScreen_->setName("ScaledScreen");
+        scaledScreen_->setFilterMode(FilterMode::Bilinear);
+        scaledScreen_->setWrapMode(TextureWrapMode::Clamp);
+    }
+    return scaledScreen_.get();
+}
+
 void RenderSystem::render() {
     RenderDevice& dev = RenderDevice::current();
     bool draw = !dev.isNull() || renderHeadless_;
     passTimings_.begin(dev);
+    // Below full render scale the cameras that draw to the screen draw into a smaller target, which
+    // is scaled up to the screen before the overlay: fewer pixels to shade, the UI stays sharp.
+    RenderTexture* scaled = draw ? scaledScreen(dev) : nullptr;
+    if (scaled) gScreenOverride = scaled;
     std::vector<Camera*> order = cameras_;
     std::stable_sort(order.begin(), order.end(), [](Camera* a, Camera* b) { return a->depth() < b->depth(); });
     // The screen is cleared first unless the first camera drawing to it clears all of it anyway (a
@@ -300,8 +326,8 @@ void RenderSystem::render() {
         break;
     }
     if (!dev.isNull() && !firstClearsScreen) {
-        dev.setRenderTarget(nullptr, 0);
-        dev.setViewport({0, 0, Screen::width(), Screen::height()});
+        dev.setRenderTarget(scaled, 0);
+        dev.setViewport(scaled ? RectInt{0, 0, scaled->width(), scaled->height()} : RectInt{0, 0, Screen::width(), Screen::height()});
         dev.clear(true, true, Color::black());
     }
     passTimings_.lap(dev, "screen clear");
@@ -312,6 +338,11 @@ void RenderSystem::render() {
             renderCamera(*c);
             passTimings_.lap(dev, c->gameObject() ? c->gameObject()->name() : "camera");
         }
+    }
+    if (scaled) {
+        gScreenOverride = nullptr;
+        Graphics::blit(scaled, nullptr);
+        passTimings_.lap(dev, "scale up");
     }
     if (overlay_ && !dev.isNull()) {
         const ImDrawData* data = overlay_();
@@ -332,6 +363,8 @@ void RenderSystem::endFrame() {
 }
 
 void RenderSystem::shutdown() {
+    if (scaledScreen_) scaledScreen_->release();
+    scaledScreen_.reset();
     for (Renderer* r : renderers_) r->registryIndex = -1;
     renderers_.clear();
     cameras_.clear();
@@ -581,7 +614,8 @@ void RenderSystem::renderPass(Camera& camera, RenderTexture* target, int face, c
             break;
         }
     // The main view on screen draws its own sun shadows first; other views keep the last ones.
-    if (!target && !viewOverride && &camera == Camera::main()) renderSunShadows(ctx, items);
+    // (A screen camera drawing into the scaled screen or a screenshot's target is still on screen.)
+    if (!camera.targetTexture() && !viewOverride && &camera == Camera::main()) renderSunShadows(ctx, items);
     std::shared_ptr<RenderTexture> temp;
     RenderTexture* drawTarget = target;
     int drawFace = face;

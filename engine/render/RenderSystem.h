@@ -31,7 +31,8 @@ struct RenderStats {
 };
 
 // The frame's drawing: every enabled camera in depth order (when a GPU device is installed; headless
-// only on request), then the UI overlay, then any screenshot asked for. Renderers, cameras, lights,
+// only on request; below full render scale the screen's cameras into a smaller target scaled up to
+// the screen afterwards), then the UI overlay at full size, then any screenshot asked for. Renderers, cameras, lights,
 // LOD groups and projectors register themselves while enabled.
 class RenderSystem : public EngineSystem {
 public:
@@ -72,8 +73,11 @@ public:
     void unregisterProjector(Projector* p);
     const std::vector<Light*>& lights() const { return lights_; }
 
-    // While a screenshot renders, cameras without a target draw into this instead of the screen.
+    // While a screenshot renders, or below full render scale, cameras without a target draw into this
+    // instead of the screen.
     static RenderTexture* screenOverride();
+    // The last frame's target of the screen cameras at the render scale (null at full scale).
+    const RenderTexture* scaledScreenTarget() const { return scaledScreen_.get(); }
 
     // Opaque draws of the same mesh, submesh and material at about the same distance become one
     // instanced draw without an owner (`poses` keeps the instances' matrices); the rest stay as they
@@ -99,6 +103,9 @@ private:
     void drawProjectors(const std::vector<RenderItem>& items, bool invertCulling);
     void drawSky(const RenderContext& ctx, bool invertCulling);
     void takeScreenshots();
+    // The target screen cameras draw into at the render scale, or null at full scale.
+    RenderTexture* scaledScreen(const RenderDevice& dev);
+    std::shared_ptr<RenderTexture> scaledScreen_;
 
     std::vector<Renderer*> renderers_;
     std::vector<Camera*> cameras_;

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/PlatformEvents.h"
 #include "engine/render/GLRenderDevice.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/Screen.h"
 
 namespace engine {
@@ -59,6 +60,8 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowSettings& s) {
     w->nextFrame_ = std::chrono::steady_clock::now();
     Log::info("Window ", w->width_, " x ", w->height_, " | ", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
               " | OpenGL ", reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    QualitySettings::setSoftwareRenderer(
+        QualitySettings::isSoftwareRendererName(reinterpret_cast<const char*>(glGetString(GL_RENDERER))));
     return w;
 }
 
@@ -68,6 +71,7 @@ WindowFactory SdlWindow::factory() {
 
 SdlWindow::~SdlWindow() {
     Screen::setResizeHandler(nullptr);
+    QualitySettings::setSoftwareRenderer(false);
     RenderDevice::install(nullptr);
     device_.reset();
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));

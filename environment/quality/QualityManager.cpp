@@ -82,6 +82,8 @@ void QualityManager::onDisable() { listen(false); }
 
 void QualityManager::onDestroy() {
     listen(false);
+    // The scale is this manager's choice: without it the world draws at full size again.
+    if (lastRenderScale_ >= 0.0f) engine::QualitySettings::setRenderScale(1.0f);
     releaseInstance();
 }
 
@@ -109,6 +111,16 @@ void QualityManager::notifyFrame() {
 }
 
 float QualityManager::resolutionScale(int level) { return float(level) / 3.0f * 0.5f + 0.5f; }
+
+float QualityManager::renderScaleFor(int setting, int qualityLevel, bool software) {
+    if (setting > 0) return std::clamp(float(setting) / 100.0f, 0.25f, 1.0f);
+    // Low, medium, high. A software rasteriser pays for every pixel it shades (most of its frame):
+    // it draws the world at half size at every level.
+    static const float hardware[] = {0.75f, 1.0f, 1.0f};
+    static const float cpu[] = {0.5f, 0.5f, 0.5f};
+    const int i = std::clamp(qualityLevel, 0, 2);
+    return software ? cpu[i] : hardware[i];
+}
 
 void QualityManager::applyAntiAliasing(int aa) { engine::QualitySettings::setAntiAliasing(aa == 1 ? 4 : 0); }
 
@@ -159,6 +171,14 @@ void QualityManager::applyScreenSettings(TypedTextStore& settings) {
     if (s != lastShadows_) {
         lastShadows_ = s;
         applyShadows(s);
+    }
+    engine::QualitySettings::setCheapShading(settings.getInt("QualityLevel", 1) <= 0);
+    float scale = renderScaleFor(settings.getInt("RenderScale", 0), settings.getInt("QualityLevel", 1),
+                                 engine::QualitySettings::softwareRenderer());
+    if (scale != lastRenderScale_) {
+        lastRenderScale_ = scale;
+        engine::QualitySettings::setRenderScale(scale);
+        Log::info("Render scale: ", int(std::lround(scale * 100.0f)), " %");
     }
 }
 
@@ -292,6 +312,9 @@ void ReflectionProbeToggle::lateUpdate() {
 
 void MirrorQualityApplier::lateUpdate() {
     float q = QualityLevels::config().mirrorQuality;
+    // On a software renderer a reflection's pixels cost as much as the main view's: a quarter of
+    // the screen at most (0 still stops it).
+    if (engine::QualitySettings::softwareRenderer()) q = std::min(q, kSoftwareMirrorQuality);
     if (q == last_) return;
     auto* r = getComponent<PlanarReflection>();
     if (!r) return;

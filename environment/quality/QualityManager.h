@@ -15,7 +15,7 @@ struct QualityConfig {
     std::vector<QualityConfigLevel> levels;
 };
 
-// Graphics quality: applies the screen-wide settings ("ResolutionLevel", "AA", "Shadows") when they
+// Graphics quality: applies the screen-wide settings ("ResolutionLevel", "AA", "Shadows", "RenderScale") when they
 // change, and puts a level of the quality tables in force around each camera's render (table 0
 // for the main camera, table 1 for mirrors, maps and icons) through the cameras' `CameraFogClip`.
 // Quality-dependent parts hear it as `GraphicsConfigListener`s.
@@ -48,6 +48,9 @@ public:
     static bool applyShadows(int level);
     // Screen scale of a resolution level: 0 -> 0.5 ... 3 -> 1.
     static float resolutionScale(int level);
+    // The share of the screen the world is drawn at. "RenderScale" (percent) as the player set it
+    // (25 .. 100); 0 or unset is automatic: by the quality level, lower on a software renderer.
+    static float renderScaleFor(int setting, int qualityLevel, bool softwareRenderer);
 
     void awake() override;
     void lateUpdate() override;
@@ -60,6 +63,7 @@ private:
     int lastResolution_ = -1;
     int lastAA_ = -1;
     int lastShadows_ = -1;
+    float lastRenderScale_ = -1.0f;
     int nativeWidth_ = 0, nativeHeight_ = 0;
 };
 
@@ -124,9 +128,11 @@ private:
     int last_ = -1;
 };
 
-// Gives the planar reflection on its object the texture factor of the level's `mirrorQuality`.
+// Gives the planar reflection on its object the texture factor of the level's `mirrorQuality`
+// (on a software renderer at most `kSoftwareMirrorQuality`).
 class MirrorQualityApplier : public engine::Cloneable<MirrorQualityApplier> {
 public:
+    static constexpr float kSoftwareMirrorQuality = 0.25f;
     const char* typeName() const override { return "MirrorQualityApplier"; }
     void lateUpdate() override;
 

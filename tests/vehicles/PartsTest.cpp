@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "tests/support/FakeHosts.h"
 #include "core/input/InputManager.h"
@@ -10,6 +11,7 @@
 #include "core/runtime/TimeSlicedUpdater.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
@@ -301,5 +303,64 @@ TEST(Mirrors, SettingDecidesReflectionsStaggeredFramesAndTheOnScreenPicture) {
     DrivableVehicle::actual = nullptr;
     w.step();
     EXPECT_TRUE(viewObject->activeSelf()) << "even on foot";
+    GameSettings::setMemoryProvider(nullptr);
+}
+
+// How often each mirror renders: every third frame, or every sixth for cheap mirrors (lowest quality
+// or a software renderer), the mirrors of one vehicle never on the same frame and evenly spread.
+TEST(Mirrors, UpdateRateTable) {
+    EXPECT_EQ(MirrorCamera::updatePeriod(false), 3);
+    EXPECT_EQ(MirrorCamera::updatePeriod(true), 6);
+    EXPECT_LT(MirrorCamera::textureSide(true), MirrorCamera::textureSide(false));
+    struct Case {
+        int period;
+        int n;
+        std::vector<int> frames;  // of frames 0..11
+    } cases[] = {
+        {3, 0, {0, 3, 6, 9}}, {3, 1, {1, 4, 7, 10}}, {3, 2, {2, 5, 8, 11}},
+        {6, 0, {0, 6}},       {6, 1, {2, 8}},        {6, 2, {4, 10}},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> got;
+        for (int f = 0; f < 12; ++f)
+            if (MirrorCamera::rendersOnFrame(f, c.n, c.period)) got.push_back(f);
+        EXPECT_EQ(got, c.frames) << "period " << c.period << ", mirror " << c.n;
+    }
+    EXPECT_FALSE(MirrorCamera::rendersOnFrame(0, 0, 0)) << "no period, no render";
+}
+
+// At the lowest quality level a mirror renders one frame in six into its smaller texture and sees
+// less far; at a higher level it is back to its own.
+TEST(Mirrors, LowestQualityRendersHalfAsOftenIntoASmallerTexture) {
+    test::TestWorld w;
+    GameSettings::setMemoryProvider([] { return int64_t{4096}; });
+    auto* settings = w.create("Settings")->addComponent<GameSettings>();
+    settings->setValue("Mirror", 1);
+    settings->setValue("QualityLevel", 0);
+    mainCamera({0, 0, 0});
+    GameObject* m = w.create("Mirror");
+    auto* cam = m->addComponent<Camera>();
+    cam->setFarClipPlane(300.0f);
+    auto* mirror = m->addComponent<MirrorCamera>();
+    mirror->reflectionCamera = cam;
+    w.step();
+    int renders = 0;
+    for (int f = 0; f < 12; ++f) {
+        w.step();
+        renders += cam->enabled() ? 1 : 0;
+    }
+    EXPECT_EQ(renders, 2);
+    ASSERT_NE(cam->targetTexture(), nullptr);
+    EXPECT_EQ(cam->targetTexture()->width(), MirrorCamera::textureSide(true));
+    EXPECT_FLOAT_EQ(cam->farClipPlane(), MirrorCamera::kCheapFarClip) << "still far enough to show what follows";
+    settings->setValue("QualityLevel", 2);
+    renders = 0;
+    for (int f = 0; f < 12; ++f) {
+        w.step();
+        renders += cam->enabled() ? 1 : 0;
+    }
+    EXPECT_EQ(renders, 4);
+    EXPECT_EQ(cam->targetTexture()->width(), MirrorCamera::textureSide(false)) << "back to the full texture";
+    EXPECT_FLOAT_EQ(cam->farClipPlane(), 300.0f);
     GameSettings::setMemoryProvider(nullptr);
 }

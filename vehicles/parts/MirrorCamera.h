@@ -10,7 +10,8 @@ class Texture;
 }  // namespace engine
 
 // A rear-view mirror on a vehicle, drawn by a reflection camera. While the "Mirror" setting is above
-// 0 the reflection is on, and its camera renders one frame in three, staggered by the mirror's number.
+// 0 the reflection is on, and its camera renders one frame in three (cheap mirrors: in six),
+// staggered by the mirror's number.
 class MirrorCamera : public engine::Cloneable<MirrorCamera> {
 public:
     // The mirror's number on its vehicle, also its frame phase (0..2).
@@ -31,4 +32,20 @@ public:
     // The "Mirror" setting: 0 none, 1 mirrors (on-screen picture while the mirror is out of view),
     // 2 on-screen pictures always.
     static int mirrorSetting();
+
+    // Cheap mirrors (at the lowest quality level or on a software renderer, where a mirror's extra
+    // view of the world costs as much as a good part of the main one) draw half as often, into a
+    // texture of half the side, and see less far.
+    static bool cheap();
+    // Frames between two renders of one mirror: 3, or 6 for cheap mirrors.
+    static int updatePeriod(bool cheap);
+    // Mirror n renders on this frame: the mirrors of a vehicle take turns, evenly spaced.
+    static bool rendersOnFrame(int frame, int n, int period);
+    // Side of the mirror's square texture.
+    static int textureSide(bool cheap);
+    // How far a cheap mirror sees (its camera's own far clip when that is nearer).
+    static constexpr float kCheapFarClip = 120.0f;
+
+private:
+    float farClip_ = 0.0f;  // the camera's own, taken at start
 };

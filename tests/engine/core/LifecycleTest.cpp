@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/FixedStepBudget.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Runtime.h"
 #include "tests/support/TestWorld.h"
 
@@ -243,4 +245,50 @@ TEST(EngineSystemTest, ASystemMadeInsideAnotherSystemsStepJoinsAfterTheWalk) {
     EXPECT_EQ(late->frames, 0) << "joins once the walk that made it is over";
     w.step(2);
     EXPECT_EQ(late->frames, 2);
+}
+
+namespace {
+class StepCounter : public Cloneable<StepCounter> {
+public:
+    int steps = 0;
+    void fixedUpdate() override { ++steps; }
+};
+}  // namespace
+
+// A slow frame runs at most the frame's budget of fixed steps and drops the rest of its backlog from
+// the game clock too: the clock stays the simulated time plus less than one step, and the next normal
+// frame runs no catch-up of its own.
+TEST_F(LifecycleTest, SlowFrameRunsAtMostTheStepBudgetAndTheClockStaysConsistent) {
+    test::TestWorld w(1.0 / 60.0);
+    auto* c = w.create("Counter")->addComponent<StepCounter>();
+    w.step(6);  // 0.1 s: 5 steps
+    const int most = maximumFixedStepsPerFrame(Time::fixedDeltaTime());
+    ASSERT_EQ(most, 5) << "0.1 s of 0.02 s steps";
+    auto consistent = [&] {
+        const double lag = Time::timeAsDouble() - double(Time::fixedTime());
+        EXPECT_GE(lag, -1e-4);
+        EXPECT_LT(lag, double(Time::fixedDeltaTime()) + 1e-4);
+    };
+    consistent();
+    struct Case {
+        double frame;
+        int steps;
+    } cases[] = {{1.0, most}, {0.25, most}, {0.1, 5}, {0.05, 2}, {1.0 / 60.0, 1}};
+    for (const Case& k : cases) {
+        c->steps = 0;
+        const double before = Time::timeAsDouble();
+        w.clock().setStep(k.frame);
+        w.step();
+        // A frame's count may be one off when the leftover of the frame before completes a step.
+        EXPECT_LE(c->steps, most) << k.frame;
+        EXPECT_NEAR(c->steps, k.steps, 1) << k.frame;
+        EXPECT_NEAR(Time::timeAsDouble() - before, double(Time::deltaTime()), 1e-5) << "Update's step is the clock's";
+        consistent();
+    }
+    // After the slow frames the game runs on at its normal pace: no backlog is left to catch up.
+    w.clock().setStep(1.0 / 60.0);
+    c->steps = 0;
+    w.step(60);
+    EXPECT_NEAR(c->steps, 50, 1);
+    consistent();
 }

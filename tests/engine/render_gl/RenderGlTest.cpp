@@ -10,6 +10,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
@@ -43,6 +44,26 @@ std::vector<Color> readBack(const std::shared_ptr<RenderTexture>& rt) {
 
 bool near(Color a, Color b, float eps) {
     return std::fabs(a.r - b.r) < eps && std::fabs(a.g - b.g) < eps && std::fabs(a.b - b.b) < eps;
+}
+
+// A cube of one lit colour.
+GameObject* colouredBox(Vector3 at, Vector3 size, Color c) {
+    GameObject* box = Primitives::create(PrimitiveType::Cube, "Box");
+    box->transform()->setPosition(at);
+    box->transform()->setLocalScale(size);
+    auto m = Material::create("Standard");
+    m->setColor(c);
+    box->getComponent<MeshRenderer>()->setSharedMaterial(m);
+    return box;
+}
+
+// A Dear ImGui context over the whole screen with its fonts ready.
+bool startImGui() {
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(float(Screen::width()), float(Screen::height()));
+    io.IniFilename = nullptr;
+    return ImGuiOverlay::prepareFonts() != nullptr;
 }
 }  // namespace
 
@@ -89,18 +110,9 @@ TEST_F(RenderGlTest, LitBoxOnFoggyTerrainWithOverlayInAScreenshot) {
     tg->transform()->setPosition({-200, 0, -200});
     tg->addComponent<Terrain>()->setTerrainData(data);
 
-    GameObject* box = Primitives::create(PrimitiveType::Cube, "Box");
-    box->transform()->setPosition({0, 2.5f, 0});
-    box->transform()->setLocalScale({3, 3, 3});
-    auto red = Material::create("Standard");
-    red->setColor({0.9f, 0.1f, 0.1f, 1});
-    box->getComponent<MeshRenderer>()->setSharedMaterial(red);
+    colouredBox({0, 2.5f, 0}, {3, 3, 3}, {0.9f, 0.1f, 0.1f, 1});
 
-    ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.DisplaySize = ImVec2(float(Screen::width()), float(Screen::height()));
-    io.IniFilename = nullptr;
-    ASSERT_NE(ImGuiOverlay::prepareFonts(), nullptr);
+    ASSERT_TRUE(startImGui());
     bool pressed = false;
     auto& rs = w.runtime().system<RenderSystem>();
     rs.setOverlay([&]() -> const ImDrawData* {
@@ -358,5 +370,79 @@ TEST_F(RenderGlTest, FarTreesAreBillboardsThatFaceTheCameraAndLookLikeTheirMesh)
         EXPECT_TRUE(near(board.mean, mesh.mean, 0.06f))
             << yaw << " degrees: " << board.mean.r << " " << board.mean.g << " " << board.mean.b << " against the mesh's "
             << mesh.mean.r << " " << mesh.mean.g << " " << mesh.mean.b;
+    }
+}
+
+// Below full render scale the screen's camera draws into a smaller target that is scaled up to the
+// screen: the same picture, softer only along its edges. The UI is drawn after it at the screen's
+// own size, so a one-pixel line stays one pixel wide.
+TEST_F(RenderGlTest, RenderScaleDrawsTheWorldSmallerAndTheOverlayAtFullSize) {
+    test::TestWorld w;
+    sunAndSky(w);
+    GameObject* camObj = w.create("Main Camera");
+    camObj->setTag("MainCamera");
+    camObj->transform()->setPosition({0, 6, -10});
+    camObj->transform()->lookAt({0, 1, 0});
+    auto* cam = camObj->addComponent<Camera>();
+    cam->setClearFlags(CameraClearFlags::SolidColor);
+    cam->setBackgroundColor(kFog);
+    colouredBox({0, 0, 0}, {30, 0.2f, 30}, {0.6f, 0.6f, 0.6f, 1});
+    colouredBox({0, 1.5f, 0}, {2.5f, 2.5f, 2.5f}, {0.9f, 0.1f, 0.1f, 1});
+
+    ASSERT_TRUE(startImGui());
+    auto& rs = w.runtime().system<RenderSystem>();
+    rs.setOverlay([&]() -> const ImDrawData* {
+        ImGui::NewFrame();
+        ImGui::GetForegroundDrawList()->AddRectFilled(ImVec2(400, 20), ImVec2(401, 80), IM_COL32(255, 0, 255, 255));
+        ImGui::Render();
+        return ImGui::GetDrawData();
+    });
+    test::TempDir dir;
+    int shots = 0;
+    auto picture = [&](float scale) {
+        QualitySettings::setRenderScale(scale);
+        w.step();
+        auto path = dir / ("shot" + std::to_string(shots++) + ".png");
+        ScreenCapture::captureScreenshot(path);
+        w.step();
+        auto shot = Texture2D::create(1, 1);
+        auto bytes = FileSystem::readAllBytes(path);
+        EXPECT_TRUE(bytes && shot->loadImage(*bytes));
+        return shot;
+    };
+    auto full = picture(1.0f);
+    EXPECT_EQ(rs.scaledScreenTarget(), nullptr) << "full size draws straight to the screen";
+    auto half = picture(0.5f);
+    ASSERT_NE(rs.scaledScreenTarget(), nullptr);
+    EXPECT_EQ(rs.scaledScreenTarget()->width(), 320);
+    EXPECT_EQ(rs.scaledScreenTarget()->height(), 180);
+    QualitySettings::setRenderScale(1.0f);
+    w.step();
+    EXPECT_EQ(rs.scaledScreenTarget(), nullptr) << "back at full size the smaller target goes";
+    rs.setOverlay(nullptr);
+    ImGui::DestroyContext();
+
+    ASSERT_EQ(half->width(), 640) << "the picture fills the whole screen";
+    ASSERT_EQ(half->height(), 360);
+    int differing = 0, total = 0;
+    for (int y = 0; y < 360; y += 2)
+        for (int x = 0; x < 640; x += 2) {
+            if (x >= 396 && x <= 404) continue;  // the overlay's line
+            ++total;
+            differing += !near(full->getPixel(x, y), half->getPixel(x, y), 0.12f);
+        }
+    EXPECT_LT(differing, total / 25) << "only edges differ: " << differing << " of " << total;
+    Vector3 c = cam->worldToScreenPoint({0, 1.5f, -1.25f});
+    Color front = half->getPixel(int(c.x), int(c.y));
+    EXPECT_GT(front.r, 0.35f) << "the lit box";
+    EXPECT_LT(front.g, 0.2f);
+    Color sky = half->getPixel(320, 355);
+    EXPECT_TRUE(near(sky, kFog, 0.03f)) << sky.r << " " << sky.g << " " << sky.b;
+    // ImGui's y grows downwards; the line is the column x = 400 alone.
+    EXPECT_TRUE(near(half->getPixel(400, 360 - 50), Color::magenta(), 0.02f));
+    for (int x : {398, 399, 401, 402}) {
+        Color beside = half->getPixel(x, 360 - 50);
+        EXPECT_FALSE(near(beside, Color::magenta(), 0.3f)) << "the UI is not scaled up: x " << x;
+        EXPECT_TRUE(near(beside, full->getPixel(x, 360 - 50), 0.12f)) << x;
     }
 }

@@ -173,6 +173,43 @@ TEST(QualityManager, AManagerWokenAgainScalesFromTheSameNativeScreen) {
     EXPECT_EQ(engine::Screen::height(), 450);
 }
 
+// The render scale: the player's "RenderScale" (percent) when set, else by the quality level and
+// lower on a software renderer; it goes in force the frame after a change, with a log line, and
+// the lowest level also shades cheaply.
+TEST(QualityManager, RenderScaleFollowsTheSettingTheLevelAndASoftwareRenderer) {
+    struct Case {
+        int setting, level;
+        bool software;
+        float scale;
+    } cases[] = {{0, 0, false, 0.75f}, {0, 1, false, 1.0f}, {0, 2, false, 1.0f}, {0, 5, false, 1.0f},
+                 {0, 0, true, 0.5f},    {0, 2, true, 0.5f},   {80, 2, true, 0.8f},  {100, 0, true, 1.0f},
+                 {10, 2, false, 0.25f}, {400, 1, true, 1.0f}, {-3, 1, true, 0.5f}};
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(QualityManager::renderScaleFor(c.setting, c.level, c.software), c.scale)
+            << c.setting << " " << c.level << " " << c.software;
+
+    QualityWorld t;
+    engine::QualitySettings::setSoftwareRenderer(true);
+    t.settings->setValue("QualityLevel", 2);
+    t.w.step();
+    EXPECT_FLOAT_EQ(engine::QualitySettings::renderScale(), 0.5f);
+    EXPECT_TRUE(t.w.logContains("Render scale: 50 %"));
+    EXPECT_FALSE(engine::QualitySettings::cheapShading());
+    t.settings->setValue("RenderScale", 75);
+    t.w.step();
+    EXPECT_FLOAT_EQ(engine::QualitySettings::renderScale(), 0.75f) << "the player's choice wins";
+    t.settings->setValue("RenderScale", 0);
+    t.settings->setValue("QualityLevel", 0);
+    engine::QualitySettings::setSoftwareRenderer(false);
+    t.w.step();
+    EXPECT_FLOAT_EQ(engine::QualitySettings::renderScale(), 0.75f);
+    EXPECT_TRUE(engine::QualitySettings::cheapShading());
+    engine::destroy(t.manager->gameObject());
+    t.w.step();
+    EXPECT_FLOAT_EQ(engine::QualitySettings::renderScale(), 1.0f) << "without the manager the world draws at full size";
+    engine::QualitySettings::setCheapShading(false);
+}
+
 // The main camera renders with table 0 and its far clip scaled for the render only; a mirror camera
 // renders with table 1 and puts table 0 back.
 TEST(CameraFogClip, MainAndOtherCamerasRenderWithTheirTables) {
