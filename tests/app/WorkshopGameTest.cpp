@@ -102,8 +102,8 @@ TEST(WorkshopGameTest, TheCombinationFillsTheViewAndItsButtonsStandBesideItNamin
         ws.g.w().step(3);
         const Rect screen(0, 0, float(size.width), float(size.height));
         const Rect vehicle = vehicleOnScreen(*ws.set);
-        EXPECT_GE(vehicle.width, 0.35f * screen.width) << "the combination spans a fair part of the view across";
-        EXPECT_GE(vehicle.height, 0.2f * screen.height) << "and up";
+        EXPECT_GE(vehicle.width, 0.3f * screen.width) << "the combination spans a fair part of the view across";
+        EXPECT_GE(vehicle.height, 0.3f * screen.height) << "and up";
         EXPECT_TRUE(vehicle.xMin() >= 0 && vehicle.xMax() <= screen.width && vehicle.yMin() >= 0 && vehicle.yMax() <= screen.height)
             << "all of it in view: " << vehicle.xMin() << ".." << vehicle.xMax() << " x " << vehicle.yMin() << ".." << vehicle.yMax();
 
