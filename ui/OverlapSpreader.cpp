@@ -1,5 +1,8 @@
 #include "ui/OverlapSpreader.h"
 
+#include <algorithm>
+#include <numeric>
+
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 
@@ -42,5 +45,31 @@ Vector2 OverlapSpreader::place(Vector2 centre, Vector2 size, float low, float hi
         if (below.y - size.y * 0.5f >= low) at = below;
     }
     placed_.push_back(rectAt(at, size));
+    return at;
+}
+
+std::vector<float> OverlapSpreader::column(const std::vector<float>& wanted, float step, float low, float high) {
+    const size_t n = wanted.size();
+    std::vector<float> at(n);
+    if (n == 0) return at;
+    // Top first (y grows upwards); equal heights keep the order they came in.
+    std::vector<size_t> order(n);
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return wanted[a] > wanted[b]; });
+    // Down the column: each no higher than the top allows and a step under the one above it.
+    float ceiling = high;
+    for (size_t k = 0; k < n; ++k) {
+        float y = std::min(std::max(wanted[order[k]], low), ceiling);
+        at[order[k]] = y;
+        ceiling = y - step;
+    }
+    // Up from the bottom: the ones pushed under the floor lift the ones above them. A column taller
+    // than the room keeps its spacing and runs out at the top (the caller splits such a column).
+    float floor = low;
+    for (size_t k = n; k-- > 0;) {
+        float& y = at[order[k]];
+        y = std::max(y, floor);
+        floor = y + step;
+    }
     return at;
 }

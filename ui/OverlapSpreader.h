@@ -16,6 +16,14 @@ public:
 
     float gap = 4.0f;
 
+    // One column of equal buttons laid out at once (callouts beside a vehicle): each keeps as close
+    // to its wanted height as the others let it, in the order of those heights (so leaders to the
+    // anchors do not cross), no two closer than `step` centre to centre, all inside `low` .. `high`
+    // (centres) when they fit there. Gives the centres in the order the heights were given.
+    // `capacity` says how many fit.
+    static std::vector<float> column(const std::vector<float>& wanted, float step, float low, float high);
+    static int capacity(float step, float low, float high) { return high < low ? 0 : int((high - low) / step) + 1; }
+
 private:
     engine::Vector2 clearAlong(engine::Vector2 centre, engine::Vector2 size, float direction) const;
     const void* runtime_ = nullptr;

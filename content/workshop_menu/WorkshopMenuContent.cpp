@@ -405,17 +405,46 @@ GameObject* buildWorkshopMenu() {
     return root;
 }
 
-// A mod point's world button: an overlay canvas whose button follows the point on screen.
+// A mod point's world button: an overlay canvas whose button stands beside the vehicle, joined to
+// its point by a leader ending in a dot. The button names the point and, below, its unit.
 GameObject* buildPointButton(ModPointType type) {
     GameObject* root = GameObject::createTemplate(std::string("ModButton") + modPointTypeName(type));
     root->setLayer(LayerMask::nameToLayer("UI"));
     ensureRectTransform(root);
     root->addComponent<Canvas>()->setSortingOrder(15);
+    auto* pab = root->addComponent<PointActionButton>();
+    // Drawn under the button, and never in the pointer's way.
+    Image* leader = UIFactory::createImage(root->transform(), "Leader", {0.95f, 0.63f, 0.12f, 0.85f}, {10, 2});
+    Image* marker = UIFactory::createImage(root->transform(), "Marker", uikit::kAccent, {9, 9});
+    for (Image* i : {leader, marker}) {
+        i->raycastTarget = false;
+        i->gameObject()->setActive(false);
+    }
+    pab->leader = leader->rectTransform();
+    pab->marker = marker->rectTransform();
     std::string key = modPointTypeName(type);
     for (char& c : key) c = char(std::tolower(static_cast<unsigned char>(c)));
-    Button* b = uikit::button(root->transform(), "Button", tr(key.c_str()), {130, 40}, uikit::kAccent);
+    const Vector2 size{116, 38};
+    Button* b = uikit::button(root->transform(), "Button", tr(key.c_str()), size, uikit::kAccent);
+    Text* label = b->gameObject()->getComponentInChildren<Text>(true);
+    // Dark on the orange: the light text of the other buttons would not read at this size.
+    const Color ink{0.1f, 0.08f, 0.06f, 1.0f};
+    if (label) {
+        label->setColor(ink);
+        label->setFontSize(15);
+        label->rectTransform()->setSizeDelta({size.x - 6, size.y});
+    }
+    uikit::shrinkToFit(b);
+    Text* caption = uikit::label(b->transform(), "Unit", "", 11, {size.x - 6, 14}, {0, -size.y * 0.5f + 9});
+    caption->setColor(ink);
+    caption->resizeTextForBestFit = true;
+    caption->resizeTextMaxSize = 11;
+    caption->resizeTextMinSize = 9;
+    caption->raycastTarget = false;
     b->gameObject()->setActive(false);
-    root->addComponent<PointActionButton>()->button = b;
+    pab->button = b;
+    pab->label = label;
+    pab->caption = caption;
     return root;
 }
 

@@ -44,8 +44,10 @@ GameObject* buildWorkshopStage() {
     light->setIntensity(1.1f);
 
     GameObject* spawn = GameObject::create("VehicleSpawn", root->transform());
-    // Vehicles are lined up from the front part backwards: the front stands ahead of the centre.
-    spawn->transform()->setLocalPosition({0.0f, 0.0f, 6.0f});
+    // Vehicles are lined up from the front part backwards. The front stands short of the centre: the
+    // view comes from ahead of the vehicle, and a longer combination framed whole needs the room
+    // between it and the back wall.
+    spawn->transform()->setLocalPosition({0.0f, 0.0f, -2.0f});
 
     auto* stage = root->addComponent<WorkshopScene>();
     stage->vehicleSpawnPos = spawn->transform();

@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventHandlers.h"
@@ -29,6 +30,7 @@
 #include "ui/map/MapScreen.h"
 #include "ui/workshop/ModMenu.h"
 #include "ui/workshop/ModShopSession.h"
+#include "ui/workshop/PointActionButton.h"
 #include "ui/workshop/VehicleServiceArea.h"
 #include "vehicles/workshop/ModPoint.h"
 
@@ -211,7 +213,13 @@ TEST(ScreenLayoutGameTest, NoControlOrLabelCoversAnotherOnAnyScreenAtAnyWindowSi
              if (MapScreen::instance) MapScreen::instance->close();
              auto areas = engine::findObjectsOfType<VehicleServiceArea>();
              ModShopSession::getOrCreate()->enter(areas.empty() ? nullptr : areas.front());
-             return game.waitFor([] { return ModShopSession::instance->active && ModMenu::instance && transitionDone(); }, 60.0);
+             if (!game.waitFor([] { return ModShopSession::instance->active && ModMenu::instance && transitionDone(); }, 60.0))
+                 return false;
+             // The points' buttons are among what is checked: they must be up.
+             game.w().step(2);
+             auto buttons = engine::findObjectsOfType<PointActionButton>();
+             return std::any_of(buttons.begin(), buttons.end(),
+                                [](PointActionButton* b) { return b->button && b->button->gameObject()->activeInHierarchy(); });
          }},
         {"the workshop, a point chosen", [](test::Game& game) {
              // The point with the most sections: the widest row of section buttons.

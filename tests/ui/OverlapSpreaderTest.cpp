@@ -39,3 +39,27 @@ TEST(OverlapSpreaderTest, AButtonInTheWayIsSteppedOverOrUnderWhereTheRoomEnds) {
     EXPECT_EQ(s.place({0, 0}, size).y, first.y);
     EXPECT_EQ(s.place({0, 0}, size).y, second.y);
 }
+
+TEST(OverlapSpreaderTest, AColumnKeepsItsOrderAndSpacingInsideItsRoom) {
+    struct Case {
+        const char* name;
+        std::vector<float> wanted;
+        float low, high;
+        std::vector<float> placed;
+    };
+    const Case cases[] = {
+        {"apart: where they were asked", {300, 100}, 0, 400, {300, 100}},
+        {"too close: the lower one steps down", {200, 190}, 0, 400, {200, 150}},
+        {"over the top: pressed down under it", {500, 480}, 0, 400, {400, 350}},
+        {"under the floor: the chain lifts", {20, 5, -30}, 0, 400, {100, 50, 0}},
+        {"same height: the order given", {100, 100}, 0, 400, {100, 50}},
+        {"out of order: still top to bottom", {90, 300, 100}, 0, 400, {50, 300, 100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(OverlapSpreader::column(c.wanted, 50.0f, c.low, c.high), c.placed);
+    }
+    EXPECT_EQ(OverlapSpreader::capacity(50.0f, 0, 400), 9);
+    EXPECT_EQ(OverlapSpreader::capacity(50.0f, 0, 0), 1);
+    EXPECT_EQ(OverlapSpreader::capacity(50.0f, 10, 0), 0);
+}

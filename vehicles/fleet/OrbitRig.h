@@ -16,8 +16,9 @@ public:
     virtual void setOrbitDistance(float distance) = 0;
     // Back to the start pose.
     virtual void resetOrbitView() = 0;
-    // Orbit angles in degrees (about x, about y) with a target distance.
-    virtual void setOrbit(float rotationX, float rotationY, float targetDistance) = 0;
+    // Orbit angles in degrees, the turn about the vertical first and the pitch second (as the game's
+    // orbit camera takes them), with a target distance.
+    virtual void setOrbit(float yaw, float pitch, float targetDistance) = 0;
 
     // The orbit of `rig`, the fleet's own added when it has none; null for no rig.
     static OrbitRig* of(engine::GameObject* rig);

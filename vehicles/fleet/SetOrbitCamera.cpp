@@ -25,9 +25,10 @@ void SetOrbitCamera::resetView() {
     place();
 }
 
-void SetOrbitCamera::setOrbit(float x, float y, float target) {
-    rotationX = x;
-    rotationY = y;
+void SetOrbitCamera::setOrbit(float yaw, float pitch, float target) {
+    // Its own angles are pitch about x and heading about y.
+    rotationX = pitch;
+    rotationY = yaw;
     targetDistance = target;
 }
 

@@ -19,7 +19,7 @@ public:
     float zoomSpeed = 20.0f;
 
     void resetView();
-    void setOrbit(float x, float y, float target) override;
+    void setOrbit(float yaw, float pitch, float target) override;
     float orbitDistance() const override { return distance; }
     float orbitTargetDistance() const override { return targetDistance; }
     void setOrbitDistance(float d) override { distance = targetDistance = d; }

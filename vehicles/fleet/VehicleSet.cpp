@@ -2,14 +2,19 @@
 #include "vehicles/fleet/VehicleSet.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/persistence/ProfileStore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/math/Bounds.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Quaternion.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "engine/resources/Resources.h"
 #include "vehicles/fleet/OrbitRig.h"
 #include "vehicles/fleet/VehicleFleet.h"
@@ -25,6 +30,10 @@ namespace {
 constexpr const char* kFolder = "Vehicles/";
 // Gap left between two parts that do not couple (a line the catalogue should not hold).
 constexpr float kLooseGap = 1.0f;
+// The stage's view: turned 200 degrees from the head's heading about the vertical (the front
+// quarter), 5 degrees from above.
+constexpr float kStageYaw = 200.0f;
+constexpr float kStagePitch = 5.0f;
 
 // Front and back of a part along its own forward axis, from its footprint (5 m either way without).
 void lengthOf(const VehicleUnit* u, float& front, float& back) {
@@ -276,7 +285,7 @@ void VehicleSet::applyLayout(SetLine& line, int first, int last) const {
     }
 }
 
-GameObject* VehicleSet::makeGroupCamera() {
+GameObject* VehicleSet::copyGroupRig() {
     VehicleUnit* head = part(0);
     GameObject* rig = head ? head->viewCamera.get() : nullptr;
     if (!rig) return nullptr;
@@ -294,20 +303,92 @@ GameObject* VehicleSet::makeGroupCamera() {
     cam->transform()->setPosition(sum / static_cast<float>(n));
     // The whole combination is framed: the rig eases to the summed distance, not back to the head's.
     if (OrbitRig* orbit = OrbitRig::of(cam)) orbit->setOrbitDistance(distance);
-    cam->setActive(true);
+    return cam;
+}
+
+GameObject* VehicleSet::makeGroupCamera() {
+    GameObject* cam = copyGroupRig();
+    if (cam) cam->setActive(true);
     return cam;
 }
 
 GameObject* VehicleSet::makeStageCamera() {
-    GameObject* cam = makeGroupCamera();
+    GameObject* cam = copyGroupRig();
     if (!cam) return nullptr;
-    // Seen from the front quarter, a little from above.
+    // The stage's view circles the middle of the combination's footprints, not the driving rigs'
+    // average (which lies well behind a trailer): seen from ahead, the near end would otherwise need
+    // the camera far off to fit at all.
+    if (Vector3 middle; footprintMiddle(middle)) cam->transform()->setPosition(middle);
+    cam->setActive(true);
+    // Seen from the front quarter, a little from above, from as far as frames the whole combination
+    // with room beside it for the workshop's buttons: the summed distance of the driving rigs (40 m
+    // for a tractor and its trailer) would put it past the stage's walls.
     if (OrbitRig* orbit = OrbitRig::of(cam)) {
+        // What it circles: the reset moves the rig itself out to the camera's place.
+        const Vector3 target = cam->transform()->position();
         orbit->resetOrbitView();
-        orbit->setOrbit(5.0f, 200.0f, orbit->orbitTargetDistance());
+        if (float d = stageDistance(target, kStageYaw, kStagePitch); d > 0.0f) orbit->setOrbitDistance(d);
+        orbit->setOrbit(kStageYaw, kStagePitch, orbit->orbitTargetDistance());
     }
     host<VehicleHost>().activateCameraRig(cam);
     return cam;
+}
+
+bool VehicleSet::footprintMiddle(Vector3& middle) const {
+    Bounds all;
+    bool any = false;
+    for (int i = 0; i < partCount(); ++i) {
+        const VehicleUnit* unit = part(i);
+        const BoxCollider* box = unit ? unit->boxArea.get() : nullptr;
+        if (!box) continue;
+        const Transform* t = box->transform();
+        const Vector3 half = box->size() * 0.5f;
+        for (int c = 0; c < 8; ++c) {
+            const Vector3 p = t->transformPoint(box->center() + Vector3(c & 1 ? half.x : -half.x, c & 2 ? half.y : -half.y, c & 4 ? half.z : -half.z));
+            if (!any) all = Bounds(p, Vector3::zero());
+            else all.encapsulate(p);
+            any = true;
+        }
+    }
+    if (any) middle = all.center;
+    return any;
+}
+
+float VehicleSet::stageDistance(Vector3 target, float yaw, float pitch) const {
+    VehicleUnit* head = part(0);
+    if (!head) return 0.0f;
+    // The view direction as the orbit turns it: the head's heading, turned by the yaw about world
+    // up, pitched about its own right axis.
+    Vector3 heading = head->transform()->forward();
+    heading.y = 0.0f;
+    heading = heading.sqrMagnitude() > 1e-8f ? heading.normalized() : Vector3::forward();
+    const Quaternion view = Quaternion::angleAxis(yaw, Vector3::up()) * Quaternion::lookRotation(heading) *
+                            Quaternion::angleAxis(pitch, Vector3::right());
+    const Vector3 f = view * Vector3::forward(), r = view * Vector3::right(), u = view * Vector3::up();
+    const Camera* camera = Camera::main();
+    const float vertical = std::tan((camera ? camera->fieldOfView() : 60.0f) * 0.5f * Mathf::Deg2Rad);
+    // Framed for the window as it is, but never wider than 4:3, so that a window made narrower
+    // later still shows the whole combination with room beside it.
+    const float horizontal = vertical * std::min(camera ? camera->aspect() : 16.0f / 9.0f, 4.0f / 3.0f);
+    // Every corner of every unit's footprint inside this share of the view across and up.
+    constexpr float kAcross = 0.7f, kUp = 0.6f;
+    float distance = 0.0f;
+    for (int i = 0; i < partCount(); ++i) {
+        const VehicleUnit* unit = part(i);
+        const BoxCollider* box = unit ? unit->boxArea.get() : nullptr;
+        if (!box) continue;
+        const Transform* t = box->transform();
+        const Vector3 half = box->size() * 0.5f;
+        for (int c = 0; c < 8; ++c) {
+            const Vector3 local = box->center() + Vector3(c & 1 ? half.x : -half.x, c & 2 ? half.y : -half.y, c & 4 ? half.z : -half.z);
+            const Vector3 d = t->transformPoint(local) - target;
+            // Seen from target - f * D, the corner lies at depth D + d.f, across d.r and up d.u.
+            const float ahead = Vector3::dot(d, f);
+            distance = std::max(distance, std::fabs(Vector3::dot(d, r)) / (horizontal * kAcross) - ahead);
+            distance = std::max(distance, std::fabs(Vector3::dot(d, u)) / (vertical * kUp) - ahead);
+        }
+    }
+    return distance;
 }
 
 void VehicleSet::saveToProfile() {

@@ -100,8 +100,15 @@ public:
     // An orbit rig around the whole combination (a copy of the first part's rig, below that part),
     // or null without parts or rig.
     engine::GameObject* makeGroupCamera();
+    // The same rig, placed and given its distance but not yet active.
+    engine::GameObject* copyGroupRig();
     // The group camera of a set shown on the workshop stage: the front quarter, made the active rig.
     engine::GameObject* makeStageCamera();
+    // How far from `target` the stage's view (turned `yaw`, pitched `pitch`) must stand for every
+    // unit's footprint to fit a fair share of the main camera's view; 0 without parts.
+    float stageDistance(engine::Vector3 target, float yaw, float pitch) const;
+    // The middle of the box around every unit's footprint; false without one.
+    bool footprintMiddle(engine::Vector3& middle) const;
 
     // Whether static ground (terrain, a building, a road) lies anywhere below every part: a trailer
     // may stand on a terrain tile that streams in later than the one under the tractor.
