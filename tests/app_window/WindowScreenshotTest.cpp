@@ -161,7 +161,7 @@ TEST(WindowScreenshotTest, DayDuskNightAndRainLookTheirPart) {
     }
     const int noon = 0, dusk = 1, night = 2, rain = 3, headlights = 4;
     EXPECT_GT(sky[noon].blue, 60) << "a blue noon sky";
-    EXPECT_GT(ground[noon].luminance, 120) << "the ground in sunlight";
+    EXPECT_GT(ground[noon].luminance, 80) << "the ground in sunlight";  // the town's grass at noon: about 100
     EXPECT_LT(sky[dusk].luminance, sky[noon].luminance) << "dusk is dimmer";
     EXPECT_GT(sky[dusk].luminance, sky[night].luminance + 20) << "and brighter than night";
     EXPECT_LT(sky[night].luminance, 30) << "a dark night sky";
@@ -182,7 +182,7 @@ TEST(WindowScreenshotTest, DayDuskNightAndRainLookTheirPart) {
         for (int x = 0; x < lit.width; ++x, ++all)
             if (luminance(lit.at(x, y)) > luminance(dark.at(x, y)) + 25.0) ++brighter;
     // (The beams' pool falls mostly on the town road's dark asphalt, which it brightens less than
-    // the sand beside it, and partly under the on-screen walk stick's dark face: about 0.4-0.5 % of
+    // the grass beside it, and partly under the on-screen walk stick's dark face: about 0.4-0.5 % of
     // the lower half; none without the beams.)
     EXPECT_GT(double(brighter) / all, 0.0025) << "the low beams light the ground before the truck";
     std::printf("headlights: %.3f of the lower half is lit by them\n", double(brighter) / all);

@@ -301,12 +301,21 @@ TEST_F(ModMenuTest, PointButtonsFollowTheirPointOnScreenAndSelectIt) {
     ASSERT_NE(wheel, nullptr);
     EXPECT_EQ(wheel->point.get(), point);
     ASSERT_NE(buttonOf(hidden), nullptr);
-    // On screen where the point is; nothing for a point behind the camera.
+    // Its dot on screen where the point is, the button beside the point (not over it) and joined to
+    // it by the leader; nothing for a point behind the camera.
     ASSERT_TRUE(wheel->button->gameObject()->activeSelf());
-    Vector2 at = test::UiDriver::screenCentre(wheel->button->gameObject());
+    ASSERT_NE(wheel->marker.get(), nullptr);
+    ASSERT_NE(wheel->leader.get(), nullptr);
+    EXPECT_TRUE(wheel->marker->gameObject()->activeSelf());
     Vector3 expected = Camera::main()->worldToScreenPoint(point->transform()->position());
-    EXPECT_NEAR(at.x, expected.x, 1.0f);
-    EXPECT_NEAR(at.y, expected.y, 1.0f);
+    Vector2 dot = test::UiDriver::screenCentre(wheel->marker->gameObject());
+    EXPECT_NEAR(dot.x, expected.x, 1.0f);
+    EXPECT_NEAR(dot.y, expected.y, 1.0f);
+    Vector2 at = test::UiDriver::screenCentre(wheel->button->gameObject());
+    const float halfWidth = wheel->button->gameObject()->getComponent<RectTransform>()->sizeDelta().x * 0.5f;
+    EXPECT_GT(at.x - halfWidth, expected.x) << "the button stands beside its point";
+    EXPECT_NEAR(at.y, expected.y, 1.0f) << "as high as its point, with no other button in the way";
+    EXPECT_NEAR(wheel->leader->sizeDelta().x, (at.x - halfWidth) - expected.x, 1.0f) << "the leader reaches the button";
     EXPECT_FALSE(buttonOf(hidden)->button->gameObject()->activeSelf());
 
     ui.clickAt(at);
