@@ -334,22 +334,30 @@ GameObject* VehicleSet::makeStageCamera() {
     return cam;
 }
 
-bool VehicleSet::footprintMiddle(Vector3& middle) const {
-    Bounds all;
-    bool any = false;
-    for (int i = 0; i < partCount(); ++i) {
-        const VehicleUnit* unit = part(i);
+namespace {
+// Every corner of every unit's footprint box, in world space.
+template <class Visit>
+void forEachFootprintCorner(const VehicleSet& set, Visit&& visit) {
+    for (int i = 0; i < set.partCount(); ++i) {
+        const VehicleUnit* unit = set.part(i);
         const BoxCollider* box = unit ? unit->boxArea.get() : nullptr;
         if (!box) continue;
         const Transform* t = box->transform();
         const Vector3 half = box->size() * 0.5f;
-        for (int c = 0; c < 8; ++c) {
-            const Vector3 p = t->transformPoint(box->center() + Vector3(c & 1 ? half.x : -half.x, c & 2 ? half.y : -half.y, c & 4 ? half.z : -half.z));
-            if (!any) all = Bounds(p, Vector3::zero());
-            else all.encapsulate(p);
-            any = true;
-        }
+        for (int c = 0; c < 8; ++c)
+            visit(t->transformPoint(box->center() + Vector3(c & 1 ? half.x : -half.x, c & 2 ? half.y : -half.y, c & 4 ? half.z : -half.z)));
     }
+}
+}  // namespace
+
+bool VehicleSet::footprintMiddle(Vector3& middle) const {
+    Bounds all;
+    bool any = false;
+    forEachFootprintCorner(*this, [&](Vector3 p) {
+        if (!any) all = Bounds(p, Vector3::zero());
+        else all.encapsulate(p);
+        any = true;
+    });
     if (any) middle = all.center;
     return any;
 }
@@ -373,21 +381,13 @@ float VehicleSet::stageDistance(Vector3 target, float yaw, float pitch) const {
     // Every corner of every unit's footprint inside this share of the view across and up.
     constexpr float kAcross = 0.7f, kUp = 0.6f;
     float distance = 0.0f;
-    for (int i = 0; i < partCount(); ++i) {
-        const VehicleUnit* unit = part(i);
-        const BoxCollider* box = unit ? unit->boxArea.get() : nullptr;
-        if (!box) continue;
-        const Transform* t = box->transform();
-        const Vector3 half = box->size() * 0.5f;
-        for (int c = 0; c < 8; ++c) {
-            const Vector3 local = box->center() + Vector3(c & 1 ? half.x : -half.x, c & 2 ? half.y : -half.y, c & 4 ? half.z : -half.z);
-            const Vector3 d = t->transformPoint(local) - target;
-            // Seen from target - f * D, the corner lies at depth D + d.f, across d.r and up d.u.
-            const float ahead = Vector3::dot(d, f);
-            distance = std::max(distance, std::fabs(Vector3::dot(d, r)) / (horizontal * kAcross) - ahead);
-            distance = std::max(distance, std::fabs(Vector3::dot(d, u)) / (vertical * kUp) - ahead);
-        }
-    }
+    forEachFootprintCorner(*this, [&](Vector3 corner) {
+        const Vector3 d = corner - target;
+        // Seen from target - f * D, the corner lies at depth D + d.f, across d.r and up d.u.
+        const float ahead = Vector3::dot(d, f);
+        distance = std::max(distance, std::fabs(Vector3::dot(d, r)) / (horizontal * kAcross) - ahead);
+        distance = std::max(distance, std::fabs(Vector3::dot(d, u)) / (vertical * kUp) - ahead);
+    });
     return distance;
 }
 

@@ -74,6 +74,24 @@ engine::Bounds solidBounds(GameObject* vehicle, bool& any) {
     return shell;
 }
 
+// A starter tractor standing in the air, its own orbit camera active and reset behind it.
+struct FollowedTruck {
+    GameObject* truck = nullptr;
+    VehicleUnit* unit = nullptr;
+    OrbitCamera* orbit = nullptr;
+    explicit FollowedTruck(RigWorld& r) {
+        truck = vehicle_test::spawn("Tractor4x2", {0, 50, 0});
+        if (!truck) return;
+        r.w.step();
+        unit = truck->getComponent<VehicleUnit>();
+        if (!unit || !unit->viewCamera) return;
+        orbit = unit->viewCamera->getComponent<OrbitCamera>();
+        if (!orbit) return;
+        CameraRig::activate(orbit->gameObject());
+        orbit->resetView();
+    }
+};
+
 }  // namespace
 
 TEST(CameraRigTest, OneRigIsActiveAtATimeAndTheCameraKeepsItsWorldPoseOnTheSwitch) {
@@ -337,16 +355,11 @@ TEST(CameraRigTest, NamedGroupCamerasAreFoundByNameAndALaterOneReplacesTheEarlie
 // A camera point inside the followed truck is moved out of it, never pulled in towards the anchor.
 TEST(CameraRigTest, ACameraPointInsideTheFollowedVehicleLeavesItAwayFromTheAnchor) {
     RigWorld r;
-    GameObject* truck = vehicle_test::spawn("Tractor4x2", {0, 50, 0});
-    ASSERT_NE(truck, nullptr);
-    r.w.step();
-    auto* unit = truck->getComponent<VehicleUnit>();
-    ASSERT_NE(unit, nullptr);
-    auto* orbit = unit->viewCamera->getComponent<OrbitCamera>();
-    ASSERT_NE(orbit, nullptr);
-    CameraRig::activate(orbit->gameObject());
-    orbit->resetView();
-    EXPECT_EQ(orbit->followed(), unit);
+    FollowedTruck t(r);
+    ASSERT_TRUE(t.orbit);
+    GameObject* truck = t.truck;
+    OrbitCamera* orbit = t.orbit;
+    EXPECT_EQ(orbit->followed(), t.unit);
     // Turned round to look back at the anchor from the truck's middle.
     float toMiddle = Vector3::distance(orbit->anchor()->position(), truck->transform()->position() + Vector3(0, 3.6f, 0));
     orbit->setOrbit(180.0f, 0.0f, toMiddle);
@@ -365,15 +378,10 @@ TEST(CameraRigTest, ACameraPointInsideTheFollowedVehicleLeavesItAwayFromTheAncho
 // across the view behind the truck pulls the camera to the wall's near side.
 TEST(CameraRigTest, AWallBehindTheFollowedTruckPullsTheCameraInFrontOfIt) {
     RigWorld r;
-    GameObject* truck = vehicle_test::spawn("Tractor4x2", {0, 50, 0});
-    ASSERT_NE(truck, nullptr);
-    r.w.step();
-    auto* unit = truck->getComponent<VehicleUnit>();
-    ASSERT_NE(unit, nullptr);
-    auto* orbit = unit->viewCamera->getComponent<OrbitCamera>();
-    ASSERT_NE(orbit, nullptr);
-    CameraRig::activate(orbit->gameObject());
-    orbit->resetView();
+    FollowedTruck t(r);
+    ASSERT_TRUE(t.orbit);
+    GameObject* truck = t.truck;
+    OrbitCamera* orbit = t.orbit;
     r.w.step();
     const Vector3 anchor = orbit->anchor()->position();
     const Vector3 open = camPos(r);
