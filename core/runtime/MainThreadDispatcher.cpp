@@ -2,13 +2,19 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <exception>
 #include <mutex>
 #include <thread>
 #include <typeinfo>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <x86intrin.h>
+#endif
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -76,6 +82,26 @@ struct Stopwatch {
             .count();
     }
 };
+
+// The processor's cycle counter, where there is one: far cheaper to read than the steady clock, and
+// only used to tell a short run of items from a long one, never to measure the budget.
+bool haveCycleCounter() {
+#if defined(__x86_64__) || defined(__i386__)
+    return true;
+#else
+    return false;
+#endif
+}
+std::uint64_t cycles() {
+#if defined(__x86_64__) || defined(__i386__)
+    return __rdtsc();
+#else
+    return 0;
+#endif
+}
+// A run this short (some tens of microseconds at any clock rate) may be followed by a longer one.
+constexpr std::uint64_t kShortRunCycles = 100000;
+constexpr int kLongestRun = 32;
 
 Stopwatch currentStopwatch() {
     Shared& s = shared();
@@ -339,7 +365,28 @@ void MainThreadDispatcher::drainQueue(int32_t budgetMilliseconds) {
     Shared& s = shared();
     const Stopwatch now = currentStopwatch();
     const int64_t start = now();
-    while (now() - start < budgetMilliseconds) {
+    // Reading the steady clock costs about as much as a small item. On the steady clock (not a
+    // test's stopwatch) with a cycle counter at hand, the budget is read before the first item of a
+    // run instead of before each: a run doubles, up to kLongestRun items, while runs finish in a few
+    // tens of microseconds, and an item that takes longer ends its run, so the budget is read again
+    // before the next item. The budget is still whole milliseconds, and one item always finishes.
+    const bool inRuns = !now.custom && haveCycleCounter();
+    int runLength = 1, left = 0;
+    bool cutShort = false;
+    std::uint64_t runStart = 0;
+    for (;;) {
+        if (left == 0) {
+            if (now() - start >= budgetMilliseconds) return;
+            if (inRuns) {
+                const std::uint64_t c = cycles();
+                const bool quick = runStart != 0 && !cutShort && c - runStart < kShortRunCycles;
+                runLength = quick ? std::min(runLength * 2, kLongestRun) : 1;
+                runStart = c;
+                cutShort = false;
+            }
+            left = runLength;
+        }
+        --left;
         if (s.next >= s.batch.size()) {
             // The batch is done: take everything posted since in one swap.
             s.batch.clear();
@@ -354,13 +401,17 @@ void MainThreadDispatcher::drainQueue(int32_t budgetMilliseconds) {
         s.batchLeft.store(s.batch.size() - s.next, std::memory_order_relaxed);
         if (!e.item) {
             runAction(e.action);
-            continue;
+        } else {
+            // Read before running: once an asynchronous item has run, it may be in someone else's hands.
+            const bool async = e.item->isAsync;
+            bool ok = runItem(*e.item);
+            if (async) returnPooledItem(std::move(e.item));
+            else complete(*e.item, ok);  // the poster owns it from here on
         }
-        // Read before running: once an asynchronous item has run, it may be in someone else's hands.
-        const bool async = e.item->isAsync;
-        bool ok = runItem(*e.item);
-        if (async) returnPooledItem(std::move(e.item));
-        else complete(*e.item, ok);  // the poster owns it from here on
+        if (left > 0 && cycles() - runStart >= kShortRunCycles) {
+            left = 0;
+            cutShort = true;
+        }
     }
 }
 

@@ -148,6 +148,37 @@ TEST_F(DispatcherTest, TheBudgetIsTestedBeforeEachItemInWholeMilliseconds) {
     EXPECT_EQ(ran, 2);  // started at 0 and 0.9 ms; the third would start at 1.8 ms
 }
 
+// On the real clock the budget is read once per run of quick items, but an item that takes long
+// ends its run: after many quick items, items that each outlast the budget still go one a drain
+// (none at all when the quick ones alone used the budget up on a busy machine), in their order.
+TEST_F(DispatcherTest, OnTheSteadyClockAnItemThatOutlastsTheBudgetIsStillTheDrainsLast) {
+    test::TestWorld w;
+    addDispatcher(w);
+    std::vector<int> order;
+    constexpr int kQuick = 500, kSlow = 4;
+    for (int i = 0; i < kQuick; ++i) MainThreadDispatcher::postAction([&order, i] { order.push_back(i); }, true);
+    for (int i = 0; i < kSlow; ++i)
+        MainThreadDispatcher::postAction(
+            [&order, i] {
+                order.push_back(kQuick + i);
+                const auto until = std::chrono::steady_clock::now() + 3ms;
+                while (std::chrono::steady_clock::now() < until) {
+                }
+            },
+            true);
+    int drains = 0;
+    std::size_t slowBefore = 0;
+    while (order.size() < std::size_t(kQuick + kSlow) && drains < 100000) {
+        MainThreadDispatcher::drainQueue(2);
+        ++drains;
+        const std::size_t slow = order.size() > std::size_t(kQuick) ? order.size() - kQuick : 0;
+        EXPECT_LE(slow - slowBefore, 1u) << "a drain of 2 ms ran two items of 3 ms";
+        slowBefore = slow;
+    }
+    ASSERT_EQ(order.size(), std::size_t(kQuick + kSlow));
+    for (int i = 0; i < kQuick + kSlow; ++i) ASSERT_EQ(order[i], i) << "in the order posted";
+}
+
 TEST_F(DispatcherTest, ManyWorkersEachGetTheirOwnResult) {
     test::TestWorld w;
     addDispatcher(w);
