@@ -89,6 +89,8 @@ void TrailerCoupler::connectTrailer(TrailerUnit* trailer) {
         Transform* t = trailer->transform();
         t->setPosition(t->position() + (a->transform()->position() - kingpin->position()));
     }
+    coupledPosition_ = transform()->inverseTransformPoint(trailer->transform()->position());
+    coupledRotation_ = Quaternion::inverse(transform()->rotation()) * trailer->transform()->rotation();
     connected = trailer;
     trailer->connected = this;
     removeJoint();
@@ -105,6 +107,15 @@ Coroutine TrailerCoupler::jointSetupRoutine(Ref<TrailerUnit> trailer) {
     if (!t || connected.get() != t || !a) co_return;
     Rigidbody* body = t->body ? t->body.get() : t->getComponent<Rigidbody>();
     if (!body) co_return;
+    // Back where coupling put it, moving with this unit, so that the joint starts at rest instead of
+    // snapping a trailer that sagged (or fell) during the frame between back onto the hitch.
+    if (!body->isKinematic()) {
+        t->transform()->setPositionAndRotation(transform()->transformPoint(coupledPosition_),
+                                               transform()->rotation() * coupledRotation_);
+        const Rigidbody* own = getComponentInParent<Rigidbody>();
+        body->setVelocity(own ? own->velocity() : Vector3::zero());
+        body->setAngularVelocity(own ? own->angularVelocity() : Vector3::zero());
+    }
     Vector3 local = transform()->inverseTransformPoint(a->transform()->position());
     joint_ = addTrailerJoint(gameObject(), body, local, trailerAngleLimit, trailerRotationLimit);
 }

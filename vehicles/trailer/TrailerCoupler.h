@@ -4,6 +4,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Coroutine.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "vehicles/unit/UnitCoupler.h"
@@ -66,4 +67,8 @@ private:
 
     engine::Ref<engine::ConfigurableJoint> joint_;
     engine::CoroutineHandle setup_;
+    // Where coupling put the trailer, in this unit's space: the joint is made a frame later, and a
+    // slow frame's physics steps would otherwise let the unjoined trailer drop its nose meanwhile.
+    engine::Vector3 coupledPosition_;
+    engine::Quaternion coupledRotation_;
 };

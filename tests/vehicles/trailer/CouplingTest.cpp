@@ -113,6 +113,31 @@ TEST(Coupling, CouplesBelowOneMetreMovesTheTrailerOntoTheAnchorAndJoinsItTheNext
     }
 }
 
+// The joint comes a frame after the coupling; a trailer that sagged and tipped in that frame (a
+// slow frame runs several physics steps) is put back on the hitch, at rest, before it is joined.
+TEST(Coupling, ATrailerThatSaggedBeforeItsJointIsPutBackOnTheHitch) {
+    Yard y;
+    auto* tractor = y.body<VehicleUnit>("Tractor", {0, 0, 0});
+    TrailerCoupler* c = y.coupler(tractor);
+    TrailerUnit* t = y.trailer("Trailer", Vector3(0.5f, 1, -2));
+    Yard::activate(tractor);
+    Yard::activate(t);
+    y.w.step();
+    ASSERT_EQ(c->connected.get(), t);
+    ASSERT_EQ(c->joint(), nullptr);
+    const Vector3 coupledAt = t->transform()->position();
+    const Quaternion coupledTurn = t->transform()->rotation();
+    // The nose drops half a metre and the trailer pitches, falling.
+    t->transform()->setPositionAndRotation(coupledAt + Vector3(0, -0.5f, 0), Quaternion::euler(8.0f, 0, 0) * coupledTurn);
+    auto* rb = t->getComponent<Rigidbody>();
+    rb->setVelocity({0, -3, 0});
+    y.w.step();
+    ASSERT_NE(c->joint(), nullptr);
+    EXPECT_LT(Vector3::distance(t->trailerAnchor()->position(), anchorOf(c)), 1e-3f) << "the kingpin is on the hitch";
+    EXPECT_LT(Quaternion::angle(t->transform()->rotation(), coupledTurn), 0.1f);
+    EXPECT_LT(rb->velocity().magnitude(), 1e-3f) << "at rest with the tractor";
+}
+
 TEST(Coupling, AnUncoupledTrailerCouplesAgainOnlyAfterItsKingpinHasBeenAway) {
     Yard y;
     auto* tractor = y.body<VehicleUnit>("Tractor", {0, 0, 0});
