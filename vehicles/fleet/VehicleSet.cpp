@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
@@ -19,6 +20,7 @@
 #include "vehicles/fleet/OrbitRig.h"
 #include "vehicles/fleet/VehicleFleet.h"
 #include "core/runtime/HostRegistry.h"
+#include "core/runtime/PendingWork.h"
 #include "vehicles/unit/UnitCoupler.h"
 #include "vehicles/unit/VehicleHost.h"
 #include "vehicles/unit/VehicleUnit.h"
@@ -212,6 +214,14 @@ void VehicleSet::cancelGroundHold() {
 
 engine::Coroutine VehicleSet::waitForGround(int hold, std::function<void()> whenGround) {
     co_await engine::until([this, hold] { return hold != holdCount_ || groundBelow(); });
+    if (hold != holdCount_) co_return;
+    // The ground is the terrain first; what streams in with it (a road's surface over that terrain)
+    // is waited for too, so that the parts are not put down on bare terrain with a road about to
+    // appear through their wheels and throw them. At most kStreamingWait seconds.
+    const double giveUp = engine::Time::unscaledTimeAsDouble() + kStreamingWait;
+    co_await engine::until([this, hold, giveUp] {
+        return hold != holdCount_ || PendingWork::streaming().count() == 0 || engine::Time::unscaledTimeAsDouble() > giveUp;
+    });
     if (hold != holdCount_) co_return;
     holding_ = false;
     setPartsKinematic(false);

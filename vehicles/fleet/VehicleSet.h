@@ -115,7 +115,8 @@ public:
     bool groundBelow() const;
     // Holds every part still (kinematic) while there is no ground below, as when the terrain there has
     // not streamed in yet, so the combination does not fall out of the world; `whenGround` runs once the
-    // ground is there (at once when it already is).
+    // ground is there (at once when it already is). A held set also waits, once its ground has come,
+    // for the streaming's pending work (a road over that ground), at most kStreamingWait seconds.
     void holdUntilGround(std::function<void()> whenGround);
     // Drops a hold and its pending callback: the set is being placed anew or taken in.
     void cancelGroundHold();
@@ -128,6 +129,9 @@ public:
     void onDestroy() override;
 
 private:
+    // Once its ground is there, a held set waits this long (seconds) at most for the streaming
+    // around it to settle.
+    static constexpr double kStreamingWait = 10.0;
     engine::Coroutine waitForGround(int hold, std::function<void()> whenGround);
     void setPartsKinematic(bool on);
     bool holding_ = false;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "core/runtime/PendingWork.h"
 #include "vehicles/fleet/OrbitRig.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
@@ -122,6 +123,41 @@ TEST(VehicleSetLayout, APartWithoutGroundHoldsTheWholeCombination) {
     EXPECT_NEAR(heightAbove(front, tractor->transform()->position()), 0.25f, 0.1f);
     EXPECT_NEAR(heightAbove(back, trailer->transform()->position()), 0.25f, 0.1f);
     EXPECT_EQ(tractor->towedUnit(), trailer);
+}
+
+// Ground that has come is not all: while the streaming still hands over what stands on it (a road's
+// surface over the terrain), the held combination waits for that too, ten seconds at most, rather
+// than be put down on bare terrain with the road about to appear through its wheels.
+TEST(VehicleSetLayout, AHeldCombinationWaitsForTheStreamingAroundItsGround) {
+    struct Case {
+        const char* what;
+        double streamingFor;  // seconds the streaming's work stays pending after the ground came
+        bool heldAfterTwoSeconds;
+    } cases[] = {{"nothing pending", 0.0, false}, {"pending for 3 s", 3.0, true}, {"pending for ever", 1e9, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FleetWorld fw;
+        VehicleSet* set = fw.fleet->spawnTemporarySet("TestRig", VehicleFleet::Place{{0, 50, 0}, Quaternion::identity()});
+        ASSERT_TRUE(set);
+        fw.w.step();
+        ASSERT_TRUE(set->holdingForGround());
+        std::shared_ptr<void> pending = c.streamingFor > 0.0 ? PendingWork::streaming().token() : nullptr;
+        slope(fw.w, 0.0f, {0, 10, 0});
+        fw.w.stepSeconds(2.0);
+        EXPECT_EQ(set->holdingForGround(), c.heldAfterTwoSeconds);
+        EXPECT_EQ(set->part(0)->body->isKinematic(), c.heldAfterTwoSeconds);
+        if (c.streamingFor < 5.0) {
+            fw.w.stepSeconds(c.streamingFor);
+            pending.reset();
+            fw.w.step(3);
+        } else {
+            fw.w.stepSeconds(9.0);  // the wait gives up ten seconds after the ground came
+        }
+        EXPECT_FALSE(set->holdingForGround());
+        EXPECT_FALSE(set->part(0)->body->isKinematic());
+        EXPECT_EQ(set->part(0)->towedUnit(), set->part(1));
+        pending.reset();
+    }
 }
 
 // A set placed anew while it waits for ground (a workshop stage, a garage pick) stays where it was
