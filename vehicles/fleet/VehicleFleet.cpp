@@ -11,6 +11,7 @@
 #include "career/SettingsRecord.h"
 #include "core/persistence/ProfileManager.h"
 #include "core/persistence/ProfileStore.h"
+#include "core/runtime/PendingWork.h"
 #include "editor/EditorSelection.h"
 #include "engine/core/Coroutine.h"
 #include "engine/core/GameObject.h"
@@ -442,7 +443,7 @@ void VehicleFleet::putAwaySets(const std::optional<std::vector<int>>& ownIndices
     }
 }
 
-void VehicleFleet::lineUpSets(const std::vector<VehicleSet*>& sets, Place place, bool onGround) {
+void VehicleFleet::lineUpSets(const std::vector<VehicleSet*>& sets, Place place, bool onGround, bool afterWait) {
     std::size_t n = 0;
     for (VehicleSet* s : sets) {
         s->cancelGroundHold();  // placed anew: an earlier wait must not move it back
@@ -487,18 +488,20 @@ void VehicleFleet::lineUpSets(const std::vector<VehicleSet*>& sets, Place place,
     // part further back (its terrain tile still streaming in) is.
     if (!onGround) return;
     auto bare = std::find_if(sets.begin(), sets.end(), [](VehicleSet* s) { return !s->groundBelow(); });
-    if (bare == sets.end()) return;
-    // No ground there yet (its terrain is still streaming in): the sets wait where they are, held
-    // still, and are lined up again once it has come. The first set without ground carries the new
-    // line-up, so its wait never ends at once.
+    const bool streaming = !afterWait && PendingWork::streaming().count() > 0;
+    if (bare == sets.end() && !streaming) return;
+    // No ground there yet (its terrain is still streaming in), or the world still streaming in
+    // around it (a road's surface over the terrain they stand on): the sets wait where they are,
+    // held still, and are lined up again once it has come. The first set without ground (else the
+    // first) carries the new line-up, so its wait never ends at once.
     std::vector<Ref<VehicleSet>> waiting(sets.begin(), sets.end());
     Ref<VehicleFleet> fleet(this);
-    VehicleSet* waiter = *bare;
+    VehicleSet* waiter = bare != sets.end() ? *bare : sets.front();
     waiter->holdUntilGround([fleet, waiting, place] {
         std::vector<VehicleSet*> alive;
         for (const Ref<VehicleSet>& s : waiting)
             if (VehicleSet* set = s.get()) alive.push_back(set);
-        if (VehicleFleet* f = fleet.get(); f && !alive.empty()) f->lineUpSets(alive, place, true);
+        if (VehicleFleet* f = fleet.get(); f && !alive.empty()) f->lineUpSets(alive, place, true, true);
     });
     for (VehicleSet* s : sets)
         if (s != waiter) s->holdUntilGround(nullptr);

@@ -95,7 +95,9 @@ public:
     // Every live set is saved; the listed ones (all for none) are taken in.
     void despawnSets(const std::optional<std::vector<int>>& ownIndices);
     void putAwaySets(const std::optional<std::vector<int>>& ownIndices);
-    void lineUpSets(const std::vector<VehicleSet*>& sets, Place place, bool onGround);
+    // `afterWait`: the line-up again once a wait for ground has ended, which never waits for the
+    // streaming again (a wait that gave up must not start over).
+    void lineUpSets(const std::vector<VehicleSet*>& sets, Place place, bool onGround, bool afterWait = false);
 
     // Where the starter goes on the loaded map: its vehicle start, else beside its player start.
     std::optional<Place> starterPlace() const;

@@ -195,12 +195,14 @@ void VehicleSet::setPartsKinematic(bool on) {
 
 void VehicleSet::holdUntilGround(std::function<void()> whenGround) {
     cancelGroundHold();
-    if (groundBelow()) {
+    const bool ground = groundBelow();
+    if (ground && PendingWork::streaming().count() == 0) {
         if (whenGround) whenGround();
         return;
     }
     holding_ = true;
-    Log::info("No ground under ", id, " yet: holding it until the ground is there");
+    if (ground) Log::info("The world still streams in around ", id, ": holding it until it is in");
+    else Log::info("No ground under ", id, " yet: holding it until the ground is there");
     setPartsKinematic(true);
     startCoroutine(waitForGround(holdCount_, std::move(whenGround)));
 }

@@ -160,6 +160,31 @@ TEST(VehicleSetLayout, AHeldCombinationWaitsForTheStreamingAroundItsGround) {
     }
 }
 
+// A combination lined up on ground that is there while the world still streams in around it is
+// held too, and lined up again once the streaming is done: a road's surface that came in over the
+// terrain meanwhile is what it then stands on, rather than what it has in its wheels.
+TEST(VehicleSetLayout, ALineUpWhileTheWorldStreamsInWaitsAndStandsOnWhatCame) {
+    FleetWorld fw;
+    GameObject* terrain = slope(fw.w, 0.0f);
+    fw.w.step();
+    std::shared_ptr<void> pending = PendingWork::streaming().token();
+    VehicleSet* set = fw.fleet->spawnTemporarySet("TestRig", VehicleFleet::Place{{0, 1, 0}, Quaternion::identity()});
+    ASSERT_TRUE(set);
+    EXPECT_TRUE(fw.w.logContains("The world still streams in around TestRig"));
+    EXPECT_NEAR(heightAbove(terrain, set->part(0)->transform()->position()), 0.25f, 1e-3f);
+    fw.w.stepSeconds(1.0);
+    EXPECT_TRUE(set->holdingForGround());
+    EXPECT_TRUE(set->part(1)->body->isKinematic());
+    GameObject* road = slope(fw.w, 0.0f, {0, 0.3f, 0});  // 30 cm over the terrain
+    fw.w.step();
+    pending.reset();
+    fw.w.step(3);
+    EXPECT_FALSE(set->holdingForGround());
+    EXPECT_FALSE(set->part(0)->body->isKinematic());
+    EXPECT_NEAR(heightAbove(road, set->part(0)->transform()->position()), 0.25f, 0.1f) << "on the road, not in it";
+    EXPECT_EQ(set->part(0)->towedUnit(), set->part(1));
+}
+
 // A set placed anew while it waits for ground (a workshop stage, a garage pick) stays where it was
 // put: the earlier wait never moves it back.
 TEST(VehicleSetLayout, ANewPlacementReplacesAWaitForGround) {
