@@ -2,10 +2,12 @@
 // the shipped graphs hold their lanes, and the starter truck drives along the town road on them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/runtime/MapOrigin.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/WheelBase.h"
 #include "roads/NavGraph.h"
@@ -44,4 +46,38 @@ TEST(RoadsInGameTest, TheStarterTruckDrivesOnTheTownRoad) {
     EXPECT_LT(std::fabs(end.z - 668.0), 6.0) << "and stayed on it";
     ASSERT_GT(d.grounded, 0);
     EXPECT_GT(d.onRoadShare(), 0.9) << "its wheels rolled on the road's surface";
+}
+
+// The starter truck stands in the town road's right-hand lane, heading with it, and leaves the
+// oncoming lane free: standing across the middle it held up the traffic both ways for as long as
+// the player left it there.
+TEST(RoadsInGameTest, TheStarterTruckLeavesTheOncomingLaneFree) {
+    test::Game g;
+    ASSERT_TRUE(g.waitFor([&] { return g.playing(); }));
+    DrivableVehicle* truck = test::Game::truck();
+    ASSERT_NE(truck, nullptr);
+    NavGraph* roads = NavGraph::graphOfKind(NavGraphKind::Road);
+    ASSERT_NE(roads, nullptr);
+    const Vector3 at = truck->transform()->position(), forward = truck->transform()->forward();
+
+    const LanePosition own = roads->nearestLanePosition(at, 6.0f);
+    ASSERT_FALSE(own.isInvalid());
+    EXPECT_GT(Vector3::dot(own.direction(), forward), 0.9f) << "it heads the way its lane runs";
+    const Vector3 left = -truck->transform()->right();
+    const LanePosition oncoming = roads->nearestLanePosition(at + left * 4.0f, 3.0f);
+    ASSERT_FALSE(oncoming.isInvalid());
+    ASSERT_LT(Vector3::dot(oncoming.direction(), forward), -0.9f) << "the lane beside it runs the other way";
+
+    // How far the truck reaches towards the oncoming lane, over every solid part of it.
+    float reach = 0.0f;
+    for (Collider* c : truck->gameObject()->getComponentsInChildren<Collider>()) {
+        if (c->isTrigger()) continue;
+        const Bounds b = c->bounds();
+        for (float sx : {-1.0f, 1.0f})
+            for (float sz : {-1.0f, 1.0f})
+                reach = std::max(reach, Vector3::dot(b.center + Vector3(sx * b.extents.x, 0, sz * b.extents.z) - at, left));
+    }
+    ASSERT_GT(reach, 0.5f) << "the truck has solid parts";
+    const float laneGap = Vector3::dot(oncoming.position() - at, left);
+    EXPECT_GT(laneGap - reach, 1.0f) << "an oncoming car (about 1 m either side of its lane) passes it";
 }
