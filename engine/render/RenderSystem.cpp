@@ -216,20 +216,28 @@ void RenderSystem::PassTimings::begin(RenderDevice& dev) {
     if (!on) return;
     dev.finish();
     last = std::chrono::steady_clock::now();
+    lastStats = dev.stats();
 }
 
 void RenderSystem::PassTimings::lap(RenderDevice& dev, const std::string& name) {
     if (!on) return;
     dev.finish();
     auto now = std::chrono::steady_clock::now();
-    totals[name] += std::chrono::duration<double, std::milli>(now - last).count();
+    const DeviceStats s = dev.stats();
+    Total& t = totals[name];
+    t.ms += std::chrono::duration<double, std::milli>(now - last).count();
+    t.draws += s.drawCalls - lastStats.drawCalls;
+    t.triangles += s.triangles - lastStats.triangles;
     last = now;
+    lastStats = s;
 }
 
 void RenderSystem::PassTimings::endFrame() {
     if (!on || ++frames < 100) return;
     std::string line;
-    for (auto& [name, ms] : totals) line += " " + name + " " + std::to_string(ms / frames).substr(0, 5) + " ms;";
+    for (auto& [name, t] : totals)
+        line += " " + name + " " + std::to_string(t.ms / frames).substr(0, 5) + " ms " + std::to_string(t.draws / frames) +
+                " draws " + std::to_string(t.triangles / frames) + " tris;";
     Log::info("Render passes per frame (finished one by one):", line);
     totals.clear();
     frames = 0;

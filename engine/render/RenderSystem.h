@@ -135,7 +135,12 @@ private:
         bool on = false, perShader = false;
         int frames = 0;
         std::chrono::steady_clock::time_point last;
-        std::map<std::string, double> totals;
+        DeviceStats lastStats;
+        struct Total {
+            double ms = 0.0;
+            long draws = 0, triangles = 0;
+        };
+        std::map<std::string, Total> totals;
     };
     PassTimings passTimings_;
 };
