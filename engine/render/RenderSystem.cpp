@@ -128,15 +128,40 @@ void renderSunShadows(const RenderContext& ctx, const std::vector<RenderItem>& i
     cs.position = centre + toSun * (depth * 0.5f);
     dev.setCameraState(cs);
     dev.clear(true, true, Color::white());
+    // Only casters inside the map's box can darken anything; the camera sees far more than the
+    // shadow distance, and each of the rest would cost a draw for nothing but clipping. Depth alone
+    // needs no order, so the repeats of one mesh go in a single instanced draw.
+    Plane box[6];
+    extractFrustumPlanes(proj * view, box);
+    std::vector<RenderItem> casters;
+    std::deque<std::vector<Matrix4x4>> kept;
     for (const RenderItem& it : items) {
-        if (it.queue > 2500 || !it.castsShadows || !it.owner || it.owner->shadowCastingMode() == ShadowCastingMode::Off) continue;
+        if (it.queue > 2500 || !it.castsShadows || !it.owner || it.owner->shadowCastingMode() == ShadowCastingMode::Off || !it.mesh)
+            continue;
+        const Bounds local = it.mesh->bounds();
+        RenderItem c = it;
+        c.material = caster.get();
+        c.block = nullptr;
+        c.distance = 0.0f;
+        if (it.instances) {
+            std::vector<Matrix4x4>& in = kept.emplace_back();
+            for (const Matrix4x4& m : *it.instances)
+                if (boundsInFrustum(local.transformed(m), box)) in.push_back(m);
+            if (in.empty()) continue;
+            c.instances = &in;
+        } else if (!boundsInFrustum(local.transformed(it.model), box)) {
+            continue;
+        }
+        casters.push_back(c);
+    }
+    std::deque<std::vector<Matrix4x4>> poses;
+    for (const RenderItem& it : RenderSystem::instanceRepeats(casters, poses)) {
         DrawCall d;
         d.mesh = it.mesh;
         d.submesh = it.submesh;
         d.material = caster.get();
         d.model = it.model;
         if (it.instances) {
-            if (it.instances->empty()) continue;
             d.instances = it.instances->data();
             d.instanceCount = int(it.instances->size());
         }
