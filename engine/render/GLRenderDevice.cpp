@@ -4,6 +4,7 @@
 #include <imgui/imgui.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <map>
 #include <set>
@@ -426,7 +427,25 @@ std::string GLRenderDevice::Impl::variant(const Shader& shader, const PropertyRe
         if (pool && pool != Texture2D::blackTexture() && props.getFloat("_LightTexBlank") < 0.5f) defines += "#define LIGHT_TEX_ON\n";
         defines += "#define LIGHT_COUNT " + std::to_string(lightCount) + "\n";
     }
-    if (it->second.layers && props.getFloat("_LayerCount") > 4.0f) defines += "#define MORE_LAYERS_ON\n";
+    if (it->second.layers) {
+        // "_LayerMask" (bit i: layer i), where the draw knows which layers weigh anything under it,
+        // and "_LayerAlone" when one of them weighs all there is; otherwise every layer the
+        // terrain has, four at least.
+        int mask = 0;
+        if (const ShaderValue* known = props.find("_LayerMask")) {
+            mask = int(known->v.x) & 255;
+        } else {
+            const int count = props.getFloat("_LayerCount") > 4.0f ? std::min(int(props.getFloat("_LayerCount") + 0.5f), 8) : 4;
+            mask = (1 << count) - 1;
+        }
+        const int alone = props.getFloat("_LayerAlone") > 0.5f && mask != 0 && (mask & (mask - 1)) == 0 ? std::countr_zero(unsigned(mask)) : -1;
+        if (alone >= 0) {
+            defines += "#define ONLY_LAYER _Splat" + std::to_string(alone) + "\n#define ONLY_LAYER_ST _Splat" + std::to_string(alone) + "_ST\n";
+        } else {
+            for (int i = 0; i < 8; ++i)
+                if (mask & (1 << i)) defines += "#define LAYER" + std::to_string(i) + "_ON\n";
+        }
+    }
     return defines;
 }
 
