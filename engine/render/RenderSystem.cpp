@@ -540,7 +540,7 @@ CameraState RenderSystem::cameraState(const RenderContext& ctx) const {
 unsigned RenderSystem::lightsReaching(const RenderItem& it, const CameraState& cs) {
     if (cs.lightCount <= 0) return 0u;
     if (!it.owner) return ~0u;
-    const Bounds b = it.owner->bounds();
+    const Bounds b = it.hasBounds ? it.bounds : it.owner->bounds();
     unsigned mask = 0;
     for (int i = 0; i < cs.lightCount && i < 4; ++i) {
         const DeviceLight& l = cs.lights[i];

@@ -479,6 +479,9 @@ void Terrain::collect(const RenderContext& ctx, std::vector<RenderItem>& out) {
             it.mesh = mesh.get();
             it.material = material_.get();
             if (c.layersKnown) it.block = &c.layers;
+            // A lamp lights the chunks it reaches, not every chunk of its terrain.
+            it.hasBounds = true;
+            it.bounds = b;
             it.model = model;
             it.queue = material_->renderQueue();
             it.distance = dist;
