@@ -312,7 +312,7 @@ struct GLRenderDevice::Impl {
     Program& program(const Shader& shader, const Material& mat, bool instanced, const std::string& variantDefines);
     // The defines of the prelude's optional parts this draw needs (see kPrelude), and for the terrain
     // whether its second set of four layers is in use.
-    std::string variant(const Shader& shader, const PropertyResolver& props, int lightCount);
+    std::string variant(const Shader& shader, const PropertyResolver& props, int lightCount, bool inShadowMap);
     // Per shader: the lit prelude, the terrain's layer count, a specular highlight that can be left out.
     struct Uses {
         bool lit = false, layers = false, specular = false;
@@ -398,7 +398,7 @@ void GLRenderDevice::beginFrame() {
     for (uint64_t id : takeReleased()) impl_->release(id);
 }
 
-std::string GLRenderDevice::Impl::variant(const Shader& shader, const PropertyResolver& props, int lightCount) {
+std::string GLRenderDevice::Impl::variant(const Shader& shader, const PropertyResolver& props, int lightCount, bool inShadowMap) {
     auto [it, fresh] = shaderUses.try_emplace(shader.id());
     if (fresh) {
         const std::string& src = shader.source();
@@ -417,7 +417,7 @@ std::string GLRenderDevice::Impl::variant(const Shader& shader, const PropertyRe
     }
     if (it->second.lit) {
         if (wet) defines += "#define WET_ON\n";
-        if (props.getVector("_ShadowParams").y >= 0.5f) {
+        if (inShadowMap && props.getVector("_ShadowParams").y >= 0.5f) {
             defines += "#define SHADOWS_ON\n";
             // Soft shadows filter four taps of the map; hard ones take one.
             if (QualitySettings::shadows() == ShadowQuality::All) defines += "#define SOFT_SHADOWS_ON\n";
@@ -723,7 +723,7 @@ void GLRenderDevice::draw(const DrawCall& d) {
     int lightCount = 0;
     for (int i = 0; i < cs.lightCount && i < 4; ++i)
         if (d.lightMask & (1u << i)) lights[lightCount++] = &cs.lights[i];
-    Program& p = impl_->program(shader, *d.material, instanced, impl_->variant(shader, props, lightCount));
+    Program& p = impl_->program(shader, *d.material, instanced, impl_->variant(shader, props, lightCount, d.inShadowMap));
     if (!p.ok) return;
     GLMesh& gm = impl_->mesh(mesh);
     auto [first, count] = gm.ranges[size_t(d.submesh)];

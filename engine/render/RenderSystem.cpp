@@ -76,6 +76,14 @@ void runCommandBuffers(Camera& cam, CameraEvent when, bool invert) {
         }
     }
 }
+// The box of the sun's shadow map in force (valid while the map is on): a draw wholly outside it
+// reads 1 from the map at every pixel.
+struct ShadowBox {
+    bool on = false;
+    Plane planes[6];
+};
+ShadowBox gShadowBox;
+
 // The sun's shadow map for the main camera's pass: the opaque casters it sees, drawn from the sun
 // into a depth texture over the shadow distance in front of the camera. Lit shaders read
 // "_ShadowMatrix", "_ShadowMapTex" and "_ShadowParams" (strength, on, texel size); with shadows off
@@ -90,6 +98,7 @@ void renderSunShadows(const RenderContext& ctx, const std::vector<RenderItem>& i
                     sun->intensity() > 0.0f && ctx.camera;
     if (!on) {
         Shader::setGlobalVector("_ShadowParams", {0, 0, 0, 0});
+        gShadowBox.on = false;
         return;
     }
     // A software rasteriser clears and fills every texel of the map each frame: half the side there.
@@ -131,8 +140,9 @@ void renderSunShadows(const RenderContext& ctx, const std::vector<RenderItem>& i
     // Only casters inside the map's box can darken anything; the camera sees far more than the
     // shadow distance, and each of the rest would cost a draw for nothing but clipping. Depth alone
     // needs no order, so the repeats of one mesh go in a single instanced draw.
-    Plane box[6];
+    Plane (&box)[6] = gShadowBox.planes;
     extractFrustumPlanes(proj * view, box);
+    gShadowBox.on = true;
     std::vector<RenderItem> casters;
     std::deque<std::vector<Matrix4x4>> kept;
     for (const RenderItem& it : items) {
@@ -407,6 +417,7 @@ void RenderSystem::shutdown() {
     screenshots_.clear();
     overlay_ = {};
     Shader::resetGlobals();
+    gShadowBox.on = false;
     RenderSettings::reset();
 }
 
@@ -549,6 +560,14 @@ unsigned RenderSystem::lightsReaching(const RenderItem& it, const CameraState& c
     return mask;
 }
 
+bool RenderSystem::inShadowMap(const RenderItem& it) {
+    if (!gShadowBox.on || it.instances || !it.mesh) return true;
+    Bounds b = it.hasBounds ? it.bounds : it.mesh->bounds().transformed(it.model);
+    // The shading reads the map a little off the surface, along its normal.
+    b.expand(0.5f);
+    return boundsInFrustum(b, gShadowBox.planes);
+}
+
 void RenderSystem::drawItems(std::vector<RenderItem>& items, bool invertCulling, const CameraState& cs) {
     RenderDevice& dev = RenderDevice::current();
     for (auto& it : items) {
@@ -565,6 +584,7 @@ void RenderSystem::drawItems(std::vector<RenderItem>& items, bool invertCulling,
             d.instanceCount = int(it.instances->size());
         }
         d.invertCulling = invertCulling;
+        d.inShadowMap = inShadowMap(it);
         dev.draw(d);
         if (passTimings_.perShader) passTimings_.lap(dev, "  " + it.material->shader()->name());
     }
