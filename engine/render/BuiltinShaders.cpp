@@ -403,47 +403,24 @@ uniform vec4 _Splat0_ST; uniform vec4 _Splat1_ST; uniform vec4 _Splat2_ST; unifo
 uniform vec4 _Splat4_ST; uniform vec4 _Splat5_ST; uniform vec4 _Splat6_ST; uniform vec4 _Splat7_ST;
 uniform float _LayerCount; uniform vec4 _Color;
 vec3 layer(sampler2D s, vec4 st) { return texture(s, v_UV * st.xy + st.zw).rgb; }
-// LAYERn_ON: layer n may weigh something under this draw. The device leaves out the layers that
-// weigh nothing there (and a control map none of whose layers does), or with ONLY_LAYER one layer
-// that weighs all there is: the same picture from fewer texture reads.
+// SPLAT0 .. SPLAT7 add each layer that may weigh something under this draw, CONTROL0_ON and
+// CONTROL1_ON read the control maps those weights come from (see the device's variants): the
+// layers and maps that weigh nothing there are left unread, for the same picture. With ONLY_LAYER
+// one layer weighs all there is.
 void main() {
 #ifdef ONLY_LAYER
     vec3 albedo = layer(ONLY_LAYER, ONLY_LAYER_ST);
 #else
-    vec3 albedo = vec3(0.0);
     float total = 0.0;
-#if defined(LAYER0_ON) || defined(LAYER1_ON) || defined(LAYER2_ON) || defined(LAYER3_ON)
+#ifdef CONTROL0_ON
     vec4 c0 = texture(_Control0, v_UV);
     total += c0.r + c0.g + c0.b + c0.a;
 #endif
-#ifdef LAYER0_ON
-    albedo += layer(_Splat0, _Splat0_ST) * c0.r;
-#endif
-#ifdef LAYER1_ON
-    albedo += layer(_Splat1, _Splat1_ST) * c0.g;
-#endif
-#ifdef LAYER2_ON
-    albedo += layer(_Splat2, _Splat2_ST) * c0.b;
-#endif
-#ifdef LAYER3_ON
-    albedo += layer(_Splat3, _Splat3_ST) * c0.a;
-#endif
-#if defined(LAYER4_ON) || defined(LAYER5_ON) || defined(LAYER6_ON) || defined(LAYER7_ON)
+#ifdef CONTROL1_ON
     vec4 c1 = texture(_Control1, v_UV);
     total += c1.r + c1.g + c1.b + c1.a;
 #endif
-#ifdef LAYER4_ON
-    albedo += layer(_Splat4, _Splat4_ST) * c1.r;
-#endif
-#ifdef LAYER5_ON
-    albedo += layer(_Splat5, _Splat5_ST) * c1.g;
-#endif
-#ifdef LAYER6_ON
-    albedo += layer(_Splat6, _Splat6_ST) * c1.b;
-#endif
-#ifdef LAYER7_ON
-    albedo += layer(_Splat7, _Splat7_ST) * c1.a;
-#endif
+    vec3 albedo = vec3(0.0) SPLAT0 SPLAT1 SPLAT2 SPLAT3 SPLAT4 SPLAT5 SPLAT6 SPLAT7;
     if (total > 1e-4) albedo /= total; else albedo = layer(_Splat0, _Splat0_ST);
 #endif
     vec3 n = normalize(v_Normal);

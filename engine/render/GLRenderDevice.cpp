@@ -442,8 +442,14 @@ std::string GLRenderDevice::Impl::variant(const Shader& shader, const PropertyRe
         if (alone >= 0) {
             defines += "#define ONLY_LAYER _Splat" + std::to_string(alone) + "\n#define ONLY_LAYER_ST _Splat" + std::to_string(alone) + "_ST\n";
         } else {
-            for (int i = 0; i < 8; ++i)
-                if (mask & (1 << i)) defines += "#define LAYER" + std::to_string(i) + "_ON\n";
+            for (int k = 0; k < 2; ++k)
+                if (mask & (15 << (4 * k))) defines += "#define CONTROL" + std::to_string(k) + "_ON\n";
+            for (int i = 0; i < 8; ++i) {
+                const std::string n = std::to_string(i);
+                defines += "#define SPLAT" + n;
+                if (mask & (1 << i)) defines += " + layer(_Splat" + n + ", _Splat" + n + "_ST) * c" + std::to_string(i / 4) + "." + "rgba"[i % 4];
+                defines += "\n";
+            }
         }
     }
     return defines;
