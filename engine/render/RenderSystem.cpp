@@ -561,11 +561,18 @@ unsigned RenderSystem::lightsReaching(const RenderItem& it, const CameraState& c
 }
 
 bool RenderSystem::inShadowMap(const RenderItem& it) {
-    if (!gShadowBox.on || it.instances || !it.mesh) return true;
-    Bounds b = it.hasBounds ? it.bounds : it.mesh->bounds().transformed(it.model);
-    // The shading reads the map a little off the surface, along its normal.
-    b.expand(0.5f);
-    return boundsInFrustum(b, gShadowBox.planes);
+    if (!gShadowBox.on || !it.mesh) return true;
+    auto reaches = [](Bounds b) {
+        // The shading reads the map a little off the surface, along its normal.
+        b.expand(0.5f);
+        return boundsInFrustum(b, gShadowBox.planes);
+    };
+    if (!it.instances) return reaches(it.hasBounds ? it.bounds : it.mesh->bounds().transformed(it.model));
+    // A group (far trees, say) leaves the map out only when none of its members lies in the box.
+    const Bounds local = it.mesh->bounds();
+    for (const Matrix4x4& m : *it.instances)
+        if (reaches(local.transformed(m))) return true;
+    return false;
 }
 
 void RenderSystem::drawItems(std::vector<RenderItem>& items, bool invertCulling, const CameraState& cs) {

@@ -90,7 +90,8 @@ public:
     // The camera lights (bit i: `cs.lights[i]`) whose range reaches the item's owner's bounds; all of
     // them for an item without an owner.
     static unsigned lightsReaching(const RenderItem& it, const CameraState& cs);
-    // The item may lie within the box of the sun's shadow map in force (always, for instanced items).
+    // The item (or a member of its instanced group) may lie within the box of the sun's shadow
+    // map in force.
     static bool inShadowMap(const RenderItem& it);
     static bool instancing();
 
