@@ -403,20 +403,26 @@ uniform vec4 _Splat0_ST; uniform vec4 _Splat1_ST; uniform vec4 _Splat2_ST; unifo
 uniform vec4 _Splat4_ST; uniform vec4 _Splat5_ST; uniform vec4 _Splat6_ST; uniform vec4 _Splat7_ST;
 uniform float _LayerCount; uniform vec4 _Color;
 vec3 layer(sampler2D s, vec4 st) { return texture(s, v_UV * st.xy + st.zw).rgb; }
+// SPLAT0 .. SPLAT7 add each layer that may weigh something under this draw, CONTROL0_ON and
+// CONTROL1_ON read the control maps those weights come from (see the device's variants): the
+// layers and maps that weigh nothing there are left unread, for the same picture. With ONLY_LAYER
+// one layer weighs all there is.
 void main() {
+#ifdef ONLY_LAYER
+    vec3 albedo = layer(ONLY_LAYER, ONLY_LAYER_ST);
+#else
+    float total = 0.0;
+#ifdef CONTROL0_ON
     vec4 c0 = texture(_Control0, v_UV);
-    vec3 albedo = layer(_Splat0, _Splat0_ST) * c0.r + layer(_Splat1, _Splat1_ST) * c0.g +
-                  layer(_Splat2, _Splat2_ST) * c0.b + layer(_Splat3, _Splat3_ST) * c0.a;
-    float total = c0.r + c0.g + c0.b + c0.a;
-#ifdef MORE_LAYERS_ON
-    if (_LayerCount > 4.0) {
-        vec4 c1 = texture(_Control1, v_UV);
-        albedo += layer(_Splat4, _Splat4_ST) * c1.r + layer(_Splat5, _Splat5_ST) * c1.g +
-                  layer(_Splat6, _Splat6_ST) * c1.b + layer(_Splat7, _Splat7_ST) * c1.a;
-        total += c1.r + c1.g + c1.b + c1.a;
-    }
+    total += c0.r + c0.g + c0.b + c0.a;
 #endif
+#ifdef CONTROL1_ON
+    vec4 c1 = texture(_Control1, v_UV);
+    total += c1.r + c1.g + c1.b + c1.a;
+#endif
+    vec3 albedo = vec3(0.0) SPLAT0 SPLAT1 SPLAT2 SPLAT3 SPLAT4 SPLAT5 SPLAT6 SPLAT7;
     if (total > 1e-4) albedo /= total; else albedo = layer(_Splat0, _Splat0_ST);
+#endif
     vec3 n = normalize(v_Normal);
     float pool = puddleMask(v_World, n);
     float wet = max(clamp(weat, 0.0, 1.0), pool);

@@ -4,6 +4,7 @@
 #include <imgui/imgui.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <map>
 #include <set>
@@ -311,7 +312,7 @@ struct GLRenderDevice::Impl {
     Program& program(const Shader& shader, const Material& mat, bool instanced, const std::string& variantDefines);
     // The defines of the prelude's optional parts this draw needs (see kPrelude), and for the terrain
     // whether its second set of four layers is in use.
-    std::string variant(const Shader& shader, const PropertyResolver& props, int lightCount);
+    std::string variant(const Shader& shader, const PropertyResolver& props, int lightCount, bool inShadowMap);
     // Per shader: the lit prelude, the terrain's layer count, a specular highlight that can be left out.
     struct Uses {
         bool lit = false, layers = false, specular = false;
@@ -397,7 +398,7 @@ void GLRenderDevice::beginFrame() {
     for (uint64_t id : takeReleased()) impl_->release(id);
 }
 
-std::string GLRenderDevice::Impl::variant(const Shader& shader, const PropertyResolver& props, int lightCount) {
+std::string GLRenderDevice::Impl::variant(const Shader& shader, const PropertyResolver& props, int lightCount, bool inShadowMap) {
     auto [it, fresh] = shaderUses.try_emplace(shader.id());
     if (fresh) {
         const std::string& src = shader.source();
@@ -416,7 +417,7 @@ std::string GLRenderDevice::Impl::variant(const Shader& shader, const PropertyRe
     }
     if (it->second.lit) {
         if (wet) defines += "#define WET_ON\n";
-        if (props.getVector("_ShadowParams").y >= 0.5f) {
+        if (inShadowMap && props.getVector("_ShadowParams").y >= 0.5f) {
             defines += "#define SHADOWS_ON\n";
             // Soft shadows filter four taps of the map; hard ones take one.
             if (QualitySettings::shadows() == ShadowQuality::All) defines += "#define SOFT_SHADOWS_ON\n";
@@ -426,7 +427,31 @@ std::string GLRenderDevice::Impl::variant(const Shader& shader, const PropertyRe
         if (pool && pool != Texture2D::blackTexture() && props.getFloat("_LightTexBlank") < 0.5f) defines += "#define LIGHT_TEX_ON\n";
         defines += "#define LIGHT_COUNT " + std::to_string(lightCount) + "\n";
     }
-    if (it->second.layers && props.getFloat("_LayerCount") > 4.0f) defines += "#define MORE_LAYERS_ON\n";
+    if (it->second.layers) {
+        // "_LayerMask" (bit i: layer i), where the draw knows which layers weigh anything under it,
+        // and "_LayerAlone" when one of them weighs all there is; otherwise every layer the
+        // terrain has, four at least.
+        int mask = 0;
+        if (const ShaderValue* known = props.find("_LayerMask")) {
+            mask = int(known->v.x) & 255;
+        } else {
+            const int count = props.getFloat("_LayerCount") > 4.0f ? std::min(int(props.getFloat("_LayerCount") + 0.5f), 8) : 4;
+            mask = (1 << count) - 1;
+        }
+        const int alone = props.getFloat("_LayerAlone") > 0.5f && mask != 0 && (mask & (mask - 1)) == 0 ? std::countr_zero(unsigned(mask)) : -1;
+        if (alone >= 0) {
+            defines += "#define ONLY_LAYER _Splat" + std::to_string(alone) + "\n#define ONLY_LAYER_ST _Splat" + std::to_string(alone) + "_ST\n";
+        } else {
+            for (int k = 0; k < 2; ++k)
+                if (mask & (15 << (4 * k))) defines += "#define CONTROL" + std::to_string(k) + "_ON\n";
+            for (int i = 0; i < 8; ++i) {
+                const std::string n = std::to_string(i);
+                defines += "#define SPLAT" + n;
+                if (mask & (1 << i)) defines += " + layer(_Splat" + n + ", _Splat" + n + "_ST) * c" + std::to_string(i / 4) + "." + "rgba"[i % 4];
+                defines += "\n";
+            }
+        }
+    }
     return defines;
 }
 
@@ -704,7 +729,7 @@ void GLRenderDevice::draw(const DrawCall& d) {
     int lightCount = 0;
     for (int i = 0; i < cs.lightCount && i < 4; ++i)
         if (d.lightMask & (1u << i)) lights[lightCount++] = &cs.lights[i];
-    Program& p = impl_->program(shader, *d.material, instanced, impl_->variant(shader, props, lightCount));
+    Program& p = impl_->program(shader, *d.material, instanced, impl_->variant(shader, props, lightCount, d.inShadowMap));
     if (!p.ok) return;
     GLMesh& gm = impl_->mesh(mesh);
     auto [first, count] = gm.ranges[size_t(d.submesh)];

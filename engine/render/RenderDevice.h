@@ -52,6 +52,9 @@ struct DrawCall {
     // Which of the camera's lights (bit i: `CameraState::lights[i]`) can reach this draw; the others
     // are left out of its shading.
     unsigned lightMask = ~0u;
+    // False when the sun's shadow map in force does not reach the draw: all of it is in the open,
+    // so its shading leaves the map out.
+    bool inShadowMap = true;
 };
 
 struct DeviceStats {

@@ -76,6 +76,14 @@ void runCommandBuffers(Camera& cam, CameraEvent when, bool invert) {
         }
     }
 }
+// The box of the sun's shadow map in force (valid while the map is on): a draw wholly outside it
+// reads 1 from the map at every pixel.
+struct ShadowBox {
+    bool on = false;
+    Plane planes[6];
+};
+ShadowBox gShadowBox;
+
 // The sun's shadow map for the main camera's pass: the opaque casters it sees, drawn from the sun
 // into a depth texture over the shadow distance in front of the camera. Lit shaders read
 // "_ShadowMatrix", "_ShadowMapTex" and "_ShadowParams" (strength, on, texel size); with shadows off
@@ -90,6 +98,7 @@ void renderSunShadows(const RenderContext& ctx, const std::vector<RenderItem>& i
                     sun->intensity() > 0.0f && ctx.camera;
     if (!on) {
         Shader::setGlobalVector("_ShadowParams", {0, 0, 0, 0});
+        gShadowBox.on = false;
         return;
     }
     // A software rasteriser clears and fills every texel of the map each frame: half the side there.
@@ -128,15 +137,41 @@ void renderSunShadows(const RenderContext& ctx, const std::vector<RenderItem>& i
     cs.position = centre + toSun * (depth * 0.5f);
     dev.setCameraState(cs);
     dev.clear(true, true, Color::white());
+    // Only casters inside the map's box can darken anything; the camera sees far more than the
+    // shadow distance, and each of the rest would cost a draw for nothing but clipping. Depth alone
+    // needs no order, so the repeats of one mesh go in a single instanced draw.
+    Plane (&box)[6] = gShadowBox.planes;
+    extractFrustumPlanes(proj * view, box);
+    gShadowBox.on = true;
+    std::vector<RenderItem> casters;
+    std::deque<std::vector<Matrix4x4>> kept;
     for (const RenderItem& it : items) {
-        if (it.queue > 2500 || !it.castsShadows || !it.owner || it.owner->shadowCastingMode() == ShadowCastingMode::Off) continue;
+        if (it.queue > 2500 || !it.castsShadows || !it.owner || it.owner->shadowCastingMode() == ShadowCastingMode::Off || !it.mesh)
+            continue;
+        const Bounds local = it.mesh->bounds();
+        RenderItem c = it;
+        c.material = caster.get();
+        c.block = nullptr;
+        c.distance = 0.0f;
+        if (it.instances) {
+            std::vector<Matrix4x4>& in = kept.emplace_back();
+            for (const Matrix4x4& m : *it.instances)
+                if (boundsInFrustum(local.transformed(m), box)) in.push_back(m);
+            if (in.empty()) continue;
+            c.instances = &in;
+        } else if (!boundsInFrustum(local.transformed(it.model), box)) {
+            continue;
+        }
+        casters.push_back(c);
+    }
+    std::deque<std::vector<Matrix4x4>> poses;
+    for (const RenderItem& it : RenderSystem::instanceRepeats(casters, poses)) {
         DrawCall d;
         d.mesh = it.mesh;
         d.submesh = it.submesh;
         d.material = caster.get();
         d.model = it.model;
         if (it.instances) {
-            if (it.instances->empty()) continue;
             d.instances = it.instances->data();
             d.instanceCount = int(it.instances->size());
         }
@@ -216,20 +251,28 @@ void RenderSystem::PassTimings::begin(RenderDevice& dev) {
     if (!on) return;
     dev.finish();
     last = std::chrono::steady_clock::now();
+    lastStats = dev.stats();
 }
 
 void RenderSystem::PassTimings::lap(RenderDevice& dev, const std::string& name) {
     if (!on) return;
     dev.finish();
     auto now = std::chrono::steady_clock::now();
-    totals[name] += std::chrono::duration<double, std::milli>(now - last).count();
+    const DeviceStats s = dev.stats();
+    Total& t = totals[name];
+    t.ms += std::chrono::duration<double, std::milli>(now - last).count();
+    t.draws += s.drawCalls - lastStats.drawCalls;
+    t.triangles += s.triangles - lastStats.triangles;
     last = now;
+    lastStats = s;
 }
 
 void RenderSystem::PassTimings::endFrame() {
     if (!on || ++frames < 100) return;
     std::string line;
-    for (auto& [name, ms] : totals) line += " " + name + " " + std::to_string(ms / frames).substr(0, 5) + " ms;";
+    for (auto& [name, t] : totals)
+        line += " " + name + " " + std::to_string(t.ms / frames).substr(0, 5) + " ms " + std::to_string(t.draws / frames) +
+                " draws " + std::to_string(t.triangles / frames) + " tris;";
     Log::info("Render passes per frame (finished one by one):", line);
     totals.clear();
     frames = 0;
@@ -374,6 +417,7 @@ void RenderSystem::shutdown() {
     screenshots_.clear();
     overlay_ = {};
     Shader::resetGlobals();
+    gShadowBox.on = false;
     RenderSettings::reset();
 }
 
@@ -507,13 +551,28 @@ CameraState RenderSystem::cameraState(const RenderContext& ctx) const {
 unsigned RenderSystem::lightsReaching(const RenderItem& it, const CameraState& cs) {
     if (cs.lightCount <= 0) return 0u;
     if (!it.owner) return ~0u;
-    const Bounds b = it.owner->bounds();
+    const Bounds b = it.hasBounds ? it.bounds : it.owner->bounds();
     unsigned mask = 0;
     for (int i = 0; i < cs.lightCount && i < 4; ++i) {
         const DeviceLight& l = cs.lights[i];
         if (b.sqrDistance({l.position.x, l.position.y, l.position.z}) <= l.range * l.range) mask |= 1u << i;
     }
     return mask;
+}
+
+bool RenderSystem::inShadowMap(const RenderItem& it) {
+    if (!gShadowBox.on || !it.mesh) return true;
+    auto reaches = [](Bounds b) {
+        // The shading reads the map a little off the surface, along its normal.
+        b.expand(0.5f);
+        return boundsInFrustum(b, gShadowBox.planes);
+    };
+    if (!it.instances) return reaches(it.hasBounds ? it.bounds : it.mesh->bounds().transformed(it.model));
+    // A group (far trees, say) leaves the map out only when none of its members lies in the box.
+    const Bounds local = it.mesh->bounds();
+    for (const Matrix4x4& m : *it.instances)
+        if (reaches(local.transformed(m))) return true;
+    return false;
 }
 
 void RenderSystem::drawItems(std::vector<RenderItem>& items, bool invertCulling, const CameraState& cs) {
@@ -532,6 +591,7 @@ void RenderSystem::drawItems(std::vector<RenderItem>& items, bool invertCulling,
             d.instanceCount = int(it.instances->size());
         }
         d.invertCulling = invertCulling;
+        d.inShadowMap = inShadowMap(it);
         dev.draw(d);
         if (passTimings_.perShader) passTimings_.lap(dev, "  " + it.material->shader()->name());
     }

@@ -90,6 +90,9 @@ public:
     // The camera lights (bit i: `cs.lights[i]`) whose range reaches the item's owner's bounds; all of
     // them for an item without an owner.
     static unsigned lightsReaching(const RenderItem& it, const CameraState& cs);
+    // The item (or a member of its instanced group) may lie within the box of the sun's shadow
+    // map in force.
+    static bool inShadowMap(const RenderItem& it);
     static bool instancing();
 
 private:
@@ -135,7 +138,12 @@ private:
         bool on = false, perShader = false;
         int frames = 0;
         std::chrono::steady_clock::time_point last;
-        std::map<std::string, double> totals;
+        DeviceStats lastStats;
+        struct Total {
+            double ms = 0.0;
+            long draws = 0, triangles = 0;
+        };
+        std::map<std::string, Total> totals;
     };
     PassTimings passTimings_;
 };

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "engine/math/Bounds.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Plane.h"
 #include "engine/math/Vector3.h"
@@ -27,6 +28,10 @@ struct RenderItem {
     int layer = 0;
     bool receiveProjectors = true;
     bool castsShadows = true;  // false: left out of the sun's shadow map whatever the owner says
+    // The item's own world box, where it is a small part of its owner (a terrain chunk): lights
+    // are matched against it rather than the owner's bounds.
+    bool hasBounds = false;
+    Bounds bounds;
 };
 
 // What a renderer needs to know of the camera pass it is drawn in.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <memory>
 #include <unordered_map>
@@ -234,6 +235,37 @@ void Terrain::refreshMaterial() {
     material_->setFloat("_LayerCount", float(std::max(L, 1)));
 }
 
+void Terrain::findLayers(Chunk& c) {
+    c.layersKnown = true;
+    c.layersVersion = builtAlphaVersion_;
+    const int res = data_->heightmapResolution();
+    const int a = control_[0] ? control_[0]->width() : 0;
+    if (a <= 0 || res < 2 || !control_[1] || control_[1]->width() != a) {
+        c.layersKnown = false;
+        return;
+    }
+    // The texels that bilinear reads from the chunk's coordinates can reach, and one more each way.
+    auto texel = [&](int sample) { return int(std::floor(float(sample) / float(res - 1) * float(a) - 0.5f)); };
+    const int x0 = std::clamp(texel(c.x0) - 1, 0, a - 1), x1 = std::clamp(texel(c.x0 + chunkQuads_) + 2, 0, a - 1);
+    const int z0 = std::clamp(texel(c.z0) - 1, 0, a - 1), z1 = std::clamp(texel(c.z0 + chunkQuads_) + 2, 0, a - 1);
+    const std::vector<uint8_t>* maps[2] = {&control_[0]->bytes(), &control_[1]->bytes()};
+    unsigned mask = 0;
+    bool bare = false;  // a texel of no weight at all (the shader shows layer 0 there)
+    for (int z = z0; z <= z1; ++z)
+        for (int x = x0; x <= x1; ++x) {
+            const size_t at = (size_t(z) * size_t(a) + size_t(x)) * 4;
+            unsigned here = 0;
+            for (int k = 0; k < 2; ++k)
+                for (int i = 0; i < 4; ++i)
+                    if (at + size_t(i) < maps[k]->size() && (*maps[k])[at + size_t(i)] != 0) here |= 1u << (k * 4 + i);
+            mask |= here;
+            bare = bare || here == 0;
+        }
+    c.layers.setFloat("_LayerMask", float(mask));
+    // One layer with weight everywhere here: dividing by its weight leaves the layer itself.
+    c.layers.setFloat("_LayerAlone", !bare && std::has_single_bit(mask) ? 1.0f : 0.0f);
+}
+
 namespace {
 
 // Levels of detail of a tree part: 0 is the part's own mesh, 1 the low-poly one drawn from close
@@ -442,9 +474,14 @@ void Terrain::collect(const RenderContext& ctx, std::vector<RenderItem>& out) {
             c.lastLevel = level;
             auto& mesh = c.meshes[size_t(level)];
             if (!mesh) mesh = buildChunkMesh(c, level);
+            if (!c.layersKnown || c.layersVersion != builtAlphaVersion_) findLayers(c);
             RenderItem it;
             it.mesh = mesh.get();
             it.material = material_.get();
+            if (c.layersKnown) it.block = &c.layers;
+            // A lamp lights the chunks it reaches, not every chunk of its terrain.
+            it.hasBounds = true;
+            it.bounds = b;
             it.model = model;
             it.queue = material_->renderQueue();
             it.distance = dist;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/render/PropertySheet.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TerrainData.h"
 #include "engine/render/TreeBillboard.h"
@@ -71,6 +72,11 @@ private:
         float minH = 0, maxH = 0;
         bool errorDirty = true;
         int lastLevel = 0;
+        // "_LayerMask" and "_LayerAlone" for the shader: the layers that weigh anything where the
+        // chunk reads the control maps, taken from the maps of `layersVersion`.
+        PropertySheet layers;
+        uint64_t layersVersion = 0;
+        bool layersKnown = false;
     };
     using TreePart = TreeBillboard::Part;
     void rebuildChunks();
@@ -78,6 +84,7 @@ private:
     void computeErrors(Chunk& c);
     std::shared_ptr<Mesh> buildChunkMesh(const Chunk& c, int level);
     void refreshMaterial();
+    void findLayers(Chunk& c);
     void refreshTreeParts();
     Vector3 origin() const;
 

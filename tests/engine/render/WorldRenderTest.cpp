@@ -114,6 +114,51 @@ TEST(TerrainTest, SplatTreesAndLevelOfDetailByPixelError) {
     EXPECT_GT(t->chunkLevel(0), nearLevel) << "a larger pixel error allows coarser chunks";
 }
 
+// A chunk's draw names the splat layers that weigh anything where its pixels read the control map,
+// so the shader may leave the rest unsampled: a layer painted in the texel just beyond the chunk's
+// edge still counts there (bilinear filtering reaches it), and a chunk of one layer says so.
+TEST(TerrainTest, ChunksNameTheLayersTheirControlTexelsReach) {
+    test::TestWorld w;
+    auto d = TerrainData::create();
+    d->setHeightmapResolution(129);  // 4 x 4 chunks of 32 quads
+    d->setSize({128, 10, 128});
+    d->setAlphamapResolution(64);  // 16 texels a chunk
+    d->setTerrainLayers({TerrainLayer{}, TerrainLayer{}, TerrainLayer{}});
+    Array3D<float> second(1, 1, 3, 0.0f);
+    second(0, 0, 1) = 1.0f;
+    d->setAlphamaps(16, 0, second);  // the first texel of chunk 1, beside chunk 0
+    Array3D<float> third(1, 1, 3, 0.0f);
+    third(0, 0, 2) = 1.0f;
+    d->setAlphamaps(40, 40, third);  // inside chunk (2, 2) alone
+    auto* t = w.create("Terrain")->addComponent<Terrain>();
+    t->setTerrainData(d);
+
+    RenderContext ctx;
+    ctx.cameraPosition = {64, 100, 64};
+    ctx.orthographic = true;
+    ctx.orthographicSize = 100;
+    ctx.pixelHeight = 100;
+    extractFrustumPlanes(Matrix4x4::ortho(-1000, 1000, -1000, 1000, -1000, 1000), ctx.frustum);
+    std::vector<RenderItem> items;
+    t->collect(ctx, items);
+    ASSERT_EQ(items.size(), 16u);
+    auto layers = [&](int chunk) {
+        PropertyResolver p(items[size_t(chunk)].material, items[size_t(chunk)].block);
+        return std::make_pair(int(p.getFloat("_LayerMask")), p.getFloat("_LayerAlone") > 0.5f);
+    };
+    EXPECT_EQ(layers(0), std::make_pair(0b011, false)) << "reaches the texel beyond its edge";
+    EXPECT_EQ(layers(1), std::make_pair(0b011, false));
+    EXPECT_EQ(layers(2), std::make_pair(0b001, true)) << "the first layer alone";
+    EXPECT_EQ(layers(2 * 4 + 2), std::make_pair(0b101, false));
+    EXPECT_EQ(layers(2 * 4 + 3), std::make_pair(0b001, true));
+
+    d->setAlphamaps(50, 40, third);  // now into chunk (3, 2) too
+    items.clear();
+    t->collect(ctx, items);
+    ASSERT_EQ(items.size(), 16u);
+    EXPECT_EQ(layers(2 * 4 + 3), std::make_pair(0b101, false)) << "painting updates the chunks";
+}
+
 // Trees close by keep their mesh, those out to the billboard distance get a low-poly one and those
 // beyond a billboard (one quad stretched over the tree's outline, casting no shadow), each still
 // drawn (and counted) once; past the tree distance none is drawn.

@@ -291,6 +291,56 @@ Coverage coverageOf(const std::vector<Color>& px) {
 
 // Repeats of one mesh and material, stretched and turned every which way, draw as one instanced draw
 // and give the same picture as drawn one by one (normals included).
+// The sun's shadow darkens the ground beside a box, on a large ground draw and on a small tile that
+// lies wholly inside the shadow map's box; draws outside that box are shaded without the map.
+TEST_F(RenderGlTest, SunShadowFallsOnLargeAndSmallDrawsInsideItsBox) {
+    test::TestWorld w;
+    QualitySettings::setShadows(ShadowQuality::HardOnly);
+    QualitySettings::setShadowDistance(20);
+    RenderSettings::setAmbientLight({0.2f, 0.2f, 0.2f, 1});
+    GameObject* camObj = w.create("Main Camera");
+    camObj->setTag("MainCamera");
+    camObj->transform()->setPosition({0, 12, 0});
+    camObj->transform()->setRotation(Quaternion::euler(90, 0, 0));
+    auto* cam = camObj->addComponent<Camera>();
+    cam->setClearFlags(CameraClearFlags::SolidColor);
+    cam->setBackgroundColor(Color::black());
+    GameObject* sunObj = w.create("Sun");
+    sunObj->transform()->setRotation(Quaternion::euler(45, 0, 0));
+    auto* sun = sunObj->addComponent<Light>();
+    sun->setType(LightType::Directional);
+    sun->setIntensity(1.0f);
+    sun->setShadows(LightShadows::Hard);
+    sun->setShadowStrength(1.0f);
+    RenderSettings::setSun(sun);
+    const Color grey(0.6f, 0.6f, 0.6f, 1);
+    colouredBox({0, -0.05f, 0}, {40, 0.1f, 40}, grey);
+    colouredBox({0, 0.75f, 0}, {1, 1.5f, 1}, {0.9f, 0.1f, 0.1f, 1});
+    // A tile in the box's shadow, beside a patch of ground in it.
+    colouredBox({0.2f, 0.01f, 1.3f}, {0.4f, 0.02f, 0.4f}, grey);
+
+    w.step(2);
+    test::TempDir dir;
+    auto path = dir / "shadow.png";
+    ScreenCapture::captureScreenshot(path);
+    w.step();
+    QualitySettings::setShadows(ShadowQuality::Disable);
+    auto bytes = FileSystem::readAllBytes(path);
+    ASSERT_TRUE(bytes);
+    auto shot = Texture2D::create(1, 1);
+    ASSERT_TRUE(shot->loadImage(*bytes));
+    auto at = [&](Vector3 p) {
+        Vector3 s = cam->worldToScreenPoint(p);
+        Color c = shot->getPixel(int(s.x), int(s.y));
+        return c.r + c.g + c.b;
+    };
+    const float open = at({-3, 0, -3});
+    ASSERT_GT(open, 0.6f) << "lit open ground";
+    EXPECT_LT(at({-0.25f, 0, 1.2f}), open * 0.7f) << "the box's shadow on the ground";
+    EXPECT_LT(at({0.2f, 0.02f, 1.3f}), open * 0.7f) << "the box's shadow on the small tile";
+    EXPECT_GT(at({3, 0, 1.2f}), open * 0.9f) << "beside the shadow the ground is lit";
+}
+
 TEST_F(RenderGlTest, InstancedRepeatsDrawTheSamePictureAsSingleDraws) {
     test::TestWorld w;
     sunAndSky(w);
