@@ -179,7 +179,7 @@ std::vector<RecordPtr> WorldMapStore::objectsInArea(engine::Vector3D min, engine
 
 RecordPtr WorldMapStore::getRecord(const std::string& id) const { return id.empty() ? nullptr : preObjects.get(id); }
 
-void WorldMapStore::takeRecords(std::span<const RecordPtr> records) {
+void WorldMapStore::takeRecords(std::span<RecordPtr> records) {
     // The whole run goes into the cell index under one taking of its lock (neighbouring records
     // mostly share their cell); the records that only wait for the streamer are handed to it
     // together at the end. Each record is otherwise taken in file order, as one at a time would be.
@@ -188,7 +188,7 @@ void WorldMapStore::takeRecords(std::span<const RecordPtr> records) {
     if (isPlaying) waiting.reserve(records.size());
     const std::string* lastUid = nullptr;
     WorldObject* tpl = nullptr;
-    for (const RecordPtr& record : records) {
+    for (RecordPtr& record : records) {
         if (!lastUid || *lastUid != record->uid) {
             tpl = findTemplate(record->uid);
             lastUid = &record->uid;
@@ -198,11 +198,12 @@ void WorldMapStore::takeRecords(std::span<const RecordPtr> records) {
         if (isPlaying) {
             if (tpl && tpl->important) {
                 // What it reads at once may look up the records before it: those are in place.
-                streamed_->addWaiting(waiting);
+                streamed_->addWaiting(std::span<RecordPtr>(waiting));
                 waiting.clear();
                 instantiateFromPre(record, false);
             } else {
-                waiting.push_back(record);
+                // The run's own pointer is not needed after this: no count taken and dropped again.
+                waiting.push_back(std::move(record));
             }
             continue;
         }
@@ -212,7 +213,7 @@ void WorldMapStore::takeRecords(std::span<const RecordPtr> records) {
             preobjectValues.push_back(*record);
         }
     }
-    streamed_->addWaiting(waiting);
+    streamed_->addWaiting(std::span<RecordPtr>(waiting));
 }
 
 void WorldMapStore::readPrebuiltState() {

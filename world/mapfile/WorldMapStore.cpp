@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <exception>
 
 #include "core/components/AppHost.h"
@@ -17,6 +18,7 @@
 #include "engine/io/MemoryStream.h"
 #include "engine/io/Paths.h"
 #include "engine/io/ReadError.h"
+#include "engine/io/SpanReader.h"
 #include "roads/GpsMapHost.h"
 #include "world/mapfile/MapCatalog.h"
 #include "core/runtime/MapOrigin.h"
@@ -127,6 +129,16 @@ void WorldMapStore::failLoad(const std::string& message) {
     setStream(nullptr);
 }
 
+namespace {
+std::int64_t sliceMilliseconds() {
+#ifdef CLOCK_MONOTONIC_COARSE
+    timespec t{};
+    if (clock_gettime(CLOCK_MONOTONIC_COARSE, &t) == 0) return std::int64_t(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+#endif
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
 engine::Generator<std::string> WorldMapStore::openMapProgress() {
     Log::info("Loading: ", mapFolder().string());
     preObjects.clear();
@@ -198,13 +210,10 @@ engine::Generator<std::string> WorldMapStore::openMapProgress() {
                 rest = r.readBytes(std::max<std::int64_t>(0, file->mainBlock.end() + 1 - restStart));
             }))
             co_return;
-        engine::MemoryStream restStream = engine::MemoryStream::readOnly(rest);
-        engine::BinaryReader records(restStream);
-        const auto clock = loadClock ? loadClock : [] {
-            return std::int64_t(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                    std::chrono::steady_clock::now().time_since_epoch())
-                                    .count());
-        };
+        engine::SpanReader records(rest);
+        // The clock is tested before each record, so it must cost little beside one: a slice of half
+        // a second needs no finer clock than the system's tick.
+        const auto clock = loadClock ? loadClock : &sliceMilliseconds;
         std::int32_t i = 0;
         // Records are made a few thousand at a time in one allocation; each shares its batch's
         // ownership, so a batch goes once the last of its records does.

@@ -247,7 +247,8 @@ private:
                         const std::function<void()>& written, const std::string& name);
     // A run of records of the object section, in file order: each filed, and instantiated or handed
     // to the streamer.
-    void takeRecords(std::span<const RecordPtr> records);
+    // The run's pointers are used up.
+    void takeRecords(std::span<RecordPtr> records);
     void readPrebuiltState();
     void optimiseObjects();
     void mergeRoadMeshes();
