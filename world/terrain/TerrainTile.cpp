@@ -83,7 +83,9 @@ void TerrainTile::loadCell(int x, int y, bool async) {
     TerrainManager* manager = TerrainManager::instance;
     cell = {x, y};
     block = manager ? manager->blockOf(cell) : FileBlock{};
+    engine::Vector3 size;
     if (engine::TerrainData* d = data()) {
+        size = d->size();
         heightRes = d->heightmapResolution();
         splatRes = d->alphamapResolution();
         splatLayers = d->alphamapLayers();
@@ -103,6 +105,7 @@ void TerrainTile::loadCell(int x, int y, bool async) {
         req.heightRes = heightRes;
         req.splatRes = splatRes;
         req.splatLayers = splatLayers;
+        req.size = size;
         req.maxVersion = manager->version;
         req.editor = editor;
         req.applyInline = !async && manager->authoring;
@@ -254,7 +257,10 @@ TerrainTile::BlockContents TerrainTile::decodeBlock(std::span<const std::uint8_t
 
 bool TerrainTile::readTile(const TileReadRequest& req, const std::function<bool()>& stopped) {
     if (!req.file || !req.state) return false;
-    std::vector<std::uint8_t> bytes;
+    // Each worker keeps its read buffer: a tile's block is most of a megabyte, and fresh pages for
+    // every tile cost more than reading into them.
+    static thread_local std::vector<std::uint8_t> buffer;
+    std::span<const std::uint8_t> bytes;
     try {
         auto lock = req.file->lockUnlessStopped(stopped);
         if (!lock) return false;
@@ -262,7 +268,11 @@ bool TerrainTile::readTile(const TileReadRequest& req, const std::function<bool(
         engine::BinaryReader* fileReader = req.file->reader();
         if (!fileReader) throw engine::ReadError("No map file open");
         fileReader->seek(req.block.start());
-        bytes = fileReader->readBytes(req.block.length);
+        if (req.block.length < 0 || req.block.length > fileReader->remaining())
+            fileReader->readBytes(req.block.length);  // throws the short read's error
+        buffer.resize(static_cast<std::size_t>(req.block.length));
+        fileReader->readBytes(std::span<std::uint8_t>(buffer));
+        bytes = buffer;
     } catch (const std::exception& e) {
         Log::error(e.what());
         return false;
@@ -270,8 +280,6 @@ bool TerrainTile::readTile(const TileReadRequest& req, const std::function<bool(
     // The block is in memory: the file lock is free again while it is decoded.
     try {
         BlockContents block = decodeBlock(bytes, req, stopped);
-        auto heights = std::make_shared<Array2D<float>>(std::move(block.heights));
-        auto splat = std::make_shared<Array3D<float>>(std::move(block.splat));
         Array2D<float> baseHeights = std::move(block.baseHeights);
         Array3D<float> manual = std::move(block.manual);
         std::vector<EditorTreeInstance> trees = std::move(block.trees);
@@ -292,18 +300,20 @@ bool TerrainTile::readTile(const TileReadRequest& req, const std::function<bool(
             req.state->trees = std::move(trees);
         }
         if (req.applyInline && MainThreadDispatcher::isMainThread()) {
-            if (TerrainTile* t = req.tile.get()) t->applyLoaded(*heights, *splat);
+            if (TerrainTile* t = req.tile.get()) t->applyLoaded(block.heights, block.splat);
             return true;
         }
+        // The passes over the values and the collider's shape are made here, off the frame thread.
+        auto ground = std::make_shared<PreparedGround>(prepareGround(std::move(block.heights), std::move(block.splat), req));
         engine::Ref<TerrainTile> tile = req.tile;
         auto state = req.state;
         std::uint64_t generation = req.generation;
         bool posted = MainThreadDispatcher::postAction(
-            [tile, state, generation, heights, splat, pending = PendingWork::streaming().token()] {
+            [tile, state, generation, ground, pending = PendingWork::streaming().token()] {
                 TerrainTile* t = tile.get();
                 // A stale read (the tile was reused since) never lands.
                 if (!t || state->generation.load() != generation) return;
-                t->applyLoaded(*heights, *splat);
+                t->applyPrepared(*ground);
             },
             true, 100);
         // Refused while the game closes: nobody waits for the tile any more.
@@ -324,12 +334,44 @@ void TerrainTile::applyLoaded(const Array2D<float>& heights, const Array3D<float
         d->setHeights(0, 0, heights);
         if (d->alphamapLayers() > 0) d->setAlphamaps(0, 0, splat);
     }
+    syncCollider();
+    finishApply();
+}
+
+TerrainTile::PreparedGround TerrainTile::prepareGround(Array2D<float> heights, Array3D<float> splat,
+                                                      const TileReadRequest& req) {
+    PreparedGround g;
+    g.values = engine::TerrainData::prepare(std::move(heights), std::move(splat));
+    g.heightRes = req.heightRes;
+    g.size = req.size;
+    // The collider's metres, as syncCollider makes them from the terrain's kept values.
+    const std::vector<float>& h = g.values.heights.data();
+    if (h.size() == static_cast<std::size_t>(req.heightRes) * static_cast<std::size_t>(req.heightRes)) {
+        auto metres = std::make_shared<std::vector<float>>(h.size());
+        for (std::size_t i = 0; i < h.size(); ++i) (*metres)[i] = h[i] * req.size.y;
+        g.collider = engine::HeightfieldCollider::prepare(req.heightRes, req.size.x, req.size.z, std::move(metres));
+    }
+    return g;
+}
+
+void TerrainTile::applyPrepared(PreparedGround& g) {
+    engine::TerrainData* d = data();
+    if (d) d->adopt(g.values);
+    auto* c = collider();
+    // Made for this terrain as it is: handed over; otherwise (or without ground) built from the terrain.
+    if (c && d && g.collider.shape && d->heightmapResolution() == g.heightRes && d->size().equalsExactly(g.size))
+        c->setPrepared(std::move(g.collider));
+    else
+        syncCollider();
+    finishApply();
+}
+
+void TerrainTile::finishApply() {
     appliedTreeDensity = -1.0f;
     for (TerrainTile* n : {left.get(), up.get(), right.get(), bottom.get()})
         if (n) n->dirtNeighborn = true;
     dirtNeighborn = true;
     isLoading = false;
-    syncCollider();
     setTerrainShown(true);
 }
 
