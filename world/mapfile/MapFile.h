@@ -53,7 +53,9 @@ public:
     static constexpr std::int64_t headerSize = 24;
     static constexpr std::int64_t freeEntrySize = 16;
 
-    using Lock = std::recursive_mutex;
+    // Timed, so that a worker waiting for it wakes when it is released yet can still look whether it
+    // is stopped meanwhile.
+    using Lock = std::recursive_timed_mutex;
 
     // Holds the file lock and restores the stream position on every way out.
     class StreamGuard {
