@@ -200,17 +200,21 @@ engine::Generator<std::string> WorldMapStore::openMapProgress() {
         std::int32_t count = 0;
         // The rest of the main block is read in one go and the records are parsed from memory: a
         // map holds 100 000 of them, and a file read for each string costs more than its bytes.
-        std::vector<std::uint8_t> rest;
-        std::int64_t restStart = 0;
+        // The buffer is not zero-filled first: all of it is read over at once.
+        std::unique_ptr<std::uint8_t[]> rest;
+        std::int64_t restStart = 0, restLength = 0;
         if (!attempt([&] {
                 file->readFreeList();
                 count = r.readLength(minRecordSize);
                 Log::info("Loading Objects ", count);
                 restStart = r.position();
-                rest = r.readBytes(std::max<std::int64_t>(0, file->mainBlock.end() + 1 - restStart));
+                restLength = std::max<std::int64_t>(0, file->mainBlock.end() + 1 - restStart);
+                if (restLength > r.remaining()) r.readBytes(restLength);  // throws the short read's error
+                rest.reset(new std::uint8_t[static_cast<std::size_t>(restLength)]);
+                r.readBytes(std::span<std::uint8_t>(rest.get(), static_cast<std::size_t>(restLength)));
             }))
             co_return;
-        engine::SpanReader records(rest);
+        engine::SpanReader records(std::span<const std::uint8_t>(rest.get(), static_cast<std::size_t>(restLength)));
         // The clock is tested before each record, so it must cost little beside one: a slice of half
         // a second needs no finer clock than the system's tick.
         const auto clock = loadClock ? loadClock : &sliceMilliseconds;
