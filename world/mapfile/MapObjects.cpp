@@ -186,13 +186,8 @@ void WorldMapStore::takeRecords(std::span<RecordPtr> records) {
     fileInCellIndex(records);
     std::vector<RecordPtr> waiting;
     if (isPlaying) waiting.reserve(records.size());
-    const std::string* lastUid = nullptr;
-    WorldObject* tpl = nullptr;
     for (RecordPtr& record : records) {
-        if (!lastUid || *lastUid != record->uid) {
-            tpl = findTemplate(record->uid);
-            lastUid = &record->uid;
-        }
+        WorldObject* tpl = recordTemplate(record->uid);
         preObjects.put(record);
         if (recordLoaded) recordLoaded(*record);
         if (isPlaying) {
@@ -233,8 +228,22 @@ void WorldMapStore::readPrebuiltState() {
 
 // ---- instances ----
 
+WorldObject* WorldMapStore::recordTemplate(const std::string& uid) {
+    std::uint32_t h = 2166136261u;
+    for (char c : uid) h = (h ^ static_cast<std::uint8_t>(c)) * 16777619u;
+    KindSlot& slot = kindSlots_[h % kindSlots_.size()];
+    if (slot.used && slot.uid == uid) return slot.tpl.get();
+    WorldObject* tpl = findTemplate(uid);
+    // After findTemplate, which may have emptied the slots.
+    slot.uid = uid;
+    slot.tpl = tpl;
+    slot.used = true;
+    return tpl;
+}
+
 WorldObject* WorldMapStore::findTemplate(const std::string& uid) {
     if (auto it = templatesByUid_.find(uid); it != templatesByUid_.end()) return it->second.get();
+    for (KindSlot& slot : kindSlots_) slot = {};
     const std::string folderName = isEditorMode() ? "Editor/Objects" : "Editor/Final";
     WorldObject* found = nullptr;
     bool known = false;

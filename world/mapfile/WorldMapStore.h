@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <array>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -277,6 +278,16 @@ private:
 
     // The kinds looked up so far (a kind without a template maps to null).
     std::unordered_map<std::string, engine::Ref<WorldObject>> templatesByUid_;
+    // A map's records name a few dozen kinds, interleaved: a loading run looks each record's kind
+    // up in a small direct-mapped copy of templatesByUid_ first. Emptied whenever findTemplate
+    // files a kind, so it never holds a template that the table no longer gives.
+    struct KindSlot {
+        std::string uid;
+        engine::Ref<WorldObject> tpl;
+        bool used = false;
+    };
+    std::array<KindSlot, 64> kindSlots_;
+    WorldObject* recordTemplate(const std::string& uid);
 
     std::mutex poolLock_;
     std::map<std::string, engine::Ref<WorldObject>> instancePool_;
