@@ -106,6 +106,7 @@ void TerrainTile::loadCell(int x, int y, bool async) {
         req.splatRes = splatRes;
         req.splatLayers = splatLayers;
         req.size = size;
+        req.arrays = manager->tileArrays();
         req.maxVersion = manager->version;
         req.editor = editor;
         req.applyInline = !async && manager->authoring;
@@ -170,9 +171,21 @@ void readFloatsInBulk(engine::BinaryReader& r, std::span<float> out) {
 
 // The stored square is read a row at a time (bounded first by the bytes the block has, stoppable
 // between rows); what lies beyond the tile's own resolution is dropped.
-Array2D<float> readSquare(engine::BinaryReader& r, int stored, int res, const std::function<bool()>& stopped) {
-    Array2D<float> out(res, res);
-    if (needValues(r, {stored, stored}, 4) == 0) return out;
+// Storage for a decoded array, recycled when the terrain has one: stale values, which its reader
+// writes over or fills.
+std::vector<float> storageFor(TileArrayPool* pool, std::size_t size) {
+    return pool ? pool->take(size) : std::vector<float>(size);
+}
+
+void fillZero(std::vector<float>& values) { std::fill(values.begin(), values.end(), 0.0f); }
+
+Array2D<float> readSquare(engine::BinaryReader& r, int stored, int res, const std::function<bool()>& stopped,
+                          TileArrayPool* pool) {
+    Array2D<float> out(res, res, storageFor(pool, static_cast<std::size_t>(res) * static_cast<std::size_t>(res)));
+    // Only a square stored at the tile's own resolution gives every value; the rest stay 0.
+    const std::int64_t values = needValues(r, {stored, stored}, 4);
+    if (values == 0 || stored != res) fillZero(out.data());
+    if (values == 0) return out;
     const std::size_t side = static_cast<std::size_t>(stored);
     if (stored == res) {
         // Stored as the tile holds it: each row goes straight into place.
@@ -193,10 +206,14 @@ Array2D<float> readSquare(engine::BinaryReader& r, int stored, int res, const st
 }
 
 Array3D<float> readLayers(engine::BinaryReader& r, int stored, int layers, int res, int resLayers,
-                          const std::function<bool()>& stopped) {
-    Array3D<float> out(res, res, resLayers);
+                          const std::function<bool()>& stopped, TileArrayPool* pool) {
+    Array3D<float> out(res, res, resLayers,
+                       storageFor(pool, static_cast<std::size_t>(res) * static_cast<std::size_t>(res) *
+                                            static_cast<std::size_t>(std::max(0, resLayers))));
     // No layers means no values, whatever the stored resolution says: nothing to walk over.
-    if (needValues(r, {stored, stored, layers}, 4) == 0) return out;
+    const std::int64_t values = needValues(r, {stored, stored, layers}, 4);
+    if (values == 0 || stored != res || layers != resLayers) fillZero(out.data());
+    if (values == 0) return out;
     const std::size_t rowValues = static_cast<std::size_t>(stored) * static_cast<std::size_t>(layers);
     if (stored == res && layers == resLayers) {
         for (std::size_t i = 0; i < static_cast<std::size_t>(stored); ++i) {
@@ -226,13 +243,14 @@ TerrainTile::BlockContents TerrainTile::decodeBlock(std::span<const std::uint8_t
     std::int32_t version = r.readInt32();
     if (version > req.maxVersion) throw engine::ReadError("Terrain file version greater app version");
     int H = r.readInt32();
-    out.heights = readSquare(r, H, req.heightRes, stopped);
-    out.baseHeights = readSquare(r, H, req.heightRes, stopped);
+    TileArrayPool* pool = req.arrays.get();
+    out.heights = readSquare(r, H, req.heightRes, stopped, pool);
+    out.baseHeights = readSquare(r, H, req.heightRes, stopped, pool);
     int S = r.readInt32();
     int L = r.readInt32();
     if (L < 0) throw engine::ReadError("Damaged terrain block: negative layer count");
-    out.splat = readLayers(r, S, L, req.splatRes, req.splatLayers, stopped);
-    out.manual = readLayers(r, S, L, req.splatRes, req.splatLayers, stopped);
+    out.splat = readLayers(r, S, L, req.splatRes, req.splatLayers, stopped, pool);
+    out.manual = readLayers(r, S, L, req.splatRes, req.splatLayers, stopped, pool);
     int D = r.readInt32();
     int N = r.readInt32();
     if (D < 0) throw engine::ReadError("Damaged terrain block: negative detail resolution");
@@ -287,8 +305,9 @@ bool TerrainTile::readTile(const TileReadRequest& req, const std::function<bool(
             std::lock_guard<std::mutex> lock(req.state->lock);
             // The tile went back to the pool or moved on to another cell meanwhile.
             if (req.state->generation.load() != req.generation) return false;
-            req.state->hs = std::move(baseHeights);
-            req.state->ts = std::move(manual);
+            // The values replaced go back to the terrain's arrays (below, once the lock is free).
+            std::swap(req.state->hs, baseHeights);
+            std::swap(req.state->ts, manual);
             if (req.editor) {
                 req.state->treeList.clear();
                 req.state->treeCells.clear();
@@ -298,6 +317,10 @@ bool TerrainTile::readTile(const TileReadRequest& req, const std::function<bool(
                 }
             }
             req.state->trees = std::move(trees);
+        }
+        if (req.arrays) {
+            req.arrays->give(std::move(baseHeights.data()));
+            req.arrays->give(std::move(manual.data()));
         }
         if (req.applyInline && MainThreadDispatcher::isMainThread()) {
             if (TerrainTile* t = req.tile.get()) t->applyLoaded(block.heights, block.splat);
@@ -309,11 +332,16 @@ bool TerrainTile::readTile(const TileReadRequest& req, const std::function<bool(
         auto state = req.state;
         std::uint64_t generation = req.generation;
         bool posted = MainThreadDispatcher::postAction(
-            [tile, state, generation, ground, pending = PendingWork::streaming().token()] {
+            [tile, state, generation, ground, arrays = req.arrays, pending = PendingWork::streaming().token()] {
                 TerrainTile* t = tile.get();
                 // A stale read (the tile was reused since) never lands.
                 if (!t || state->generation.load() != generation) return;
                 t->applyPrepared(*ground);
+                // What the terrain held before (or, taken the long way, what was read) is free again.
+                if (arrays) {
+                    arrays->give(std::move(ground->values.heights.data()));
+                    arrays->give(std::move(ground->values.alphamaps.data()));
+                }
             },
             true, 100);
         // Refused while the game closes: nobody waits for the tile any more.

@@ -16,6 +16,7 @@
 #include "engine/render/TerrainData.h"
 #include "core/persistence/FileBlock.h"
 #include "world/terrain/EditorTreeInstance.h"
+#include "world/terrain/TileArrayPool.h"
 
 namespace engine {
 class BinaryWriter;
@@ -53,6 +54,8 @@ struct TileReadRequest {
     int splatLayers = 0;
     // The terrain's size, for the collider's ground made ready on the worker.
     engine::Vector3 size;
+    // The terrain's recycled value arrays the read decodes into (none: fresh ones).
+    std::shared_ptr<TileArrayPool> arrays;
     std::int32_t maxVersion = 1;
     bool editor = false;
     // A synchronous read on the frame thread applies at once instead of through the dispatcher

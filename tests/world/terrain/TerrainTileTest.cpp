@@ -205,6 +205,56 @@ TEST(TerrainTileTest, DecodedHeightsAndSplatSitInTheirPlacesAtAnyStoredResolutio
     }
 }
 
+// A read decodes into arrays an earlier tile handed back: whatever the block does not give (a smaller
+// stored square, fewer layers, no layers at all) is 0, never the earlier tile's values.
+TEST(TerrainTileTest, RecycledArraysCarryNothingOfTheTileTheyCameFrom) {
+    struct Case {
+        int storedHeights, storedSplat, storedLayers;
+    } cases[] = {{17, 8, 1}, {33, 16, 2}, {33, 16, 0}};
+    auto height = [](int i, int j, int base) { return float(base + i * 100 + j + 1) * 1e-5f; };
+    auto weight = [](int i, int j, int k, int base) { return float(base + (i * 100 + j) * 10 + k + 1) * 1e-6f; };
+    auto pool = std::make_shared<TileArrayPool>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.storedHeights * 1000 + c.storedSplat * 10 + c.storedLayers);
+        // An earlier tile's ground, all of it 0.75.
+        for (std::size_t size : {33u * 33u, 33u * 33u, 16u * 16u * 2u, 16u * 16u * 2u}) pool->give(std::vector<float>(size, 0.75f));
+        BlockWriter bytes;
+        auto& w = bytes.writer;
+        w.writeInt32(1);
+        w.writeInt32(c.storedHeights);
+        for (int base : {0, 50000})
+            for (int i = 0; i < c.storedHeights; ++i)
+                for (int j = 0; j < c.storedHeights; ++j) w.writeFloat(height(i, j, base));
+        w.writeInt32(c.storedSplat);
+        w.writeInt32(c.storedLayers);
+        for (int base : {0, 500000})
+            for (int i = 0; i < c.storedSplat; ++i)
+                for (int j = 0; j < c.storedSplat; ++j)
+                    for (int k = 0; k < c.storedLayers; ++k) w.writeFloat(weight(i, j, k, base));
+        for (int i = 0; i < 3; ++i) w.writeInt32(0);  // no detail layers, no trees
+        std::vector<std::uint8_t> block = bytes.stream.takeBytes();
+        TileReadRequest req;
+        req.heightRes = 33;
+        req.splatRes = 16;
+        req.splatLayers = 2;
+        req.arrays = pool;
+        TerrainTile::BlockContents out = TerrainTile::decodeBlock(block, req);
+        for (int i = 0; i < 33; ++i)
+            for (int j = 0; j < 33; ++j) {
+                const bool given = i < c.storedHeights && j < c.storedHeights;
+                ASSERT_FLOAT_EQ(out.heights(i, j), given ? height(i, j, 0) : 0.0f) << i << ", " << j;
+                ASSERT_FLOAT_EQ(out.baseHeights(i, j), given ? height(i, j, 50000) : 0.0f) << i << ", " << j;
+            }
+        for (int i = 0; i < 16; ++i)
+            for (int j = 0; j < 16; ++j)
+                for (int k = 0; k < 2; ++k) {
+                    const bool given = i < c.storedSplat && j < c.storedSplat && k < c.storedLayers;
+                    ASSERT_FLOAT_EQ(out.splat(i, j, k), given ? weight(i, j, k, 0) : 0.0f) << i << ", " << j << ", " << k;
+                    ASSERT_FLOAT_EQ(out.manual(i, j, k), given ? weight(i, j, k, 500000) : 0.0f) << i << ", " << j << ", " << k;
+                }
+    }
+}
+
 TEST(TerrainTileTest, ColliderFollowsTheHeightsInMetresOnTheSameTriangles) {
     test::TerrainWorld t(false);
     t.storeFlatCell({0, 0}, 0.0f);
