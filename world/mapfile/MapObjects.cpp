@@ -231,19 +231,34 @@ void WorldMapStore::readPrebuiltState() {
 WorldObject* WorldMapStore::recordTemplate(const std::string& uid) {
     std::uint32_t h = 2166136261u;
     for (char c : uid) h = (h ^ static_cast<std::uint8_t>(c)) * 16777619u;
-    KindSlot& slot = kindSlots_[h % kindSlots_.size()];
-    if (slot.used && slot.uid == uid) return slot.tpl.get();
+    // Open addressing: a kind sits at its hash or in the first free slot after it.
+    auto probe = [&]() -> KindSlot& {
+        for (std::size_t i = 0;; ++i) {
+            KindSlot& slot = kindSlots_[(h + i) % kindSlots_.size()];
+            if (!slot.used || slot.uid == uid) return slot;
+        }
+    };
+    if (KindSlot& slot = probe(); slot.used) return slot.tpl.get();
     WorldObject* tpl = findTemplate(uid);
-    // After findTemplate, which may have emptied the slots.
+    // Probed again: findTemplate may have emptied the slots. Kept at most three quarters full, so
+    // that a probe always ends on a free slot soon.
+    if (kindsKept_ >= kindSlots_.size() * 3 / 4) clearKindSlots();
+    KindSlot& slot = probe();
     slot.uid = uid;
     slot.tpl = tpl;
     slot.used = true;
+    ++kindsKept_;
     return tpl;
+}
+
+void WorldMapStore::clearKindSlots() {
+    for (KindSlot& slot : kindSlots_) slot = {};
+    kindsKept_ = 0;
 }
 
 WorldObject* WorldMapStore::findTemplate(const std::string& uid) {
     if (auto it = templatesByUid_.find(uid); it != templatesByUid_.end()) return it->second.get();
-    for (KindSlot& slot : kindSlots_) slot = {};
+    clearKindSlots();
     const std::string folderName = isEditorMode() ? "Editor/Objects" : "Editor/Final";
     WorldObject* found = nullptr;
     bool known = false;

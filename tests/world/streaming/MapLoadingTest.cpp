@@ -128,7 +128,7 @@ TEST(MapLoadingTest, ImportantObjectsLoadAtOnceTheOthersWaitInTiles) {
 // Records of more kinds than the loader keeps at hand, interleaved as a map's usually are: each is
 // taken as its own kind says (the important ones come with the map, the others wait).
 TEST(MapLoadingTest, InterleavedKindsEachTakeTheirOwnTemplate) {
-    constexpr int kinds = 80;
+    constexpr int kinds = 200;
     auto uidOf = [](int k) { return "ManyKind" + std::to_string(k); };
     for (int k = 0; k < kinds; ++k) {
         const bool important = k % 3 == 0;
