@@ -1,11 +1,11 @@
 #pragma once
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <array>
 #include <memory>
 #include <mutex>
 #include <span>

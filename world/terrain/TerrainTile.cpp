@@ -169,8 +169,6 @@ void readFloatsInBulk(engine::BinaryReader& r, std::span<float> out) {
         }
 }
 
-// The stored square is read a row at a time (bounded first by the bytes the block has, stoppable
-// between rows); what lies beyond the tile's own resolution is dropped.
 // Storage for a decoded array, recycled when the terrain has one: stale values, which its reader
 // writes over or fills.
 std::vector<float> storageFor(TileArrayPool* pool, std::size_t size) {
@@ -179,6 +177,8 @@ std::vector<float> storageFor(TileArrayPool* pool, std::size_t size) {
 
 void fillZero(std::vector<float>& values) { std::fill(values.begin(), values.end(), 0.0f); }
 
+// The stored square is read a row at a time (bounded first by the bytes the block has, stoppable
+// between rows); what lies beyond the tile's own resolution is dropped.
 Array2D<float> readSquare(engine::BinaryReader& r, int stored, int res, const std::function<bool()>& stopped,
                           TileArrayPool* pool) {
     Array2D<float> out(res, res, storageFor(pool, static_cast<std::size_t>(res) * static_cast<std::size_t>(res)));
