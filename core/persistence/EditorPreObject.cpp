@@ -8,6 +8,7 @@
 
 #include "engine/io/BinaryReader.h"
 #include "engine/io/BinaryWriter.h"
+#include "engine/io/SpanReader.h"
 
 void EditorPreObject::save(engine::BinaryWriter& w, std::int32_t /*version*/) const {
     w.writeString(id);
@@ -35,9 +36,10 @@ T fromLittleEndian(const std::uint8_t* p) {
     for (std::size_t i = 0; i < sizeof(U); ++i) u |= static_cast<U>(static_cast<U>(p[i]) << (8 * i));
     return std::bit_cast<T>(u);
 }
-}  // namespace
 
-EditorPreObject EditorPreObject::readRecord(engine::BinaryReader& r, std::int32_t /*version*/) {
+// Either reader: the record's layout is read in one place.
+template <class Reader>
+EditorPreObject readFrom(Reader& r) {
     EditorPreObject o;
     o.id = r.readString();
     o.uid = r.readString();
@@ -56,3 +58,8 @@ EditorPreObject EditorPreObject::readRecord(engine::BinaryReader& r, std::int32_
     o.block.length = fromLittleEndian<std::int64_t>(p + 56);
     return o;
 }
+}  // namespace
+
+EditorPreObject EditorPreObject::readRecord(engine::BinaryReader& r, std::int32_t /*version*/) { return readFrom(r); }
+
+EditorPreObject EditorPreObject::readRecord(engine::SpanReader& r, std::int32_t /*version*/) { return readFrom(r); }

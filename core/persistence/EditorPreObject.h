@@ -12,6 +12,7 @@
 namespace engine {
 class BinaryReader;
 class BinaryWriter;
+class SpanReader;
 }  // namespace engine
 
 // Values the world editor attaches to a record while it works (never stored).
@@ -34,6 +35,8 @@ public:
     // length (2 x int64). The version does not change the layout.
     void save(engine::BinaryWriter& writer, std::int32_t version) const;
     static EditorPreObject readRecord(engine::BinaryReader& reader, std::int32_t version);
+    // The same from bytes in memory (the loading routine reads the whole object section at once).
+    static EditorPreObject readRecord(engine::SpanReader& reader, std::int32_t version);
 };
 
 // Records are shared by the store, its cell index, the streamer's tiles and the graph and GPS

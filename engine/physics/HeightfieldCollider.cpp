@@ -22,48 +22,110 @@ private:
 };
 }  // namespace
 
+namespace {
+struct Field {
+    int resolution = 0;
+    float sizeX = 0.0f, sizeZ = 0.0f;
+    const std::vector<float>* heights = nullptr;
+};
+
+bool isValid(const Field& f) {
+    return f.heights && f.resolution >= 2 && f.sizeX > 0.0f && f.sizeZ > 0.0f && std::isfinite(f.sizeX) &&
+           std::isfinite(f.sizeZ) && f.heights->size() >= static_cast<size_t>(f.resolution) * f.resolution;
+}
+
+void logUnfilled(const std::string& name, const Field& f) {
+    if (f.heights && !isValid(f))
+        Log::error("HeightfieldCollider '", name, "': ", f.heights->size(), " heights do not fill ", f.resolution, " x ",
+                   f.resolution, " over ", f.sizeX, " x ", f.sizeZ, " m; no ground");
+}
+
+// Lowest and highest height; false (logged when named) when they are not finite: no ground then.
+bool measureField(const std::string* name, const Field& f, float& minHeight, float& maxHeight) {
+    minHeight = maxHeight = 0.0f;
+    if (!isValid(f)) return true;
+    auto [mn, mx] = std::minmax_element(f.heights->begin(), f.heights->begin() + f.resolution * f.resolution);
+    minHeight = *mn;
+    maxHeight = *mx;
+    if (std::isfinite(minHeight) && std::isfinite(maxHeight)) return true;
+    if (name) Log::error("HeightfieldCollider '", *name, "': heights are not finite; no ground");
+    minHeight = maxHeight = 0.0f;
+    return false;
+}
+
+std::unique_ptr<btCollisionShape> buildShape(const Field& f, const std::shared_ptr<std::vector<float>>& heights,
+                                             float minHeight, float maxHeight) {
+    if (!isValid(f)) return nullptr;
+    auto shape = std::make_unique<SharedHeightfield>(f.resolution, heights, minHeight, maxHeight);
+    shape->setLocalScaling(btVector3(f.sizeX / static_cast<float>(f.resolution - 1), 1.0f,
+                                     f.sizeZ / static_cast<float>(f.resolution - 1)));
+    shape->buildAccelerator();
+    return shape;
+}
+}  // namespace
+
+HeightfieldCollider::PendingShape::PendingShape() = default;
+HeightfieldCollider::PendingShape::PendingShape(const PendingShape&) {}
+HeightfieldCollider::PendingShape& HeightfieldCollider::PendingShape::operator=(const PendingShape&) {
+    shape.reset();
+    return *this;
+}
+HeightfieldCollider::PendingShape::~PendingShape() = default;
+
+HeightfieldCollider::Prepared::Prepared() = default;
+HeightfieldCollider::Prepared::Prepared(Prepared&&) noexcept = default;
+HeightfieldCollider::Prepared& HeightfieldCollider::Prepared::operator=(Prepared&&) noexcept = default;
+HeightfieldCollider::Prepared::~Prepared() = default;
+
+HeightfieldCollider::Prepared HeightfieldCollider::prepare(int resolution, float sizeX, float sizeZ,
+                                                           std::shared_ptr<std::vector<float>> heights) {
+    Prepared p;
+    const Field f{resolution, sizeX, sizeZ, heights.get()};
+    if (!isValid(f) || !measureField(nullptr, f, p.minHeight, p.maxHeight)) return {};
+    p.resolution = resolution;
+    p.sizeX = sizeX;
+    p.sizeZ = sizeZ;
+    p.heights = std::move(heights);
+    p.shape = buildShape(f, p.heights, p.minHeight, p.maxHeight);
+    return p;
+}
+
+void HeightfieldCollider::setPrepared(Prepared p) {
+    resolution_ = p.resolution;
+    sizeX_ = p.sizeX;
+    sizeZ_ = p.sizeZ;
+    heights_ = std::move(p.heights);
+    minHeight_ = p.minHeight;
+    maxHeight_ = p.maxHeight;
+    geometryChanged();
+    prepared_.shape = std::move(p.shape);
+}
+
 void HeightfieldCollider::setHeights(int resolution, float sizeX, float sizeZ,
                                      std::shared_ptr<std::vector<float>> heights) {
     resolution_ = resolution;
     sizeX_ = sizeX;
     sizeZ_ = sizeZ;
     heights_ = std::move(heights);
-    if (heights_ && !valid())
-        Log::error("HeightfieldCollider '", name(), "': ", heights_->size(), " heights do not fill ", resolution,
-                   " x ", resolution, " over ", sizeX, " x ", sizeZ, " m; no ground");
+    logUnfilled(name(), {resolution_, sizeX_, sizeZ_, heights_.get()});
     heightsChanged();
 }
 
 void HeightfieldCollider::heightsChanged() {
+    prepared_.shape.reset();
     measure();
     geometryChanged();
 }
 
-bool HeightfieldCollider::valid() const {
-    return heights_ && resolution_ >= 2 && sizeX_ > 0.0f && sizeZ_ > 0.0f && std::isfinite(sizeX_) &&
-           std::isfinite(sizeZ_) && heights_->size() >= static_cast<size_t>(resolution_) * resolution_;
-}
+bool HeightfieldCollider::valid() const { return isValid({resolution_, sizeX_, sizeZ_, heights_.get()}); }
 
 void HeightfieldCollider::measure() {
-    minHeight_ = maxHeight_ = 0.0f;
-    if (!valid()) return;
-    auto [mn, mx] = std::minmax_element(heights_->begin(), heights_->begin() + resolution_ * resolution_);
-    minHeight_ = *mn;
-    maxHeight_ = *mx;
-    if (!std::isfinite(minHeight_) || !std::isfinite(maxHeight_)) {
-        Log::error("HeightfieldCollider '", name(), "': heights are not finite; no ground");
-        minHeight_ = maxHeight_ = 0.0f;
-        resolution_ = 0;
-    }
+    if (!measureField(&name(), {resolution_, sizeX_, sizeZ_, heights_.get()}, minHeight_, maxHeight_)) resolution_ = 0;
 }
 
 std::unique_ptr<btCollisionShape> HeightfieldCollider::makeShape(Vector3 /*scale*/) const {
-    if (!valid()) return nullptr;
-    auto shape = std::make_unique<SharedHeightfield>(resolution_, heights_, minHeight_, maxHeight_);
-    shape->setLocalScaling(btVector3(sizeX_ / static_cast<float>(resolution_ - 1), 1.0f,
-                                     sizeZ_ / static_cast<float>(resolution_ - 1)));
-    shape->buildAccelerator();
-    return shape;
+    if (prepared_.shape) return std::move(prepared_.shape);
+    return buildShape({resolution_, sizeX_, sizeZ_, heights_.get()}, heights_, minHeight_, maxHeight_);
 }
 
 Vector3 HeightfieldCollider::localCenter(Vector3 /*scale*/) const {

@@ -11,6 +11,23 @@ namespace engine {
 // data alive; after changing heights in place call heightsChanged().
 class HeightfieldCollider : public Cloneable<HeightfieldCollider, Collider> {
 public:
+    // Heights measured and their shape built on any thread (a streamed tile's loading): the frame
+    // thread then hands them over without a pass over the heights or a shape build of its own.
+    struct Prepared {
+        Prepared();
+        Prepared(Prepared&&) noexcept;
+        Prepared& operator=(Prepared&&) noexcept;
+        ~Prepared();
+        int resolution = 0;
+        float sizeX = 0.0f, sizeZ = 0.0f;
+        std::shared_ptr<std::vector<float>> heights;
+        float minHeight = 0.0f, maxHeight = 0.0f;
+        std::unique_ptr<btCollisionShape> shape;
+    };
+    // What setHeights would keep and build from these; without a shape when they would give no
+    // ground (setHeights then says why).
+    static Prepared prepare(int resolution, float sizeX, float sizeZ, std::shared_ptr<std::vector<float>> heights);
+    void setPrepared(Prepared prepared);
     void setHeights(int resolution, float sizeX, float sizeZ, std::shared_ptr<std::vector<float>> heights);
     void heightsChanged();
     int resolution() const { return resolution_; }
@@ -30,6 +47,16 @@ protected:
 private:
     bool valid() const;
     void measure();
+    // The shape setPrepared handed over, used by the next build instead of a new one; a copy of the
+    // collider builds its own.
+    struct PendingShape {
+        PendingShape();
+        PendingShape(const PendingShape&);
+        PendingShape& operator=(const PendingShape&);
+        ~PendingShape();
+        std::unique_ptr<btCollisionShape> shape;
+    };
+    mutable PendingShape prepared_;
     int resolution_ = 0;
     float sizeX_ = 0.0f, sizeZ_ = 0.0f;
     std::shared_ptr<std::vector<float>> heights_;

@@ -10,6 +10,10 @@ class Array2D {
 public:
     Array2D() = default;
     Array2D(int rows, int cols, T fill = T()) : rows_(rows), cols_(cols), data_(size_t(rows) * size_t(cols), fill) {}
+    // Over `storage`, sized to fit: values it already held stay as they were (the caller writes them all).
+    Array2D(int rows, int cols, std::vector<T>&& storage) : rows_(rows), cols_(cols), data_(std::move(storage)) {
+        data_.resize(size_t(rows) * size_t(cols));
+    }
 
     int rows() const { return rows_; }
     int cols() const { return cols_; }
@@ -32,6 +36,11 @@ public:
     Array3D() = default;
     Array3D(int rows, int cols, int layers, T fill = T())
         : rows_(rows), cols_(cols), layers_(layers), data_(size_t(rows) * size_t(cols) * size_t(layers), fill) {}
+    // Over `storage`, sized to fit: values it already held stay as they were (the caller writes them all).
+    Array3D(int rows, int cols, int layers, std::vector<T>&& storage)
+        : rows_(rows), cols_(cols), layers_(layers), data_(std::move(storage)) {
+        data_.resize(size_t(rows) * size_t(cols) * size_t(layers));
+    }
 
     int rows() const { return rows_; }
     int cols() const { return cols_; }

@@ -56,7 +56,7 @@ void TerrainData::writeHeights(int xBase, int yBase, const Array2D<float>& h) {
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) {
             float v = h(y - yBase, x - xBase);
-            heights_[size_t(y) * size_t(heightRes_) + size_t(x)] = std::isfinite(v) ? Mathf::clamp01(v) : 0.0f;
+            heights_[size_t(y) * size_t(heightRes_) + size_t(x)] = storedValue(v);
         }
     if (!dirty_) {
         dirtyX0_ = x0;
@@ -176,7 +176,7 @@ void TerrainData::setAlphamaps(int x, int y, const Array3D<float>& maps) {
     if (x == 0 && y == 0 && maps.rows() == alphaRes_ && maps.cols() == alphaRes_ && maps.layers() == L) {
         // The whole map at once (a streamed tile's paint): one pass over the values.
         const std::vector<float>& in = maps.data();
-        for (std::size_t k = 0; k < in.size(); ++k) alphas_[k] = std::isfinite(in[k]) ? Mathf::clamp01(in[k]) : 0.0f;
+        for (std::size_t k = 0; k < in.size(); ++k) alphas_[k] = storedValue(in[k]);
         ++alphaVersion_;
         ++version_;
         return;
@@ -187,11 +187,41 @@ void TerrainData::setAlphamaps(int x, int y, const Array3D<float>& maps) {
             if (sx < 0 || sy < 0 || sx >= alphaRes_ || sy >= alphaRes_) continue;
             for (int l = 0; l < std::min(L, maps.layers()); ++l) {
                 float v = maps(j, i, l);
-                alphas_[(size_t(sy) * size_t(alphaRes_) + size_t(sx)) * size_t(L) + size_t(l)] = std::isfinite(v) ? Mathf::clamp01(v) : 0.0f;
+                alphas_[(size_t(sy) * size_t(alphaRes_) + size_t(sx)) * size_t(L) + size_t(l)] = storedValue(v);
             }
         }
     ++alphaVersion_;
     ++version_;
+}
+
+TerrainData::Prepared TerrainData::prepare(Array2D<float> heights, Array3D<float> alphamaps) {
+    for (float& v : heights.data()) v = storedValue(v);
+    for (float& v : alphamaps.data()) v = storedValue(v);
+    return {std::move(heights), std::move(alphamaps)};
+}
+
+void TerrainData::adopt(Prepared& p) {
+    if (p.heights.rows() == heightRes_ && p.heights.cols() == heightRes_ && heights_.size() == p.heights.data().size()) {
+        heights_.swap(p.heights.data());
+        dirty_ = true;
+        dirtyX0_ = dirtyY0_ = 0;
+        dirtyX1_ = dirtyY1_ = heightRes_ - 1;
+        ++version_;
+        pendingSync_ = false;
+        ++heightmapVersion_;
+    } else {
+        setHeights(0, 0, p.heights);
+    }
+    const int L = alphamapLayers();
+    if (L == 0) return;
+    if (p.alphamaps.rows() == alphaRes_ && p.alphamaps.cols() == alphaRes_ && p.alphamaps.layers() == L &&
+        alphas_.size() == p.alphamaps.data().size()) {
+        alphas_.swap(p.alphamaps.data());
+        ++alphaVersion_;
+        ++version_;
+    } else {
+        setAlphamaps(0, 0, p.alphamaps);
+    }
 }
 
 void TerrainData::setDetailResolution(int resolution, int perPatch) {

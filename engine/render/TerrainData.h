@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -6,6 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
+#include "engine/math/Mathf.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/Arrays.h"
@@ -97,6 +99,20 @@ public:
     Array3D<float> getAlphamaps(int x, int y, int width, int height) const;
     void setAlphamaps(int x, int y, const Array3D<float>& maps);
     uint64_t alphamapVersion() const { return alphaVersion_; }
+
+    // A whole heightmap and paint made ready on any thread (a streamed tile's loading), clamped as
+    // the terrain keeps them, so that the frame thread only swaps them in.
+    struct Prepared {
+        Array2D<float> heights;
+        Array3D<float> alphamaps;
+    };
+    static Prepared prepare(Array2D<float> heights, Array3D<float> alphamaps);
+    // Takes the prepared values in as setHeights (0, 0) and, with layers, setAlphamaps (0, 0) would;
+    // arrays that fit the resolutions and layer count are swapped in (`prepared` then holds the
+    // previous values), others are copied.
+    void adopt(Prepared& prepared);
+    // What setHeights and setAlphamaps keep of a value.
+    static float storedValue(float v) { return std::isfinite(v) ? Mathf::clamp01(v) : 0.0f; }
     int baseMapResolution() const { return baseMapRes_; }
     void setBaseMapResolution(int r) { baseMapRes_ = r; }
 

@@ -1,7 +1,6 @@
 #include "world/mapfile/MapFile.h"
 
 #include <algorithm>
-#include <thread>
 
 #include "core/runtime/GameUtils.h"
 #include "engine/core/Log.h"
@@ -29,11 +28,11 @@ MapFile::StreamGuard::~StreamGuard() {
 MapFile::~MapFile() = default;
 
 std::optional<std::unique_lock<MapFile::Lock>> MapFile::lockUnlessStopped(const std::function<bool()>& stopped) {
+    // Woken by the release itself: the terrain workers hand the lock on a read (a tenth of a
+    // millisecond) at a time, and a sleep between tries cost each of them whole milliseconds.
     std::unique_lock<Lock> lock(lock_, std::defer_lock);
-    while (!lock.try_lock()) {
+    while (!lock.try_lock_for(std::chrono::milliseconds(2)))
         if (stopped && stopped()) return std::nullopt;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
     return lock;
 }
 

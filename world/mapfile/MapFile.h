@@ -14,6 +14,7 @@
 #include "engine/io/BinaryReader.h"
 #include "engine/io/BinaryWriter.h"
 #include "engine/io/MemoryStream.h"
+#include "engine/threading/RecursiveWaitLock.h"
 #include "core/persistence/FileBlock.h"
 
 namespace engine {
@@ -53,7 +54,8 @@ public:
     static constexpr std::int64_t headerSize = 24;
     static constexpr std::int64_t freeEntrySize = 16;
 
-    using Lock = std::recursive_mutex;
+    // A waiter is woken by the release, and can still look whether it is stopped meanwhile.
+    using Lock = engine::RecursiveWaitLock;
 
     // Holds the file lock and restores the stream position on every way out.
     class StreamGuard {

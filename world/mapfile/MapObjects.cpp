@@ -179,30 +179,26 @@ std::vector<RecordPtr> WorldMapStore::objectsInArea(engine::Vector3D min, engine
 
 RecordPtr WorldMapStore::getRecord(const std::string& id) const { return id.empty() ? nullptr : preObjects.get(id); }
 
-void WorldMapStore::takeRecords(std::span<const RecordPtr> records) {
+void WorldMapStore::takeRecords(std::span<RecordPtr> records) {
     // The whole run goes into the cell index under one taking of its lock (neighbouring records
     // mostly share their cell); the records that only wait for the streamer are handed to it
     // together at the end. Each record is otherwise taken in file order, as one at a time would be.
     fileInCellIndex(records);
     std::vector<RecordPtr> waiting;
     if (isPlaying) waiting.reserve(records.size());
-    const std::string* lastUid = nullptr;
-    WorldObject* tpl = nullptr;
-    for (const RecordPtr& record : records) {
-        if (!lastUid || *lastUid != record->uid) {
-            tpl = findTemplate(record->uid);
-            lastUid = &record->uid;
-        }
+    for (RecordPtr& record : records) {
+        WorldObject* tpl = recordTemplate(record->uid);
         preObjects.put(record);
         if (recordLoaded) recordLoaded(*record);
         if (isPlaying) {
             if (tpl && tpl->important) {
                 // What it reads at once may look up the records before it: those are in place.
-                streamed_->addWaiting(waiting);
+                streamed_->addWaiting(std::span<RecordPtr>(waiting));
                 waiting.clear();
                 instantiateFromPre(record, false);
             } else {
-                waiting.push_back(record);
+                // The run's own pointer is not needed after this: no count taken and dropped again.
+                waiting.push_back(std::move(record));
             }
             continue;
         }
@@ -212,7 +208,7 @@ void WorldMapStore::takeRecords(std::span<const RecordPtr> records) {
             preobjectValues.push_back(*record);
         }
     }
-    streamed_->addWaiting(waiting);
+    streamed_->addWaiting(std::span<RecordPtr>(waiting));
 }
 
 void WorldMapStore::readPrebuiltState() {
@@ -232,8 +228,37 @@ void WorldMapStore::readPrebuiltState() {
 
 // ---- instances ----
 
+WorldObject* WorldMapStore::recordTemplate(const std::string& uid) {
+    std::uint32_t h = 2166136261u;
+    for (char c : uid) h = (h ^ static_cast<std::uint8_t>(c)) * 16777619u;
+    // Open addressing: a kind sits at its hash or in the first free slot after it.
+    auto probe = [&]() -> KindSlot& {
+        for (std::size_t i = 0;; ++i) {
+            KindSlot& slot = kindSlots_[(h + i) % kindSlots_.size()];
+            if (!slot.used || slot.uid == uid) return slot;
+        }
+    };
+    if (KindSlot& slot = probe(); slot.used) return slot.tpl.get();
+    WorldObject* tpl = findTemplate(uid);
+    // Probed again: findTemplate may have emptied the slots. Kept at most three quarters full, so
+    // that a probe always ends on a free slot soon.
+    if (kindsKept_ >= kindSlots_.size() * 3 / 4) clearKindSlots();
+    KindSlot& slot = probe();
+    slot.uid = uid;
+    slot.tpl = tpl;
+    slot.used = true;
+    ++kindsKept_;
+    return tpl;
+}
+
+void WorldMapStore::clearKindSlots() {
+    for (KindSlot& slot : kindSlots_) slot = {};
+    kindsKept_ = 0;
+}
+
 WorldObject* WorldMapStore::findTemplate(const std::string& uid) {
     if (auto it = templatesByUid_.find(uid); it != templatesByUid_.end()) return it->second.get();
+    clearKindSlots();
     const std::string folderName = isEditorMode() ? "Editor/Objects" : "Editor/Final";
     WorldObject* found = nullptr;
     bool known = false;

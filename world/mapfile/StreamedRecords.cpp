@@ -10,21 +10,24 @@ engine::Vector2Int StreamedRecords::tileOf(engine::Vector3 p) const {
     return {engine::Mathf::floorToInt(p.x / tileSize), engine::Mathf::floorToInt(p.z / tileSize)};
 }
 
-void StreamedRecords::addWaiting(const RecordPtr& record) { addWaiting(std::span<const RecordPtr>(&record, 1)); }
+void StreamedRecords::addWaiting(const RecordPtr& record) {
+    RecordPtr one = record;
+    addWaiting(std::span<RecordPtr>(&one, 1));
+}
 
-void StreamedRecords::addWaiting(std::span<const RecordPtr> records) {
+void StreamedRecords::addWaiting(std::span<RecordPtr> records) {
     if (records.empty()) return;
     std::lock_guard<std::mutex> guard(tileLock_);
     std::vector<RecordPtr>* list = nullptr;
     engine::Vector2Int last;
-    for (const RecordPtr& record : records) {
+    for (RecordPtr& record : records) {
         if (!record) continue;
         const engine::Vector2Int tile = tileOf(record->pos.toVector3());
         if (!list || tile != last) {
             list = &tiles_[tile];
             last = tile;
         }
-        list->push_back(record);
+        list->push_back(std::move(record));
     }
 }
 

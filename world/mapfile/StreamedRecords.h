@@ -33,8 +33,9 @@ public:
 
     // ---- waiting records ----
     void addWaiting(const RecordPtr& record);
-    // The same for a run of records, in order, under one taking of the lock.
-    void addWaiting(std::span<const RecordPtr> records);
+    // The same for a run of records, in order, under one taking of the lock; the run's pointers are
+    // moved in (a map's loading hands over 100 000 of them).
+    void addWaiting(std::span<RecordPtr> records);
     // Removes the record's first occurrence from its tile.
     void removeWaiting(const RecordPtr& record);
     bool isWaiting(const RecordPtr& record) const;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <exception>
 
 #include "core/components/AppHost.h"
@@ -17,6 +18,7 @@
 #include "engine/io/MemoryStream.h"
 #include "engine/io/Paths.h"
 #include "engine/io/ReadError.h"
+#include "engine/io/SpanReader.h"
 #include "roads/GpsMapHost.h"
 #include "world/mapfile/MapCatalog.h"
 #include "core/runtime/MapOrigin.h"
@@ -127,6 +129,16 @@ void WorldMapStore::failLoad(const std::string& message) {
     setStream(nullptr);
 }
 
+namespace {
+std::int64_t sliceMilliseconds() {
+#ifdef CLOCK_MONOTONIC_COARSE
+    timespec t{};
+    if (clock_gettime(CLOCK_MONOTONIC_COARSE, &t) == 0) return std::int64_t(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+#endif
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
 engine::Generator<std::string> WorldMapStore::openMapProgress() {
     Log::info("Loading: ", mapFolder().string());
     preObjects.clear();
@@ -188,23 +200,24 @@ engine::Generator<std::string> WorldMapStore::openMapProgress() {
         std::int32_t count = 0;
         // The rest of the main block is read in one go and the records are parsed from memory: a
         // map holds 100 000 of them, and a file read for each string costs more than its bytes.
-        std::vector<std::uint8_t> rest;
-        std::int64_t restStart = 0;
+        // The buffer is not zero-filled first: all of it is read over at once.
+        std::unique_ptr<std::uint8_t[]> rest;
+        std::int64_t restStart = 0, restLength = 0;
         if (!attempt([&] {
                 file->readFreeList();
                 count = r.readLength(minRecordSize);
                 Log::info("Loading Objects ", count);
                 restStart = r.position();
-                rest = r.readBytes(std::max<std::int64_t>(0, file->mainBlock.end() + 1 - restStart));
+                restLength = std::max<std::int64_t>(0, file->mainBlock.end() + 1 - restStart);
+                if (restLength > r.remaining()) r.readBytes(restLength);  // throws the short read's error
+                rest.reset(new std::uint8_t[static_cast<std::size_t>(restLength)]);
+                r.readBytes(std::span<std::uint8_t>(rest.get(), static_cast<std::size_t>(restLength)));
             }))
             co_return;
-        engine::MemoryStream restStream = engine::MemoryStream::readOnly(rest);
-        engine::BinaryReader records(restStream);
-        const auto clock = loadClock ? loadClock : [] {
-            return std::int64_t(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                    std::chrono::steady_clock::now().time_since_epoch())
-                                    .count());
-        };
+        engine::SpanReader records(std::span<const std::uint8_t>(rest.get(), static_cast<std::size_t>(restLength)));
+        // The clock is tested before each record, so it must cost little beside one: a slice of half
+        // a second needs no finer clock than the system's tick.
+        const auto clock = loadClock ? loadClock : &sliceMilliseconds;
         std::int32_t i = 0;
         // Records are made a few thousand at a time in one allocation; each shares its batch's
         // ownership, so a batch goes once the last of its records does.

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <deque>
@@ -247,7 +248,8 @@ private:
                         const std::function<void()>& written, const std::string& name);
     // A run of records of the object section, in file order: each filed, and instantiated or handed
     // to the streamer.
-    void takeRecords(std::span<const RecordPtr> records);
+    // The run's pointers are used up.
+    void takeRecords(std::span<RecordPtr> records);
     void readPrebuiltState();
     void optimiseObjects();
     void mergeRoadMeshes();
@@ -276,6 +278,18 @@ private:
 
     // The kinds looked up so far (a kind without a template maps to null).
     std::unordered_map<std::string, engine::Ref<WorldObject>> templatesByUid_;
+    // A map's records name a few dozen kinds, interleaved: a loading run looks each record's kind
+    // up in a small open-addressed copy of templatesByUid_ first. Emptied whenever findTemplate
+    // files a kind, so it never holds a template that the table no longer gives.
+    struct KindSlot {
+        std::string uid;
+        engine::Ref<WorldObject> tpl;
+        bool used = false;
+    };
+    std::array<KindSlot, 256> kindSlots_;
+    std::size_t kindsKept_ = 0;
+    WorldObject* recordTemplate(const std::string& uid);
+    void clearKindSlots();
 
     std::mutex poolLock_;
     std::map<std::string, engine::Ref<WorldObject>> instancePool_;

@@ -263,8 +263,13 @@ void TerrainManager::loadAround(Vector3 point, bool async) {
 }
 
 TerrainTile* TerrainManager::loadTile(int x, int y, bool async) {
+    // A new tile joins the pool as a pooled one is: hidden, its flat collider unbuilt, until its
+    // cell's ground is applied.
     if (tilePool.empty())
-        if (TerrainTile* t = createTile()) tilePool.push_back(t);
+        if (TerrainTile* t = createTile()) {
+            disableTile(*t);
+            tilePool.push_back(t);
+        }
     TerrainTile* tile = nullptr;
     while (!tilePool.empty() && !tile) {
         tile = tilePool.back().get();

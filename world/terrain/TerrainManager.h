@@ -121,6 +121,8 @@ public:
     void hideFarCells(engine::Vector3 localCamera);
     // The map file tile reads go through (the map store's, else one set by a tool or test).
     std::shared_ptr<MapFile> mapFile() const;
+    // The value arrays this terrain's tile reads decode into and its applies hand back.
+    const std::shared_ptr<TileArrayPool>& tileArrays() const { return tileArrays_; }
     void setMapFile(std::shared_ptr<MapFile> file) { file_ = std::move(file); }
 
     // ---- map file ----
@@ -181,6 +183,7 @@ private:
     void disableTile(TerrainTile& tile);
 
     std::shared_ptr<MapFile> file_;
+    std::shared_ptr<TileArrayPool> tileArrays_ = std::make_shared<TileArrayPool>();
     std::vector<std::unique_ptr<engine::WorkerThread>> workers_;
     std::mutex queueLock_;
     std::deque<TileReadRequest> readQueue_;

@@ -83,7 +83,9 @@ void TerrainTile::loadCell(int x, int y, bool async) {
     TerrainManager* manager = TerrainManager::instance;
     cell = {x, y};
     block = manager ? manager->blockOf(cell) : FileBlock{};
+    engine::Vector3 size;
     if (engine::TerrainData* d = data()) {
+        size = d->size();
         heightRes = d->heightmapResolution();
         splatRes = d->alphamapResolution();
         splatLayers = d->alphamapLayers();
@@ -103,6 +105,8 @@ void TerrainTile::loadCell(int x, int y, bool async) {
         req.heightRes = heightRes;
         req.splatRes = splatRes;
         req.splatLayers = splatLayers;
+        req.size = size;
+        req.arrays = manager->tileArrays();
         req.maxVersion = manager->version;
         req.editor = editor;
         req.applyInline = !async && manager->authoring;
@@ -165,11 +169,23 @@ void readFloatsInBulk(engine::BinaryReader& r, std::span<float> out) {
         }
 }
 
+// Storage for a decoded array, recycled when the terrain has one: stale values, which its reader
+// writes over or fills.
+std::vector<float> storageFor(TileArrayPool* pool, std::size_t size) {
+    return pool ? pool->take(size) : std::vector<float>(size);
+}
+
+void fillZero(std::vector<float>& values) { std::fill(values.begin(), values.end(), 0.0f); }
+
 // The stored square is read a row at a time (bounded first by the bytes the block has, stoppable
 // between rows); what lies beyond the tile's own resolution is dropped.
-Array2D<float> readSquare(engine::BinaryReader& r, int stored, int res, const std::function<bool()>& stopped) {
-    Array2D<float> out(res, res);
-    if (needValues(r, {stored, stored}, 4) == 0) return out;
+Array2D<float> readSquare(engine::BinaryReader& r, int stored, int res, const std::function<bool()>& stopped,
+                          TileArrayPool* pool) {
+    Array2D<float> out(res, res, storageFor(pool, static_cast<std::size_t>(res) * static_cast<std::size_t>(res)));
+    // Only a square stored at the tile's own resolution gives every value; the rest stay 0.
+    const std::int64_t values = needValues(r, {stored, stored}, 4);
+    if (values == 0 || stored != res) fillZero(out.data());
+    if (values == 0) return out;
     const std::size_t side = static_cast<std::size_t>(stored);
     if (stored == res) {
         // Stored as the tile holds it: each row goes straight into place.
@@ -190,10 +206,14 @@ Array2D<float> readSquare(engine::BinaryReader& r, int stored, int res, const st
 }
 
 Array3D<float> readLayers(engine::BinaryReader& r, int stored, int layers, int res, int resLayers,
-                          const std::function<bool()>& stopped) {
-    Array3D<float> out(res, res, resLayers);
+                          const std::function<bool()>& stopped, TileArrayPool* pool) {
+    Array3D<float> out(res, res, resLayers,
+                       storageFor(pool, static_cast<std::size_t>(res) * static_cast<std::size_t>(res) *
+                                            static_cast<std::size_t>(std::max(0, resLayers))));
     // No layers means no values, whatever the stored resolution says: nothing to walk over.
-    if (needValues(r, {stored, stored, layers}, 4) == 0) return out;
+    const std::int64_t values = needValues(r, {stored, stored, layers}, 4);
+    if (values == 0 || stored != res || layers != resLayers) fillZero(out.data());
+    if (values == 0) return out;
     const std::size_t rowValues = static_cast<std::size_t>(stored) * static_cast<std::size_t>(layers);
     if (stored == res && layers == resLayers) {
         for (std::size_t i = 0; i < static_cast<std::size_t>(stored); ++i) {
@@ -223,13 +243,14 @@ TerrainTile::BlockContents TerrainTile::decodeBlock(std::span<const std::uint8_t
     std::int32_t version = r.readInt32();
     if (version > req.maxVersion) throw engine::ReadError("Terrain file version greater app version");
     int H = r.readInt32();
-    out.heights = readSquare(r, H, req.heightRes, stopped);
-    out.baseHeights = readSquare(r, H, req.heightRes, stopped);
+    TileArrayPool* pool = req.arrays.get();
+    out.heights = readSquare(r, H, req.heightRes, stopped, pool);
+    out.baseHeights = readSquare(r, H, req.heightRes, stopped, pool);
     int S = r.readInt32();
     int L = r.readInt32();
     if (L < 0) throw engine::ReadError("Damaged terrain block: negative layer count");
-    out.splat = readLayers(r, S, L, req.splatRes, req.splatLayers, stopped);
-    out.manual = readLayers(r, S, L, req.splatRes, req.splatLayers, stopped);
+    out.splat = readLayers(r, S, L, req.splatRes, req.splatLayers, stopped, pool);
+    out.manual = readLayers(r, S, L, req.splatRes, req.splatLayers, stopped, pool);
     int D = r.readInt32();
     int N = r.readInt32();
     if (D < 0) throw engine::ReadError("Damaged terrain block: negative detail resolution");
@@ -254,7 +275,10 @@ TerrainTile::BlockContents TerrainTile::decodeBlock(std::span<const std::uint8_t
 
 bool TerrainTile::readTile(const TileReadRequest& req, const std::function<bool()>& stopped) {
     if (!req.file || !req.state) return false;
-    std::vector<std::uint8_t> bytes;
+    // Each worker keeps its read buffer: a tile's block is most of a megabyte, and fresh pages for
+    // every tile cost more than reading into them.
+    static thread_local std::vector<std::uint8_t> buffer;
+    std::span<const std::uint8_t> bytes;
     try {
         auto lock = req.file->lockUnlessStopped(stopped);
         if (!lock) return false;
@@ -262,7 +286,11 @@ bool TerrainTile::readTile(const TileReadRequest& req, const std::function<bool(
         engine::BinaryReader* fileReader = req.file->reader();
         if (!fileReader) throw engine::ReadError("No map file open");
         fileReader->seek(req.block.start());
-        bytes = fileReader->readBytes(req.block.length);
+        if (req.block.length < 0 || req.block.length > fileReader->remaining())
+            fileReader->readBytes(req.block.length);  // throws the short read's error
+        buffer.resize(static_cast<std::size_t>(req.block.length));
+        fileReader->readBytes(std::span<std::uint8_t>(buffer));
+        bytes = buffer;
     } catch (const std::exception& e) {
         Log::error(e.what());
         return false;
@@ -270,8 +298,6 @@ bool TerrainTile::readTile(const TileReadRequest& req, const std::function<bool(
     // The block is in memory: the file lock is free again while it is decoded.
     try {
         BlockContents block = decodeBlock(bytes, req, stopped);
-        auto heights = std::make_shared<Array2D<float>>(std::move(block.heights));
-        auto splat = std::make_shared<Array3D<float>>(std::move(block.splat));
         Array2D<float> baseHeights = std::move(block.baseHeights);
         Array3D<float> manual = std::move(block.manual);
         std::vector<EditorTreeInstance> trees = std::move(block.trees);
@@ -279,8 +305,9 @@ bool TerrainTile::readTile(const TileReadRequest& req, const std::function<bool(
             std::lock_guard<std::mutex> lock(req.state->lock);
             // The tile went back to the pool or moved on to another cell meanwhile.
             if (req.state->generation.load() != req.generation) return false;
-            req.state->hs = std::move(baseHeights);
-            req.state->ts = std::move(manual);
+            // The values replaced go back to the terrain's arrays (below, once the lock is free).
+            std::swap(req.state->hs, baseHeights);
+            std::swap(req.state->ts, manual);
             if (req.editor) {
                 req.state->treeList.clear();
                 req.state->treeCells.clear();
@@ -291,19 +318,30 @@ bool TerrainTile::readTile(const TileReadRequest& req, const std::function<bool(
             }
             req.state->trees = std::move(trees);
         }
+        if (req.arrays) {
+            req.arrays->give(std::move(baseHeights.data()));
+            req.arrays->give(std::move(manual.data()));
+        }
         if (req.applyInline && MainThreadDispatcher::isMainThread()) {
-            if (TerrainTile* t = req.tile.get()) t->applyLoaded(*heights, *splat);
+            if (TerrainTile* t = req.tile.get()) t->applyLoaded(block.heights, block.splat);
             return true;
         }
+        // The passes over the values and the collider's shape are made here, off the frame thread.
+        auto ground = std::make_shared<PreparedGround>(prepareGround(std::move(block.heights), std::move(block.splat), req));
         engine::Ref<TerrainTile> tile = req.tile;
         auto state = req.state;
         std::uint64_t generation = req.generation;
         bool posted = MainThreadDispatcher::postAction(
-            [tile, state, generation, heights, splat, pending = PendingWork::streaming().token()] {
+            [tile, state, generation, ground, arrays = req.arrays, pending = PendingWork::streaming().token()] {
                 TerrainTile* t = tile.get();
                 // A stale read (the tile was reused since) never lands.
                 if (!t || state->generation.load() != generation) return;
-                t->applyLoaded(*heights, *splat);
+                t->applyPrepared(*ground);
+                // What the terrain held before (or, taken the long way, what was read) is free again.
+                if (arrays) {
+                    arrays->give(std::move(ground->values.heights.data()));
+                    arrays->give(std::move(ground->values.alphamaps.data()));
+                }
             },
             true, 100);
         // Refused while the game closes: nobody waits for the tile any more.
@@ -324,12 +362,44 @@ void TerrainTile::applyLoaded(const Array2D<float>& heights, const Array3D<float
         d->setHeights(0, 0, heights);
         if (d->alphamapLayers() > 0) d->setAlphamaps(0, 0, splat);
     }
+    syncCollider();
+    finishApply();
+}
+
+TerrainTile::PreparedGround TerrainTile::prepareGround(Array2D<float> heights, Array3D<float> splat,
+                                                      const TileReadRequest& req) {
+    PreparedGround g;
+    g.values = engine::TerrainData::prepare(std::move(heights), std::move(splat));
+    g.heightRes = req.heightRes;
+    g.size = req.size;
+    // The collider's metres, as syncCollider makes them from the terrain's kept values.
+    const std::vector<float>& h = g.values.heights.data();
+    if (h.size() == static_cast<std::size_t>(req.heightRes) * static_cast<std::size_t>(req.heightRes)) {
+        auto metres = std::make_shared<std::vector<float>>(h.size());
+        for (std::size_t i = 0; i < h.size(); ++i) (*metres)[i] = h[i] * req.size.y;
+        g.collider = engine::HeightfieldCollider::prepare(req.heightRes, req.size.x, req.size.z, std::move(metres));
+    }
+    return g;
+}
+
+void TerrainTile::applyPrepared(PreparedGround& g) {
+    engine::TerrainData* d = data();
+    if (d) d->adopt(g.values);
+    auto* c = collider();
+    // Made for this terrain as it is: handed over; otherwise (or without ground) built from the terrain.
+    if (c && d && g.collider.shape && d->heightmapResolution() == g.heightRes && d->size().equalsExactly(g.size))
+        c->setPrepared(std::move(g.collider));
+    else
+        syncCollider();
+    finishApply();
+}
+
+void TerrainTile::finishApply() {
     appliedTreeDensity = -1.0f;
     for (TerrainTile* n : {left.get(), up.get(), right.get(), bottom.get()})
         if (n) n->dirtNeighborn = true;
     dirtNeighborn = true;
     isLoading = false;
-    syncCollider();
     setTerrainShown(true);
 }
 

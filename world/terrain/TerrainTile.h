@@ -10,11 +10,13 @@
 
 #include "core/runtime/SlicedUpdateClient.h"
 #include "engine/core/Ref.h"
+#include "engine/physics/HeightfieldCollider.h"
 #include "engine/math/Vector2Int.h"
 #include "engine/render/Arrays.h"
 #include "engine/render/TerrainData.h"
 #include "core/persistence/FileBlock.h"
 #include "world/terrain/EditorTreeInstance.h"
+#include "world/terrain/TileArrayPool.h"
 
 namespace engine {
 class BinaryWriter;
@@ -50,6 +52,10 @@ struct TileReadRequest {
     int heightRes = 0;
     int splatRes = 0;
     int splatLayers = 0;
+    // The terrain's size, for the collider's ground made ready on the worker.
+    engine::Vector3 size;
+    // The terrain's recycled value arrays the read decodes into (none: fresh ones).
+    std::shared_ptr<TileArrayPool> arrays;
     std::int32_t maxVersion = 1;
     bool editor = false;
     // A synchronous read on the frame thread applies at once instead of through the dispatcher
@@ -113,6 +119,19 @@ public:
                                      const std::function<bool()>& stopped = {});
     // Frame thread: heights and splat into the engine terrain and the collider; the terrain shows.
     void applyLoaded(const engine::Array2D<float>& heights, const engine::Array3D<float>& splat);
+    // A read block's ground made ready on the worker: the values as the terrain keeps them and the
+    // collider's heights and shape, for a request's resolution and size.
+    struct PreparedGround {
+        engine::TerrainData::Prepared values;
+        engine::HeightfieldCollider::Prepared collider;
+        int heightRes = 0;
+        engine::Vector3 size;
+    };
+    static PreparedGround prepareGround(engine::Array2D<float> heights, engine::Array3D<float> splat,
+                                        const TileReadRequest& request);
+    // The same as applyLoaded with what the worker made ready: the frame thread swaps the values in
+    // and hands the shape over (a tile whose terrain changed meanwhile takes them the long way).
+    void applyPrepared(PreparedGround& ground);
     // Editor: writes the block again when the tile changed; returns the new block (or the old one).
     FileBlock save(engine::Vector2Int cellXY, MapFile& file, FileBlock recorded, std::int32_t version);
     // The block's fields from the terrain's current state.
@@ -144,5 +163,7 @@ public:
 
 private:
     void setTerrainShown(bool shown);
+    // What every apply ends with: neighbours told, loading over, the terrain shown.
+    void finishApply();
     std::shared_ptr<TerrainTileState> state_;
 };

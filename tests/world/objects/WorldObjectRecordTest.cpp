@@ -13,6 +13,7 @@
 #include "engine/io/BinaryWriter.h"
 #include "engine/io/MemoryStream.h"
 #include "engine/io/ReadError.h"
+#include "engine/io/SpanReader.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
@@ -279,6 +280,56 @@ TEST(EditorPreObjectTest, ARecordCutInItsFixedPartIsAReadError) {
     MemoryStream cut(bytes);
     BinaryReader rd(cut);
     EXPECT_THROW(EditorPreObject::readRecord(rd, 1), ReadError);
+}
+
+// The loading routine reads the object section from memory: every record, and every cut of the
+// section, reads as the stream reader reads it (the same records, the same error text).
+TEST(EditorPreObjectTest, TheMemoryReaderReadsRecordsAndCutsAsTheStreamReaderDoes) {
+    MemoryStream m;
+    BinaryWriter w(m);
+    for (int i = 0; i < 3; ++i) {
+        EditorPreObject r;
+        r.id = "obj" + std::string(std::size_t(i * 70), 'x');  // one id past a one-byte length
+        r.uid = "Kind" + std::to_string(i);
+        r.pos = {1e7 + i, -2.5, 0.125 * i};
+        r.bounds = Bounds({1, 2, 3}, {4, 5, 6.0f + float(i)});
+        r.block = FileBlock::fromPosLength((1ll << 33) + i, 77 + i);
+        r.save(w, 1);
+    }
+    const std::vector<std::uint8_t> all(m.bytes().begin(), m.bytes().end());
+    for (std::size_t cut = 0; cut <= all.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        std::vector<std::uint8_t> bytes(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(cut));
+        MemoryStream stream(bytes);
+        BinaryReader viaStream(stream);
+        SpanReader viaSpan(bytes);
+        for (int i = 0; i < 3; ++i) {
+            std::string streamError, spanError;
+            EditorPreObject a, b;
+            try {
+                a = EditorPreObject::readRecord(viaStream, 1);
+            } catch (const ReadError& e) {
+                streamError = e.what();
+            }
+            try {
+                b = EditorPreObject::readRecord(viaSpan, 1);
+            } catch (const ReadError& e) {
+                spanError = e.what();
+            }
+            EXPECT_EQ(spanError, streamError);
+            if (!streamError.empty()) break;
+            EXPECT_EQ(b.id, a.id);
+            EXPECT_EQ(b.uid, a.uid);
+            EXPECT_EQ(b.pos, a.pos);
+            EXPECT_EQ(b.bounds, a.bounds);
+            EXPECT_EQ(b.block, a.block);
+            EXPECT_EQ(viaSpan.position(), viaStream.position());
+        }
+    }
+    // A length of more than five 7-bit bytes is malformed, not a long string.
+    const std::vector<std::uint8_t> malformed = {0xff, 0xff, 0xff, 0xff, 0x7f, 0};
+    SpanReader bad(malformed);
+    EXPECT_THROW(EditorPreObject::readRecord(bad, 1), ReadError);
 }
 
 // Ids put in order (as a map file holds them), out of order and again: each id has one record, the

@@ -125,6 +125,49 @@ TEST(MapLoadingTest, ImportantObjectsLoadAtOnceTheOthersWaitInTiles) {
     EXPECT_TRUE(world.store->streamed().isWaiting(world.store->getRecord("odd")));
 }
 
+// Records of more kinds than the loader keeps at hand, interleaved as a map's usually are: each is
+// taken as its own kind says (the important ones come with the map, the others wait).
+TEST(MapLoadingTest, InterleavedKindsEachTakeTheirOwnTemplate) {
+    constexpr int kinds = 200;
+    auto uidOf = [](int k) { return "ManyKind" + std::to_string(k); };
+    for (int k = 0; k < kinds; ++k) {
+        const bool important = k % 3 == 0;
+        for (const char* folder : {"Editor/Final/", "Editor/Objects/"})
+            Resources::registerTemplate(std::string(folder) + uidOf(k), [uid = uidOf(k), important]() -> GameObject* {
+                GameObject* g = GameObject::createTemplate(uid);
+                auto* w = g->addComponent<WorldObject>();
+                w->uid = uid;
+                w->important = important;
+                return g;
+            });
+    }
+    // Ids in file order run through every kind before the first comes again.
+    auto idOf = [](int round, int k) { return "r" + std::to_string(round) + "-" + (k < 10 ? "0" : "") + std::to_string(k); };
+    std::vector<test::PlacedSpec> placed;
+    for (int round = 0; round < 2; ++round)
+        for (int k = 0; k < kinds; ++k) placed.push_back({idOf(round, k), uidOf(k), {float(k) * 2.0f, 0, float(round) * 2.0f}});
+    test::TempDir dir;
+    test::makeMap(dir.path(), placed);
+    test::ObjectWorld world(dir.path());
+    world.streamer->setEnabled(false);  // its loop held: it would take the waiting records
+    ASSERT_TRUE(world.store->loadMap());
+    for (int round = 0; round < 2; ++round)
+        for (int k = 0; k < kinds; ++k) {
+            const std::string id = idOf(round, k);
+            SCOPED_TRACE(id);
+            RecordPtr record = world.store->getRecord(id);
+            ASSERT_NE(record, nullptr);
+            EXPECT_EQ(record->uid, uidOf(k));
+            if (k % 3 == 0) {
+                ASSERT_NE(world.instance(id), nullptr);
+                EXPECT_EQ(world.instance(id)->uid, uidOf(k));
+            } else {
+                EXPECT_EQ(world.instance(id), nullptr);
+                EXPECT_TRUE(world.store->streamed().isWaiting(record));
+            }
+        }
+}
+
 // Dropping the routine while it holds the file lets the block worker read again.
 TEST(MapLoadingTest, DisposingTheRoutineReleasesTheFileLock) {
     test::TempDir dir;

@@ -160,6 +160,29 @@ TEST(TerrainTileTest, AStopRequestEndsABlockRead) {
     EXPECT_EQ(rows, 4);
 }
 
+namespace {
+// A tile block storing both height squares and both paint sets at these sizes, the second of each
+// offset by 500000 in the value functions, without detail layers or trees.
+template <class Height, class Weight>
+std::vector<std::uint8_t> storedBlock(int heights, int splat, int layers, Height height, Weight weight) {
+    BlockWriter bytes;
+    auto& w = bytes.writer;
+    w.writeInt32(1);
+    w.writeInt32(heights);
+    for (int base : {0, 500000})
+        for (int i = 0; i < heights; ++i)
+            for (int j = 0; j < heights; ++j) w.writeFloat(height(i, j, base));
+    w.writeInt32(splat);
+    w.writeInt32(layers);
+    for (int base : {0, 500000})
+        for (int i = 0; i < splat; ++i)
+            for (int j = 0; j < splat; ++j)
+                for (int k = 0; k < layers; ++k) w.writeFloat(weight(i, j, k, base));
+    for (int i = 0; i < 3; ++i) w.writeInt32(0);  // no detail layers, no trees
+    return bytes.stream.takeBytes();
+}
+}  // namespace
+
 // Every stored value lands in its own place, whether the block was stored at the tile's own
 // resolution (read a row at a time straight into place) or at a larger one (the rest dropped).
 TEST(TerrainTileTest, DecodedHeightsAndSplatSitInTheirPlacesAtAnyStoredResolution) {
@@ -169,21 +192,7 @@ TEST(TerrainTileTest, DecodedHeightsAndSplatSitInTheirPlacesAtAnyStoredResolutio
     auto height = [](int i, int j, int base) { return float(base + i * 1000 + j) * 1e-6f; };
     auto weight = [](int i, int j, int k, int base) { return float(base + (i * 100 + j) * 10 + k) * 1e-6f; };
     for (const Case& c : cases) {
-        BlockWriter bytes;
-        auto& w = bytes.writer;
-        w.writeInt32(1);
-        w.writeInt32(c.storedHeights);
-        for (int base : {0, 500000})
-            for (int i = 0; i < c.storedHeights; ++i)
-                for (int j = 0; j < c.storedHeights; ++j) w.writeFloat(height(i, j, base));
-        w.writeInt32(c.storedSplat);
-        w.writeInt32(c.storedLayers);
-        for (int base : {0, 500000})
-            for (int i = 0; i < c.storedSplat; ++i)
-                for (int j = 0; j < c.storedSplat; ++j)
-                    for (int k = 0; k < c.storedLayers; ++k) w.writeFloat(weight(i, j, k, base));
-        for (int i = 0; i < 3; ++i) w.writeInt32(0);  // no detail layers, no trees
-        std::vector<std::uint8_t> block = bytes.stream.takeBytes();
+        std::vector<std::uint8_t> block = storedBlock(c.storedHeights, c.storedSplat, c.storedLayers, height, weight);
         TileReadRequest req;
         req.heightRes = 33;
         req.splatRes = 16;
@@ -201,6 +210,42 @@ TEST(TerrainTileTest, DecodedHeightsAndSplatSitInTheirPlacesAtAnyStoredResolutio
                 for (int k = 0; k < 2; ++k) {
                     ASSERT_FLOAT_EQ(out.splat(i, j, k), weight(i, j, k, 0)) << c.storedSplat << ": " << i << ", " << j << ", " << k;
                     ASSERT_FLOAT_EQ(out.manual(i, j, k), weight(i, j, k, 500000)) << c.storedSplat << ": " << i << ", " << j;
+                }
+    }
+}
+
+// A read decodes into arrays an earlier tile handed back: whatever the block does not give (a smaller
+// stored square, fewer layers, no layers at all) is 0, never the earlier tile's values.
+TEST(TerrainTileTest, RecycledArraysCarryNothingOfTheTileTheyCameFrom) {
+    struct Case {
+        int storedHeights, storedSplat, storedLayers;
+    } cases[] = {{17, 8, 1}, {33, 16, 2}, {33, 16, 0}};
+    auto height = [](int i, int j, int base) { return float(base + i * 100 + j + 1) * 1e-6f; };
+    auto weight = [](int i, int j, int k, int base) { return float(base + (i * 100 + j) * 10 + k + 1) * 1e-6f; };
+    auto pool = std::make_shared<TileArrayPool>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.storedHeights * 1000 + c.storedSplat * 10 + c.storedLayers);
+        // An earlier tile's ground, all of it 0.75.
+        for (std::size_t size : {33u * 33u, 33u * 33u, 16u * 16u * 2u, 16u * 16u * 2u}) pool->give(std::vector<float>(size, 0.75f));
+        std::vector<std::uint8_t> block = storedBlock(c.storedHeights, c.storedSplat, c.storedLayers, height, weight);
+        TileReadRequest req;
+        req.heightRes = 33;
+        req.splatRes = 16;
+        req.splatLayers = 2;
+        req.arrays = pool;
+        TerrainTile::BlockContents out = TerrainTile::decodeBlock(block, req);
+        for (int i = 0; i < 33; ++i)
+            for (int j = 0; j < 33; ++j) {
+                const bool given = i < c.storedHeights && j < c.storedHeights;
+                ASSERT_FLOAT_EQ(out.heights(i, j), given ? height(i, j, 0) : 0.0f) << i << ", " << j;
+                ASSERT_FLOAT_EQ(out.baseHeights(i, j), given ? height(i, j, 500000) : 0.0f) << i << ", " << j;
+            }
+        for (int i = 0; i < 16; ++i)
+            for (int j = 0; j < 16; ++j)
+                for (int k = 0; k < 2; ++k) {
+                    const bool given = i < c.storedSplat && j < c.storedSplat && k < c.storedLayers;
+                    ASSERT_FLOAT_EQ(out.splat(i, j, k), given ? weight(i, j, k, 0) : 0.0f) << i << ", " << j << ", " << k;
+                    ASSERT_FLOAT_EQ(out.manual(i, j, k), given ? weight(i, j, k, 500000) : 0.0f) << i << ", " << j << ", " << k;
                 }
     }
 }
