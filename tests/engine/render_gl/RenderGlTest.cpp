@@ -57,6 +57,16 @@ GameObject* colouredBox(Vector3 at, Vector3 size, Color c) {
     return box;
 }
 
+// The main camera, clearing to a plain colour; the caller places it.
+Camera* mainCamera(test::TestWorld& w, Color background) {
+    GameObject* g = w.create("Main Camera");
+    g->setTag("MainCamera");
+    auto* cam = g->addComponent<Camera>();
+    cam->setClearFlags(CameraClearFlags::SolidColor);
+    cam->setBackgroundColor(background);
+    return cam;
+}
+
 // A Dear ImGui context over the whole screen with its fonts ready.
 bool startImGui() {
     ImGui::CreateContext();
@@ -85,13 +95,9 @@ TEST_F(RenderGlTest, LitBoxOnFoggyTerrainWithOverlayInAScreenshot) {
     RenderSettings::setFogEndDistance(80);
     RenderSettings::setAmbientLight({0.25f, 0.25f, 0.25f, 1});
 
-    GameObject* camObj = w.create("Main Camera");
-    camObj->setTag("MainCamera");
-    camObj->transform()->setPosition({0, 5, -12});
-    camObj->transform()->lookAt({0, 1.5f, 0});
-    auto* cam = camObj->addComponent<Camera>();
-    cam->setClearFlags(CameraClearFlags::SolidColor);
-    cam->setBackgroundColor(kFog);
+    Camera* cam = mainCamera(w, kFog);
+    cam->transform()->setPosition({0, 5, -12});
+    cam->transform()->lookAt({0, 1.5f, 0});
     cam->setFarClipPlane(500);
 
     GameObject* sun = w.create("Sun");
@@ -252,11 +258,7 @@ TEST_F(RenderGlTest, SeeThroughColouredMaterialBlendsOverTheGround) {
 namespace {
 // A camera drawing into a texture of its own each frame, the world's background black.
 Camera* textureCamera(test::TestWorld& w, int width, int height, float fieldOfView) {
-    GameObject* g = w.create("Main Camera");
-    g->setTag("MainCamera");
-    auto* cam = g->addComponent<Camera>();
-    cam->setClearFlags(CameraClearFlags::SolidColor);
-    cam->setBackgroundColor(Color::black());
+    Camera* cam = mainCamera(w, Color::black());
     cam->setFieldOfView(fieldOfView);
     cam->setFarClipPlane(1000);
     cam->setTargetTexture(RenderTexture::create(width, height, 24, RenderTextureFormat::ARGBHalf));
@@ -289,8 +291,6 @@ Coverage coverageOf(const std::vector<Color>& px) {
 }
 }  // namespace
 
-// Repeats of one mesh and material, stretched and turned every which way, draw as one instanced draw
-// and give the same picture as drawn one by one (normals included).
 // The sun's shadow darkens the ground beside a box, on a large ground draw and on a small tile that
 // lies wholly inside the shadow map's box; draws outside that box are shaded without the map.
 TEST_F(RenderGlTest, SunShadowFallsOnLargeAndSmallDrawsInsideItsBox) {
@@ -298,13 +298,9 @@ TEST_F(RenderGlTest, SunShadowFallsOnLargeAndSmallDrawsInsideItsBox) {
     QualitySettings::setShadows(ShadowQuality::HardOnly);
     QualitySettings::setShadowDistance(20);
     RenderSettings::setAmbientLight({0.2f, 0.2f, 0.2f, 1});
-    GameObject* camObj = w.create("Main Camera");
-    camObj->setTag("MainCamera");
-    camObj->transform()->setPosition({0, 12, 0});
-    camObj->transform()->setRotation(Quaternion::euler(90, 0, 0));
-    auto* cam = camObj->addComponent<Camera>();
-    cam->setClearFlags(CameraClearFlags::SolidColor);
-    cam->setBackgroundColor(Color::black());
+    Camera* cam = mainCamera(w, Color::black());
+    cam->transform()->setPosition({0, 12, 0});
+    cam->transform()->setRotation(Quaternion::euler(90, 0, 0));
     GameObject* sunObj = w.create("Sun");
     sunObj->transform()->setRotation(Quaternion::euler(45, 0, 0));
     auto* sun = sunObj->addComponent<Light>();
@@ -341,6 +337,8 @@ TEST_F(RenderGlTest, SunShadowFallsOnLargeAndSmallDrawsInsideItsBox) {
     EXPECT_GT(at({3, 0, 1.2f}), open * 0.9f) << "beside the shadow the ground is lit";
 }
 
+// Repeats of one mesh and material, stretched and turned every which way, draw as one instanced draw
+// and give the same picture as drawn one by one (normals included).
 TEST_F(RenderGlTest, InstancedRepeatsDrawTheSamePictureAsSingleDraws) {
     test::TestWorld w;
     sunAndSky(w);
@@ -429,13 +427,9 @@ TEST_F(RenderGlTest, FarTreesAreBillboardsThatFaceTheCameraAndLookLikeTheirMesh)
 TEST_F(RenderGlTest, RenderScaleDrawsTheWorldSmallerAndTheOverlayAtFullSize) {
     test::TestWorld w;
     sunAndSky(w);
-    GameObject* camObj = w.create("Main Camera");
-    camObj->setTag("MainCamera");
-    camObj->transform()->setPosition({0, 6, -10});
-    camObj->transform()->lookAt({0, 1, 0});
-    auto* cam = camObj->addComponent<Camera>();
-    cam->setClearFlags(CameraClearFlags::SolidColor);
-    cam->setBackgroundColor(kFog);
+    Camera* cam = mainCamera(w, kFog);
+    cam->transform()->setPosition({0, 6, -10});
+    cam->transform()->lookAt({0, 1, 0});
     colouredBox({0, 0, 0}, {30, 0.2f, 30}, {0.6f, 0.6f, 0.6f, 1});
     colouredBox({0, 1.5f, 0}, {2.5f, 2.5f, 2.5f}, {0.9f, 0.1f, 0.1f, 1});
 
