@@ -194,7 +194,7 @@ void BM_EditorSave10kObjects5kFreeRanges(benchmark::State& state) {
     s.store->saveLoadedObjects = [](WorldMapStore& st) {
         std::vector<std::string> ids;
         ids.reserve(st.preObjects.size());
-        for (auto& [id, r] : st.preObjects) ids.push_back(id);
+        for (const auto& [id, r] : st.preObjects) ids.push_back(id);
         for (const std::string& id : ids)
             st.saveObjectData(id, [](BinaryWriter& w) { for (int k = 0; k < 16; ++k) w.writeInt32(k); }, {}, {});
     };

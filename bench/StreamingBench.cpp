@@ -61,7 +61,7 @@ struct Scene {
     // Records within the streaming radius of the camera, and how many of them are in the scene.
     int inRange() const {
         int n = 0;
-        for (auto& [id, r] : store->preObjects) {
+        for (const auto& [id, r] : store->preObjects) {
             double dx = r->pos.x - centre.x, dz = r->pos.z - centre.z;
             if (dx * dx + dz * dz < 250.0 * 250.0) ++n;
         }
@@ -141,7 +141,7 @@ void BM_InstantiateAndReadAtOnce(benchmark::State& state) {
         s->streamer->setEnabled(false);
         if (!s->store->loadMap()) state.SkipWithError("the map did not load");
         std::vector<RecordPtr> due;
-        for (auto& [id, r] : s->store->preObjects) {
+        for (const auto& [id, r] : s->store->preObjects) {
             double dx = r->pos.x - centre.x, dz = r->pos.z - centre.z;
             if (dx * dx + dz * dz < 250.0 * 250.0) due.push_back(r);
         }

@@ -1,9 +1,13 @@
 #include "core/persistence/EditorPreObject.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <functional>
 #include <span>
+#include <stdexcept>
+#include <string_view>
 #include <type_traits>
 
 #include "engine/io/BinaryReader.h"
@@ -37,12 +41,14 @@ T fromLittleEndian(const std::uint8_t* p) {
     return std::bit_cast<T>(u);
 }
 
+void readStringInto(engine::BinaryReader& r, std::string& out) { out = r.readString(); }
+void readStringInto(engine::SpanReader& r, std::string& out) { r.readString(out); }
+
 // Either reader: the record's layout is read in one place.
 template <class Reader>
-EditorPreObject readFrom(Reader& r) {
-    EditorPreObject o;
-    o.id = r.readString();
-    o.uid = r.readString();
+void readFrom(Reader& r, EditorPreObject& o) {
+    readStringInto(r, o.id);
+    readStringInto(r, o.uid);
     // The fixed part after the two strings is taken in one read: a map holds 100 000 of these.
     constexpr std::size_t fixedBytes = 3 * 8 + 6 * 4 + 2 * 8;
     std::array<std::uint8_t, fixedBytes> b;
@@ -56,10 +62,140 @@ EditorPreObject readFrom(Reader& r) {
     o.bounds = engine::Bounds(c, s);
     o.block.pos = fromLittleEndian<std::int64_t>(p + 48);
     o.block.length = fromLittleEndian<std::int64_t>(p + 56);
-    return o;
 }
 }  // namespace
 
-EditorPreObject EditorPreObject::readRecord(engine::BinaryReader& r, std::int32_t /*version*/) { return readFrom(r); }
+EditorPreObject EditorPreObject::readRecord(engine::BinaryReader& r, std::int32_t /*version*/) {
+    EditorPreObject o;
+    readFrom(r, o);
+    return o;
+}
 
-EditorPreObject EditorPreObject::readRecord(engine::SpanReader& r, std::int32_t /*version*/) { return readFrom(r); }
+EditorPreObject EditorPreObject::readRecord(engine::SpanReader& r, std::int32_t version) {
+    EditorPreObject o;
+    readRecord(r, version, o);
+    return o;
+}
+
+void EditorPreObject::readRecord(engine::SpanReader& r, std::int32_t /*version*/, EditorPreObject& into) { readFrom(r, into); }
+
+// ---- the table ----
+
+std::uint32_t EditorPreObjectTable::hashOf(const std::string& id) {
+    const std::uint64_t h = std::hash<std::string_view>()(id);
+    return static_cast<std::uint32_t>(h ^ (h >> 32));
+}
+
+std::size_t EditorPreObjectTable::probe(const std::string& id, std::uint32_t hash) const {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const Slot& s = slots_[i];
+        if (s.entry == emptySlot || (s.hash == hash && entries_[s.entry]->id == id)) return i;
+    }
+}
+
+std::size_t EditorPreObjectTable::entryOf(const std::string& id) const {
+    if (live_ == 0) return none;
+    const std::uint32_t e = slots_[probe(id, hashOf(id))].entry;
+    return e == emptySlot ? none : e;
+}
+
+const RecordPtr& EditorPreObjectTable::checked(const std::string& id) const {
+    const std::size_t e = entryOf(id);
+    if (e == none) throw std::out_of_range("No record " + id);
+    return entries_[e];
+}
+
+void EditorPreObjectTable::rebuild(std::size_t slotCount) {
+    std::erase(entries_, nullptr);
+    slots_.assign(slotCount, Slot());
+    const std::size_t mask = slotCount - 1;
+    for (std::size_t e = 0; e < entries_.size(); ++e) {
+        const std::uint32_t h = hashOf(entries_[e]->id);
+        std::size_t i = h & mask;
+        while (slots_[i].entry != emptySlot) i = (i + 1) & mask;
+        slots_[i] = {static_cast<std::uint32_t>(e), h};
+    }
+}
+
+void EditorPreObjectTable::reserve(std::size_t n) {
+    // At most half the slots in use: short probe runs.
+    std::size_t want = 16;
+    while (want < 2 * n) want *= 2;
+    if (want > slots_.size()) rebuild(want);
+    entries_.reserve(n);
+}
+
+void EditorPreObjectTable::prepare(std::span<const RecordPtr> run) {
+    if (2 * (entries_.size() + run.size()) > slots_.size()) reserve(live_ + run.size() + live_ / 2);
+    const std::size_t mask = slots_.size() - 1;
+    for (const RecordPtr& r : run)
+        if (r) __builtin_prefetch(&slots_[hashOf(r->id) & mask]);
+}
+
+void EditorPreObjectTable::append(RecordPtr record, std::size_t slot, std::uint32_t hash) {
+    // Grow (or pack the holes out) before the array outgrows half the index; the slot found before
+    // is stale then.
+    if (2 * (entries_.size() + 1) > slots_.size()) {
+        const std::size_t want = 2 * (live_ + 1) > slots_.size() / 2 ? std::max<std::size_t>(16, slots_.size() * 2) : slots_.size();
+        rebuild(want);
+        slot = probe(record->id, hash);
+    }
+    slots_[slot] = {static_cast<std::uint32_t>(entries_.size()), hash};
+    entries_.push_back(std::move(record));
+    ++live_;
+}
+
+EditorPreObject& EditorPreObjectTable::operator[](const std::string& id) {
+    const std::uint32_t h = hashOf(id);
+    if (!slots_.empty()) {
+        const std::size_t slot = probe(id, h);
+        if (slots_[slot].entry != emptySlot) return *entries_[slots_[slot].entry];
+    }
+    auto record = std::make_shared<EditorPreObject>();
+    record->id = id;
+    EditorPreObject& out = *record;
+    append(std::move(record), slots_.empty() ? 0 : probe(id, h), h);
+    return out;
+}
+
+void EditorPreObjectTable::put(RecordPtr record) {
+    const std::uint32_t h = hashOf(record->id);
+    std::size_t slot = 0;
+    if (!slots_.empty()) {
+        slot = probe(record->id, h);
+        if (slots_[slot].entry != emptySlot) {
+            entries_[slots_[slot].entry] = std::move(record);
+            return;
+        }
+    }
+    append(std::move(record), slot, h);
+}
+
+std::size_t EditorPreObjectTable::erase(const std::string& id) {
+    if (live_ == 0) return 0;
+    std::size_t i = probe(id, hashOf(id));
+    if (slots_[i].entry == emptySlot) return 0;
+    entries_[slots_[i].entry] = nullptr;
+    --live_;
+    // Backward-shift deletion: each later slot of the run moves up unless its home lies between the
+    // hole and itself, so no probe run is cut short.
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t j = (i + 1) & mask; slots_[j].entry != emptySlot; j = (j + 1) & mask) {
+        const std::size_t home = slots_[j].hash & mask;
+        const bool stays = i <= j ? (i < home && home <= j) : (i < home || home <= j);
+        if (stays) continue;
+        slots_[i] = slots_[j];
+        i = j;
+    }
+    slots_[i] = Slot();
+    // Pack when the holes outnumber the records.
+    if (entries_.size() > 64 && entries_.size() - live_ > live_) rebuild(slots_.size());
+    return 1;
+}
+
+void EditorPreObjectTable::clear() {
+    entries_.clear();
+    slots_.clear();
+    live_ = 0;
+}

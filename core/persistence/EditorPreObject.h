@@ -1,9 +1,14 @@
 #pragma once
 #include <any>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/math/Bounds.h"
 #include "engine/math/Vector3D.h"
@@ -37,6 +42,8 @@ public:
     static EditorPreObject readRecord(engine::BinaryReader& reader, std::int32_t version);
     // The same from bytes in memory (the loading routine reads the whole object section at once).
     static EditorPreObject readRecord(engine::SpanReader& reader, std::int32_t version);
+    // The same into a record of the caller's, in place (what a failed read leaves in it is undefined).
+    static void readRecord(engine::SpanReader& reader, std::int32_t version, EditorPreObject& into);
 };
 
 // Records are shared by the store, its cell index, the streamer's tiles and the graph and GPS
@@ -44,44 +51,101 @@ public:
 // pos, bounds and block change only on the frame thread, in a save, under the map file's lock.
 using RecordPtr = std::shared_ptr<EditorPreObject>;
 
-// The store's records by id. `table[id]` makes an empty record for a new id, as a map would.
+// The store's records by id, in the order they were filed: a loaded map's in file order, a new id
+// after them, a replaced record in the place of the one it replaces (so a save writes the records in
+// the order it read them). A record is filed under its own `id`, which must not change while it is
+// filed. `table[id]` files an empty record with that id for a new id, as a map would.
+//
+// A hash index over one array of records: filing a map's 100 000 records is one probe and one append
+// each. Erasing leaves a hole that iteration skips, until holes outnumber records and the array is
+// packed. Any change may invalidate iterators.
 class EditorPreObjectTable {
 public:
-    using Map = std::map<std::string, RecordPtr>;
+    // What iteration yields: `for (const auto& [id, record] : table)`.
+    using value_type = std::pair<const std::string&, const RecordPtr&>;
 
-    EditorPreObject& operator[](const std::string& id) {
-        RecordPtr& r = map_[id];
-        if (!r) r = std::make_shared<EditorPreObject>();
-        return *r;
-    }
-    EditorPreObject& at(const std::string& id) { return *map_.at(id); }
-    const EditorPreObject& at(const std::string& id) const { return *map_.at(id); }
+    class iterator {
+    public:
+        using iterator_category = std::input_iterator_tag;  // it yields pairs of references by value
+        using value_type = EditorPreObjectTable::value_type;
+        using difference_type = std::ptrdiff_t;
+        using reference = value_type;
+        struct pointer {
+            value_type pair;
+            const value_type* operator->() const { return &pair; }
+        };
+
+        iterator() = default;
+        reference operator*() const { return {(*entries_)[at_]->id, (*entries_)[at_]}; }
+        pointer operator->() const { return {**this}; }
+        iterator& operator++() {
+            ++at_;
+            skipHoles();
+            return *this;
+        }
+        iterator operator++(int) {
+            iterator was = *this;
+            ++*this;
+            return was;
+        }
+        bool operator==(const iterator& o) const { return at_ == o.at_; }
+
+    private:
+        friend class EditorPreObjectTable;
+        iterator(const std::vector<RecordPtr>* entries, std::size_t at) : entries_(entries), at_(at) { skipHoles(); }
+        void skipHoles() {
+            while (at_ < entries_->size() && !(*entries_)[at_]) ++at_;
+        }
+        const std::vector<RecordPtr>* entries_ = nullptr;
+        std::size_t at_ = 0;
+    };
+    using const_iterator = iterator;
+
+    EditorPreObject& operator[](const std::string& id);
+    EditorPreObject& at(const std::string& id) { return *checked(id); }
+    const EditorPreObject& at(const std::string& id) const { return *checked(id); }
     // The shared record of an id, or null.
     RecordPtr get(const std::string& id) const {
-        auto it = map_.find(id);
-        return it == map_.end() ? nullptr : it->second;
+        const std::size_t e = entryOf(id);
+        return e == none ? nullptr : entries_[e];
     }
-    // Files the record under its id, replacing an earlier record of that id. A map file holds its
-    // records in id order, so a record read from one usually belongs at the end: no search then.
-    void put(RecordPtr record) {
-        if (map_.empty() || map_.rbegin()->first < record->id) {
-            map_.emplace_hint(map_.end(), record->id, std::move(record));
-            return;
-        }
-        map_[record->id] = std::move(record);
+    // Files the record under its id, replacing an earlier record of that id in its place.
+    void put(RecordPtr record);
+    bool contains(const std::string& id) const { return entryOf(id) != none; }
+    std::size_t erase(const std::string& id);
+    std::size_t size() const { return live_; }
+    bool empty() const { return live_ == 0; }
+    void clear();
+    // Room for n records without growing the index.
+    void reserve(std::size_t n);
+    // Makes room for a run of records about to be filed and starts fetching their index slots, so
+    // that the run's puts do not each wait on memory (a map's ids land all over the index).
+    void prepare(std::span<const RecordPtr> run);
+    iterator find(const std::string& id) const {
+        const std::size_t e = entryOf(id);
+        return e == none ? end() : iterator(&entries_, e);
     }
-    bool contains(const std::string& id) const { return map_.count(id) != 0; }
-    std::size_t erase(const std::string& id) { return map_.erase(id); }
-    std::size_t size() const { return map_.size(); }
-    bool empty() const { return map_.empty(); }
-    void clear() { map_.clear(); }
-    Map::iterator find(const std::string& id) { return map_.find(id); }
-    Map::const_iterator find(const std::string& id) const { return map_.find(id); }
-    Map::iterator begin() { return map_.begin(); }
-    Map::iterator end() { return map_.end(); }
-    Map::const_iterator begin() const { return map_.begin(); }
-    Map::const_iterator end() const { return map_.end(); }
+    iterator begin() const { return iterator(&entries_, 0); }
+    iterator end() const { return iterator(&entries_, entries_.size()); }
 
 private:
-    Map map_;
+    static constexpr std::size_t none = static_cast<std::size_t>(-1);
+    static constexpr std::uint32_t emptySlot = 0xFFFFFFFFu;
+    // An index slot: the entry it points at (emptySlot when free) and that entry's id hash.
+    struct Slot {
+        std::uint32_t entry = emptySlot;
+        std::uint32_t hash = 0;
+    };
+    static std::uint32_t hashOf(const std::string& id);
+    // The slot holding id, or the free slot where it would go. The index is never full.
+    std::size_t probe(const std::string& id, std::uint32_t hash) const;
+    std::size_t entryOf(const std::string& id) const;
+    const RecordPtr& checked(const std::string& id) const;
+    // Builds the index for `slotCount` slots (a power of two) from the entries, packing out holes.
+    void rebuild(std::size_t slotCount);
+    void append(RecordPtr record, std::size_t slot, std::uint32_t hash);
+
+    std::vector<RecordPtr> entries_;  // filing order; null where a record was erased
+    std::vector<Slot> slots_;         // open addressing, linear probing
+    std::size_t live_ = 0;
 };

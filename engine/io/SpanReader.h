@@ -25,11 +25,16 @@ public:
     }
 
     std::string readString() {
+        std::string out;
+        readString(out);
+        return out;
+    }
+    // The same into a string of the caller's (no temporary).
+    void readString(std::string& out) {
         const std::int32_t size = read7BitEncodedInt();
         need(size, "a string");
-        std::string out(reinterpret_cast<const char*>(bytes_.data() + at_), static_cast<std::size_t>(size));
+        out.assign(reinterpret_cast<const char*>(bytes_.data() + at_), static_cast<std::size_t>(size));
         at_ += static_cast<std::size_t>(size);
-        return out;
     }
 
     // At most 5 bytes, and the value must fit a non-negative int32.

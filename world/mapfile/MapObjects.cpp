@@ -184,6 +184,7 @@ void WorldMapStore::takeRecords(std::span<RecordPtr> records) {
     // mostly share their cell); the records that only wait for the streamer are handed to it
     // together at the end. Each record is otherwise taken in file order, as one at a time would be.
     fileInCellIndex(records);
+    preObjects.prepare(records);
     std::vector<RecordPtr> waiting;
     if (isPlaying) waiting.reserve(records.size());
     for (RecordPtr& record : records) {

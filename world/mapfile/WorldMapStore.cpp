@@ -207,6 +207,7 @@ engine::Generator<std::string> WorldMapStore::openMapProgress() {
                 file->readFreeList();
                 count = r.readLength(minRecordSize);
                 Log::info("Loading Objects ", count);
+                preObjects.reserve(static_cast<std::size_t>(count));
                 restStart = r.position();
                 restLength = std::max<std::int64_t>(0, file->mainBlock.end() + 1 - restStart);
                 if (restLength > r.remaining()) r.readBytes(restLength);  // throws the short read's error
@@ -227,8 +228,15 @@ engine::Generator<std::string> WorldMapStore::openMapProgress() {
                 batch = std::make_shared<std::vector<EditorPreObject>>();
                 batch->reserve(static_cast<std::size_t>(std::min<std::int32_t>(count - i, 4096)));
             }
-            batch->push_back(EditorPreObject::readRecord(records, file->fileVersion));
-            return RecordPtr(batch, &batch->back());
+            // Read in place: a record is 144 bytes, not worth a move each.
+            EditorPreObject& record = batch->emplace_back();
+            try {
+                EditorPreObject::readRecord(records, file->fileVersion, record);
+            } catch (...) {
+                batch->pop_back();
+                throw;
+            }
+            return RecordPtr(batch, &record);
         };
         if (count > 0) co_yield std::string("Loading Object 0 (0 %)");
         // Records are taken a run at a time (one lock of the index and of the streamer's tiles per

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
+#include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -332,25 +336,87 @@ TEST(EditorPreObjectTest, TheMemoryReaderReadsRecordsAndCutsAsTheStreamReaderDoe
     EXPECT_THROW(EditorPreObject::readRecord(bad, 1), ReadError);
 }
 
-// Ids put in order (as a map file holds them), out of order and again: each id has one record, the
-// latest, and the table walks in id order.
-TEST(EditorPreObjectTest, TheTableKeepsOneRecordPerIdInIdOrderWhateverOrderTheyCome) {
-    EditorPreObjectTable table;
-    auto record = [](const char* id, const char* uid) {
-        auto r = std::make_shared<EditorPreObject>();
-        r->id = id;
-        r->uid = uid;
-        return r;
-    };
-    for (const char* id : {"a1", "a2", "b", "c"}) table.put(record(id, "first"));
-    table.put(record("a15", "between"));
-    table.put(record("a2", "again"));     // replaces one ahead of the end
-    table.put(record("c", "again at end"));  // replaces the last
-    table.put(record("0", "before all"));
+namespace {
+RecordPtr tableRecord(const std::string& id, const std::string& uid) {
+    auto r = std::make_shared<EditorPreObject>();
+    r->id = id;
+    r->uid = uid;
+    return r;
+}
+std::vector<std::string> walk(const EditorPreObjectTable& table) {
     std::vector<std::string> order;
-    for (auto& [id, r] : table) order.push_back(id + "=" + r->uid);
-    EXPECT_EQ(order, (std::vector<std::string>{"0=before all", "a1=first", "a15=between", "a2=again", "b=first",
-                                               "c=again at end"}));
+    for (const auto& [id, r] : table) order.push_back(id + "=" + r->uid);
+    return order;
+}
+}  // namespace
+
+// The table walks in filing order (a loaded map's file order, so a save writes what it read in the
+// same order): a new id goes last, a record that replaces another takes its place, an id erased and
+// filed again goes last.
+TEST(EditorPreObjectTest, TheTableKeepsOneRecordPerIdInFilingOrder) {
+    EditorPreObjectTable table;
+    for (const char* id : {"c", "a1", "b", "a2"}) table.put(tableRecord(id, "first"));
+    table.put(tableRecord("a15", "between"));
+    table.put(tableRecord("a1", "again"));
+    table["z"].uid = "made";
+    table.erase("c");
+    table.put(tableRecord("c", "back"));
+    EXPECT_EQ(walk(table), (std::vector<std::string>{"a1=again", "b=first", "a2=first", "a15=between", "z=made",
+                                                     "c=back"}));
+    EXPECT_EQ(table.size(), 6u);
+    EXPECT_EQ(table.at("z").id, "z") << "a record made for a new id carries it";
+    EXPECT_EQ(table.find("a15")->second->uid, "between");
+    EXPECT_TRUE(table.find("nothing") == table.end());
+    EXPECT_THROW(table.at("nothing"), std::out_of_range);
+    EXPECT_EQ(table.erase("nothing"), 0u);
+}
+
+// Thousands of puts, replacements and erases in a random order against a plain map with an order
+// list: every lookup, the count and the walk agree after each round, through the index growing, long
+// probe runs closing up after erases and the holes being packed out.
+TEST(EditorPreObjectTest, TheTableAgreesWithAPlainMapThroughGrowthErasesAndPacking) {
+    EditorPreObjectTable table;
+    std::map<std::string, std::string> uids;
+    std::vector<std::string> order;
+    std::mt19937 random(7);
+    auto agree = [&](int step) {
+        ASSERT_EQ(table.size(), uids.size()) << "step " << step;
+        for (int n = 0; n < 3000; ++n) {
+            const std::string id = "id" + std::to_string(n);
+            const RecordPtr r = table.get(id);
+            ASSERT_EQ(r != nullptr, uids.count(id) == 1) << id << " at step " << step;
+            if (r) {
+                ASSERT_EQ(r->uid, uids[id]) << id;
+            }
+        }
+    };
+    for (int step = 0; step < 20000; ++step) {
+        // Few distinct ids, so the same ones come back often.
+        const std::string id = "id" + std::to_string(random() % 3000);
+        const std::string uid = "u" + std::to_string(step);
+        if (random() % 3 == 0) {
+            const bool had = uids.erase(id) != 0;
+            EXPECT_EQ(table.erase(id), had ? 1u : 0u) << id;
+            if (had) order.erase(std::find(order.begin(), order.end(), id));
+        } else {
+            if (!uids.count(id)) order.push_back(id);
+            uids[id] = uid;
+            table.put(tableRecord(id, uid));
+        }
+        if (step % 20 == 0) {
+            ASSERT_NO_FATAL_FAILURE(agree(step));
+        }
+    }
+    ASSERT_NO_FATAL_FAILURE(agree(-1));
+    std::vector<std::string> expected;
+    for (const std::string& id : order) expected.push_back(id + "=" + uids[id]);
+    EXPECT_EQ(walk(table), expected);
+    // Erasing everything leaves an empty table that files again from the start.
+    for (const std::string& id : order) table.erase(id);
+    EXPECT_TRUE(table.empty());
+    EXPECT_TRUE(table.begin() == table.end());
+    table.put(tableRecord("after", "x"));
+    EXPECT_EQ(walk(table), std::vector<std::string>{"after=x"});
 }
 
 // Every editor-only kind below a placed object goes, inactive parts included: a part alone on its

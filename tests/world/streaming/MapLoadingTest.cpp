@@ -330,9 +330,10 @@ TEST(MapLoadingTest, AuthoringFillsThePrebuiltStateThatPrebuiltModeReadsBack) {
     EXPECT_EQ(texts.back(), "Finish");
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Optimizing Objects"), texts.end());
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Building IA"), texts.end());
-    ASSERT_EQ(world.store->objectsKeys, (std::vector<std::string>{"box", "road"}));
+    // In file order, which is the order the map was made in.
+    ASSERT_EQ(world.store->objectsKeys, (std::vector<std::string>{"road", "box"}));
     ASSERT_EQ(world.store->preobjectValues.size(), 2u);
-    EXPECT_TRUE(world.store->objectsValues[1]->os.empty()) << "options stripped";
+    EXPECT_TRUE(world.store->objectsValues[0]->os.empty()) << "options stripped";
     // Each object's graph piece was read once per graph, on the frame thread (authoring reads inline).
     EXPECT_EQ(test::CountingObject::graphReads.load(), 4);
     EXPECT_TRUE(FileSystem::isFile(graphs / "GPS.bytes"));
