@@ -485,10 +485,12 @@ void TerrainTile::slicedUpdate() {
 
 void TerrainTile::setTreeDensity(float density) {
     if (density == appliedTreeDensity) return;
-    engine::TerrainData* d = data();
-    if (!d) return;
+    // Asked every frame of every tile: a tile without trees (most of them) answers before its
+    // terrain is looked up.
     std::lock_guard<std::mutex> lock(state_->lock);
     if (state_->trees.empty()) return;
+    engine::TerrainData* d = data();
+    if (!d) return;
     static thread_local std::mt19937_64 rng(
         static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     std::uniform_real_distribution<double> uniform(0.0, 1.0);
