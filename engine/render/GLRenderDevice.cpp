@@ -73,14 +73,23 @@ vec3 applyFog(vec3 c, vec3 worldPos) {
     float f = clamp((engine_FogParams.y - d) / max(engine_FogParams.y - engine_FogParams.x, 1e-4), 0.0, 1.0);
     return mix(engine_FogColor.rgb, c, f);
 }
-// Puddles where the ground is flat, filling with "puddle" (0..1) in the hollows of a noise field.
+// Puddles where the ground is flat, filling with "puddle" (0..1) in the hollows of a noise field:
+// value noise over a lattice of random values. The values come from an integer hash of the lattice
+// point (a few multiplies and shifts, which a software rasteriser does for a whole row of pixels at
+// once) rather than from a sine, which costs it many times that.
+float latticeValue(vec2 i) {
+    uvec2 q = uvec2(ivec2(i)) * uvec2(0x8da6b343u, 0xd8163841u);
+    uint h = q.x ^ q.y;
+    h ^= h >> 16;
+    h *= 0x7feb352du;
+    h ^= h >> 15;
+    return float(h >> 8) * (1.0 / 16777216.0);
+}
 float puddleNoise(vec2 p) {
     vec2 i = floor(p), f = fract(p);
     vec2 u = f * f * (3.0 - 2.0 * f);
-    float a = fract(sin(dot(i, vec2(127.1, 311.7))) * 43758.5453);
-    float b = fract(sin(dot(i + vec2(1, 0), vec2(127.1, 311.7))) * 43758.5453);
-    float c = fract(sin(dot(i + vec2(0, 1), vec2(127.1, 311.7))) * 43758.5453);
-    float d = fract(sin(dot(i + vec2(1, 1), vec2(127.1, 311.7))) * 43758.5453);
+    float a = latticeValue(i), b = latticeValue(i + vec2(1, 0));
+    float c = latticeValue(i + vec2(0, 1)), d = latticeValue(i + vec2(1, 1));
     return mix(mix(a, b, u.x), mix(c, d, u.x), u.y);
 }
 float puddleMask(vec3 p, vec3 n) {
