@@ -4,6 +4,9 @@
 # machine may be shared and busy, so read the game's figure against the floor's. Prints figures;
 # asserts nothing.
 # Usage: [RUNS=N] scripts/fps.sh [BUILD_FOLDER] [FRAMES] [extra game options, e.g. --time 22 --headlights]
+# Each start picks its own weather, which is much of the spread between runs (rain costs most):
+# `--weather CeuLimpo` (or Chuva, ...) pins it. Mesa keeps compiled shaders in its disk cache, so
+# the first runs after a shader change are slower: compare builds after a run or two of each.
 set -e
 build=${1:-build}
 frames=${2:-150}
