@@ -118,29 +118,36 @@ void EditorPreObjectTable::rebuild(std::size_t slotCount) {
     }
 }
 
-void EditorPreObjectTable::reserve(std::size_t n) {
+std::size_t EditorPreObjectTable::slotsFor(std::size_t n) {
     // At most half the slots in use: short probe runs.
-    std::size_t want = 16;
-    while (want < 2 * n) want *= 2;
-    if (want > slots_.size()) rebuild(want);
+    std::size_t slots = 16;
+    while (slots < 2 * n) slots *= 2;
+    return slots;
+}
+
+void EditorPreObjectTable::reserve(std::size_t n) {
+    if (slotsFor(n) > slots_.size()) rebuild(slotsFor(n));
     entries_.reserve(n);
 }
 
+bool EditorPreObjectTable::makeRoom(std::size_t n) {
+    if (2 * (entries_.size() + n) <= slots_.size()) return false;
+    // Packs the holes out, and doubles the index when the records would fill more than a quarter of
+    // it, so that appends do not pack again at once.
+    rebuild(std::max(slots_.size(), slotsFor(2 * (live_ + n))));
+    return true;
+}
+
 void EditorPreObjectTable::prepare(std::span<const RecordPtr> run) {
-    if (2 * (entries_.size() + run.size()) > slots_.size()) reserve(live_ + run.size() + live_ / 2);
+    makeRoom(run.size());
     const std::size_t mask = slots_.size() - 1;
     for (const RecordPtr& r : run)
         if (r) __builtin_prefetch(&slots_[hashOf(r->id) & mask]);
 }
 
 void EditorPreObjectTable::append(RecordPtr record, std::size_t slot, std::uint32_t hash) {
-    // Grow (or pack the holes out) before the array outgrows half the index; the slot found before
-    // is stale then.
-    if (2 * (entries_.size() + 1) > slots_.size()) {
-        const std::size_t want = 2 * (live_ + 1) > slots_.size() / 2 ? std::max<std::size_t>(16, slots_.size() * 2) : slots_.size();
-        rebuild(want);
-        slot = probe(record->id, hash);
-    }
+    // The slot found before is stale once the index is rebuilt.
+    if (makeRoom(1)) slot = probe(record->id, hash);
     slots_[slot] = {static_cast<std::uint32_t>(entries_.size()), hash};
     entries_.push_back(std::move(record));
     ++live_;

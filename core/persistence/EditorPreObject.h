@@ -143,6 +143,10 @@ private:
     const RecordPtr& checked(const std::string& id) const;
     // Builds the index for `slotCount` slots (a power of two) from the entries, packing out holes.
     void rebuild(std::size_t slotCount);
+    // The index size for n records: a power of two, at least twice n.
+    static std::size_t slotsFor(std::size_t n);
+    // Room to append n more records with the index at most half full; true when it was rebuilt.
+    bool makeRoom(std::size_t n);
     void append(RecordPtr record, std::size_t slot, std::uint32_t hash);
 
     std::vector<RecordPtr> entries_;  // filing order; null where a record was erased
